@@ -1,0 +1,33 @@
+#!/usr/bin/env bash
+# Installs the Debian 12 packages Orvalis needs to build, test and run, when they are missing.
+set -euo pipefail
+
+packages=(
+  build-essential cmake ninja-build
+  qt6-base-dev libqt6opengl6-dev
+  libglu1-mesa-dev libgl1-mesa-dri
+  xvfb xauth
+  libgtest-dev libbenchmark-dev
+)
+# Extra packages for the sanitizer, fuzzing and comparison builds, when asked for.
+if [[ "${ORVALIS_SETUP_EXTRA:-}" == *fuzz* ]]; then packages+=(clang libclang-rt-14-dev); fi
+if [[ "${ORVALIS_SETUP_EXTRA:-}" == *bench* ]]; then packages+=(libqhull-dev); fi
+
+missing=()
+for p in "${packages[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
+    missing+=("$p")
+  fi
+done
+[[ ${#missing[@]} -eq 0 ]] && exit 0
+
+install_line="apt-get install -y --no-install-recommends ${missing[*]}"
+if [[ $(id -u) -ne 0 ]]; then
+  echo "Orvalis needs these Debian packages: ${missing[*]}" >&2
+  echo "Install them as root: apt-get update && $install_line" >&2
+  exit 1
+fi
+echo "Installing: ${missing[*]}"
+export DEBIAN_FRONTEND=noninteractive
+apt-get update
+$install_line

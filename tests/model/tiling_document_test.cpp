@@ -1,0 +1,98 @@
+// The tiling document: construction, initialisation for both kinds, clearing.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "support/test_support.h"
+
+namespace orvalis {
+namespace {
+
+TEST(TilingDocumentTest, Construction) {
+  auto doc = std::make_unique<TilingDocument>();
+  EXPECT_EQ(doc->kind, kIcosahedral);
+  EXPECT_EQ(doc->order, 60);
+  EXPECT_EQ(doc->meshPointCount, 0);
+  EXPECT_EQ(doc->pointCount, 0);
+  EXPECT_EQ(doc->lineCount, 0);
+  EXPECT_EQ(doc->triangleCount, 0);
+  ASSERT_EQ(doc->faceCount, 1);
+  EXPECT_EQ(doc->faceColors[0], (FaceColor{0, 255, 255, 255}));
+  EXPECT_EQ(doc->userPoints, &doc->points[100]);
+  EXPECT_EQ(doc->showSelectedNormals, 1);
+  EXPECT_EQ(doc->showOtherNormals, 0);
+  EXPECT_EQ(doc->sphereMesh.VertexCount(), 0);
+  EXPECT_LT(NoIndex, 0);
+  EXPECT_EQ(NoIndex, -2147483647);
+}
+
+struct InitCase {
+  const char* name;
+  int kind, order, baseVertices, baseTriangles, sphereVertices, sphereTriangles;
+};
+
+TEST(TilingDocumentTest, InitialisationKeepsTheUserTables) {
+  const InitCase cases[] = {{"icosahedral", kIcosahedral, 60, 12, 20, 62, 120},
+                            {"octahedral", kOctahedral, 24, 6, 8, 26, 48}};
+  for (const InitCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto doc = std::make_unique<TilingDocument>();
+    doc->pointCount = 3;
+    doc->userPoints[0].base = {1, 2, 3};
+    doc->lineCount = 2;
+    doc->triangleCount = 1;
+    for (int pass = 0; pass < 2; ++pass) {
+      if (c.kind == kIcosahedral) {
+        doc->InitIcosahedral();
+      } else {
+        doc->InitOctahedral();
+      }
+    }
+    EXPECT_EQ(doc->kind, c.kind);
+    EXPECT_EQ(doc->order, c.order);
+    EXPECT_EQ(doc->baseMesh.VertexCount(), c.baseVertices);
+    EXPECT_EQ(doc->baseMesh.TriangleCount(), c.baseTriangles);
+    EXPECT_EQ(doc->sphereMesh.VertexCount(), c.sphereVertices);
+    EXPECT_EQ(doc->sphereMesh.TriangleCount(), c.sphereTriangles);
+    ASSERT_EQ(doc->meshPointCount, c.sphereVertices);
+    for (int m = 0; m < doc->meshPointCount; ++m) {
+      const TilePoint& p = doc->Point(m - doc->meshPointCount);
+      EXPECT_EQ(p.base, doc->sphereMesh.vertices[m]);
+      EXPECT_EQ(p.weight, 1.0f);
+      EXPECT_EQ(p.position, p.base);
+    }
+    EXPECT_EQ(doc->pointCount, 3);
+    EXPECT_EQ(doc->userPoints[0].base, (Vector3{1, 2, 3}));
+    EXPECT_EQ(doc->lineCount, 2);
+    EXPECT_EQ(doc->triangleCount, 1);
+    EXPECT_EQ(doc->faceCount, 1);
+
+    EXPECT_TRUE(doc->IsPointIndex(-1));
+    EXPECT_TRUE(doc->IsPointIndex(-doc->meshPointCount));
+    EXPECT_FALSE(doc->IsPointIndex(-doc->meshPointCount - 1));
+    EXPECT_FALSE(doc->IsPointIndex(NoIndex));
+    EXPECT_FALSE(doc->IsUserPointIndex(NoIndex));
+    EXPECT_FALSE(doc->IsPointIndex(3));
+  }
+}
+
+TEST(TilingDocumentTest, ClearTilingLeavesOneDefaultFace) {
+  auto doc = testing::MakeDocument(kOctahedral);
+  doc->pointCount = 24;
+  doc->lineCount = 24;
+  doc->triangleCount = 5;
+  doc->faceCount = 3;
+  doc->faceColors[0] = {1, 2, 3, 4};
+  doc->faceColors[1] = {5, 6, 7, 8};
+  doc->ClearTiling();
+  EXPECT_EQ(doc->pointCount, 0);
+  EXPECT_EQ(doc->lineCount, 0);
+  EXPECT_EQ(doc->triangleCount, 0);
+  ASSERT_EQ(doc->faceCount, 1);
+  EXPECT_EQ(doc->faceColors[0], kDefaultFaceColor);
+  EXPECT_EQ(doc->kind, kOctahedral);
+  EXPECT_EQ(doc->meshPointCount, 26);
+}
+
+}  // namespace
+}  // namespace orvalis
