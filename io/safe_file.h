@@ -1,0 +1,21 @@
+// Replacing a file safely: write a temporary beside it, sync it, then rename it into place.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace orvalis {
+
+// Writes bytes to path. The bytes go to a new temporary file in the folder of path, which
+// is flushed to the disk and then renamed over path, so path either keeps its previous
+// contents or holds all of bytes. A path that is a symbolic link is followed and its target
+// replaced. The new file gets the permission bits of the file it replaces, or 0666 less the
+// umask when path did not exist yet.
+//
+// Returns 1 on success. On any failure (cannot create, write, sync, close or rename) it
+// returns 0, leaves the previous file at path byte for byte as it was and removes the
+// temporary; when reason is given it receives a short English description.
+int ReplaceFileContents(const std::string& path, std::string_view bytes,
+                        std::string* reason = nullptr);
+
+}  // namespace orvalis

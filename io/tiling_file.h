@@ -1,0 +1,51 @@
+// The .til tiling file: a byte-packed, little-endian image of the document's user tables.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "model/tiling_document.h"
+
+namespace orvalis {
+
+// Layout, all integers int32 and all reals float32, little-endian, no padding:
+//   "SPHERICALTILING" (15 bytes, no terminating zero), kind, P, L, T,
+//   P point records (28 bytes: base, weight, position), L line records (8 bytes: end0,
+//   end1), T triangle records (16 bytes: corner0, corner1, corner2, face),
+//   F, then F colour records (4 bytes: red, green, blue, spare).
+// The face block (F and its records) is optional. Reserved mesh points are not stored:
+// loading rebuilds them from the kind, and negative point indices name them again.
+inline constexpr char kTilingMagic[] = "SPHERICALTILING";
+inline constexpr int kTilingMagicSize = 15;
+inline constexpr int kTilingHeaderSize = kTilingMagicSize + 4 * 4;
+inline constexpr int kPointRecordSize = 28;
+inline constexpr int kLineRecordSize = 8;
+inline constexpr int kTriangleRecordSize = 16;
+inline constexpr int kFaceRecordSize = 4;
+
+// The number of reserved mesh points that loading a file of this kind rebuilds (the vertex
+// count of the kind's sphere mesh): 62 for kind 1, 26 for kind 2, 0 for any other kind.
+int MeshPointCountOfKind(std::int32_t kind);
+
+// Saves the document's kind, user points, lines, triangles and face colours. The file is
+// replaced only once it has been written completely (see ReplaceFileContents), so a failed
+// save leaves any previous file as it was. Returns 1 on success, 0 on failure (including a
+// count outside its table); reason, when given, receives a short description of a failure.
+int WriteTiling(const TilingDocument& document, const std::string& path);
+int WriteTiling(const TilingDocument& document, const std::string& path, std::string* reason);
+
+// Loads a tiling file into the document. The whole file is checked first: the magic, the
+// kind (1 or 2), every count within its table, every promised record present, every line
+// end and triangle corner naming a point of the file (−m … P − 1, m from the file's kind),
+// every face number in 0 … 99 and every coordinate and weight finite. A file that fails a
+// check is refused (0) and the document is left exactly as it was.
+//
+// A file accepted (1) replaces the user points, lines, triangles and face colours and then
+// rebuilds the group, the meshes and the reserved mesh points of its kind. A file that ends
+// after its triangles (or has fewer than 4 bytes there) gets the single default face;
+// bytes after the last colour record are ignored. reason, when given, receives a short
+// English description of why a file was refused.
+int ReadTiling(TilingDocument& document, const std::string& path);
+int ReadTiling(TilingDocument& document, const std::string& path, std::string* reason);
+
+}  // namespace orvalis
