@@ -21,6 +21,15 @@ inline constexpr int kMaxLines = 20000;
 inline constexpr int kMaxTriangles = 10000;
 inline constexpr int kMaxFaces = 100;
 
+// Largest difference of a base component from the image of the block's first base for
+// which a block of points still counts as an orbit. Orbits made here match exactly; the
+// margin only absorbs rounding in files written elsewhere, and is far below the spacing of
+// points anyone could place by hand.
+inline constexpr float kOrbitTolerance = 1e-5f;
+
+// The largest group order: the orbit operations keep per-member tables of it.
+inline constexpr int kMaxOrder = 60;
+
 // 28 bytes, the record of the tiling file. position = base × weight, recomputed by every
 // operation that writes base or weight.
 struct TilePoint {
@@ -101,8 +110,123 @@ class TilingDocument : public RotationGroup {
   TilePoint& Point(std::int32_t index) { return userPoints[index]; }
   const TilePoint& Point(std::int32_t index) const { return userPoints[index]; }
 
+  // --- Orbits -----------------------------------------------------------------------------
+  // Points and lines are kept in aligned blocks of n = order: block k holds slots k·n …
+  // k·n + n − 1. A full point block is an orbit when its bases are the images of its first
+  // base under R_0 … R_{n−1} (within kOrbitTolerance); blocks of single points (the
+  // duplicates appended by RaiseFace) and the trailing pointCount mod n points are not
+  // orbits, and every orbit operation refuses them. New orbits always start on a block
+  // boundary (InsertPointOrbit moves trailing single points behind the new orbit).
+
+  // First slot of the orbit holding user point i, or NoIndex when i is not an orbit member
+  // (a reserved mesh point, NoIndex, a point beyond pointCount or a single point).
+  std::int32_t OrbitStart(std::int32_t i) const;
+  bool IsOrbitPoint(std::int32_t i) const { return OrbitStart(i) != NoIndex; }
+
+  // --- Points -----------------------------------------------------------------------------
+  // Appends one single user point (position = base × weight in float) and returns its
+  // index; NoIndex, and nothing changes, when the table is full or a value is not finite.
+  std::int32_t AppendPoint(Vector3 base, float weight);
+  // Appends the orbit R_0 p … R_{n−1} p with the given weight and returns the index of its
+  // member 0, which is the first slot of the block after the last full block (not the old
+  // pointCount when single points trail: they move n slots up and every reference to them
+  // is rewritten). NoIndex, and nothing changes, when pointCount + n >= kMaxUserPoints or p
+  // or weight is not finite.
+  std::int32_t InsertPointOrbit(Vector3 p, float weight);
+  // Moves the orbit of user point i so that point i lies at q; every member keeps its own
+  // weight. Does nothing unless i is an orbit member and q is finite.
+  void MovePointOrbit(std::int32_t i, Vector3 q);
+  // Removes the orbit of user point i. Lines and triangles still touching it are removed
+  // first (DeleteLinesOfOrbit, DeleteTrianglesOfOrbit); then the last full block moves into
+  // its slots and the trailing single points move down by n, with every reference
+  // rewritten. Does nothing unless i is an orbit member.
+  void DeletePointOrbit(std::int32_t i);
+  // Every line end and triangle corner equal to oldIndex becomes newIndex. Does nothing
+  // unless both name a stored user point or a reserved mesh point.
+  void ReplacePointIndex(std::int32_t oldIndex, std::int32_t newIndex);
+  // Redirects every reference to member productTable(i, g mod n) of g's orbit to member
+  // productTable(i, j mod n) of j's orbit, for every i. The orbit of g keeps its records
+  // (the caller deletes it). Does nothing unless g and j are members of two different orbits.
+  void MergePointOrbits(std::int32_t g, std::int32_t j);
+  // Redirects every reference to a member of g's orbit to a reserved mesh point: g goes to
+  // NearestMeshPoint(base of g) and member k to the mesh point that R_k maps the same
+  // generator onto, so lines and triangles stay symmetric even where two mesh points are
+  // equally near. Does nothing unless g is an orbit member and mesh points exist.
+  void SnapOrbitToMesh(std::int32_t g);
+  // Index (−meshPointCount … −1) of the reserved mesh point whose base is nearest to p
+  // (squared distance in float); the lower index wins a tie. −meshPointCount when no
+  // distance is below 5 (p far off the sphere or not finite); NoIndex when no mesh exists.
+  std::int32_t NearestMeshPoint(Vector3 p) const;
+
+  // --- Lines ------------------------------------------------------------------------------
+  // Appends the single line (a, b) and returns its index; NoIndex, and nothing changes,
+  // when the table is full or an end names no stored point.
+  std::int32_t AppendLine(std::int32_t a, std::int32_t b);
+  // Appends the block of n lines whose line i is the image under R_i of the line a-b: a
+  // user end a gives member productTable(i, a mod n) of its orbit; a reserved mesh end gives
+  // the mesh point nearest to R_i applied to its base. The block starts on a block boundary
+  // (trailing single lines move n slots up). Returns the index of its first line; NoIndex,
+  // and nothing changes, when lineCount + n >= kMaxLines or a user end is not an orbit
+  // member or an end names nothing. a = b gives n degenerate lines.
+  std::int32_t AddLineOrbit(std::int32_t a, std::int32_t b);
+  // Removes line l; the last line moves into its slot. Does nothing for a stale index.
+  void DeleteLine(std::int32_t l);
+  // Removes the full block holding line l; the last full block moves into its slots and
+  // trailing single lines move down by n. Does nothing when l lies in no full block.
+  void DeleteLineOrbit(std::int32_t l);
+  // Removes every full block with a line touching the orbit of user point p, and every
+  // trailing single line touching it. Reserved mesh points belong to no orbit. Does nothing
+  // unless p is an orbit member.
+  void DeleteLinesOfOrbit(std::int32_t p);
+  // Removes every line whose two ends are equal (DeleteLine, testing the same slot again).
+  void RemoveDegenerateLines();
+  // First line (in table order) whose ends include a and include b, else NoIndex. With
+  // a = b any line touching a matches.
+  std::int32_t FindLine(std::int32_t a, std::int32_t b) const;
+
+  // --- Triangles --------------------------------------------------------------------------
+  // Appends the triangle (a, b, c) of face f and returns its index; NoIndex, and nothing
+  // changes, when the table is full, a corner names no stored point or f is not in
+  // 0 … kMaxFaces − 1 (a face number may run ahead of faceCount).
+  std::int32_t AppendTriangle(std::int32_t a, std::int32_t b, std::int32_t c, std::int32_t f);
+  // Removes triangle t; the last triangle moves into its slot. Does nothing for a stale index.
+  void DeleteTriangle(std::int32_t t);
+  // Removes every triangle with a corner in the orbit of user point p (reserved mesh points
+  // belong to no orbit). Does nothing unless p is an orbit member.
+  void DeleteTrianglesOfOrbit(std::int32_t p);
+  // Removes every triangle whose face is f.
+  void DeleteTrianglesOfFace(std::int32_t f);
+
+  // --- Faces ------------------------------------------------------------------------------
+  // Appends a face colour and returns the new face number; NoIndex when 100 faces exist.
+  std::int32_t AppendFaceColor(std::uint8_t red, std::uint8_t green, std::uint8_t blue,
+                               std::uint8_t spare);
+  // Removes face f: the last face's colour moves into slot f and its triangles get number f.
+  // The triangles of f itself are not removed (the caller clears them first). Does nothing
+  // unless 0 <= f < faceCount.
+  void DeleteFace(std::int32_t f);
+  // Every triangle of face oldFace gets face newFace. Does nothing unless both are faces.
+  void RenumberFace(std::int32_t oldFace, std::int32_t newFace);
+
+  // --- Raising a face ---------------------------------------------------------------------
+  // Lifts face off its neighbours: rim points (ends of the lines that are a side of exactly
+  // one triangle of face) are duplicated as single points in rim-line order, the
+  // neighbouring triangles move over to the duplicates, two wall triangles of newFace are
+  // added along each rim line, and the face's own points get weight × (lift + 1). All or
+  // nothing: returns false, and changes nothing, when face or newFace is not a face, they
+  // are equal, or the duplicates or walls would not fit.
+  bool RaiseFace(std::int32_t face, std::int32_t newFace, float lift);
+  // The document side of "Raise Current Face": appends the dark blue face (0, 0, 128, 255)
+  // and raises face into it with lift 0.1. Returns the new face number, or NoIndex with
+  // nothing changed when face is not a face, 100 faces exist or the raise would not fit.
+  std::int32_t RaiseCurrentFace(std::int32_t face);
+
  private:
   void PublishMeshPoints();
+  // Adds delta to every line end and triangle corner in first … first + count − 1.
+  void ShiftPointReferences(std::int32_t first, std::int32_t count, std::int32_t delta);
+  // Rewrites every line end and triangle corner in first … first + n − 1 to target[e − first].
+  void RemapOrbitReferences(std::int32_t first, const std::int32_t* target);
 };
 
 }  // namespace orvalis

@@ -1,0 +1,208 @@
+// Point orbits: appending, inserting, moving, deleting, merging and snapping them to the mesh.
+#include <cmath>
+
+#include "model/tiling_document.h"
+
+namespace orvalis {
+
+namespace {
+
+bool IsFinite(const Vector3& v) {
+  return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
+
+// base × weight, each component rounded to float.
+Vector3 Scaled(const Vector3& base, float weight) {
+  return {base.x * weight, base.y * weight, base.z * weight};
+}
+
+bool IsNear(const Vector3& a, const Vector3& b) {
+  // Written so that a NaN component fails the test.
+  return std::fabs(a.x - b.x) <= kOrbitTolerance && std::fabs(a.y - b.y) <= kOrbitTolerance &&
+         std::fabs(a.z - b.z) <= kOrbitTolerance;
+}
+
+}  // namespace
+
+std::int32_t TilingDocument::OrbitStart(std::int32_t i) const {
+  const int n = order;
+  if (n <= 0 || n > kMaxOrder || !IsUserPointIndex(i)) return NoIndex;
+  const std::int32_t s = (i / n) * n;
+  if (s + n > pointCount) return NoIndex;
+  // The block is an orbit only if it is one geometrically: member k is R_k of member 0. Our
+  // own orbits pass exactly, since R_0 is the identity and every member is computed by the
+  // same Transform from the same generator.
+  const Vector3 first = userPoints[s].base;
+  for (int k = 0; k < n; ++k) {
+    if (!IsNear(Transform(rotations[k], first), userPoints[s + k].base)) return NoIndex;
+  }
+  return s;
+}
+
+std::int32_t TilingDocument::AppendPoint(Vector3 base, float weight) {
+  if (pointCount < 0 || pointCount >= kMaxUserPoints) return NoIndex;
+  const Vector3 position = Scaled(base, weight);
+  if (!IsFinite(base) || !std::isfinite(weight) || !IsFinite(position)) return NoIndex;
+  TilePoint& p = userPoints[pointCount];
+  p.base = base;
+  p.weight = weight;
+  p.position = position;
+  return pointCount++;
+}
+
+std::int32_t TilingDocument::InsertPointOrbit(Vector3 p, float weight) {
+  const int n = order;
+  if (n <= 0 || n > kMaxOrder || pointCount < 0 || pointCount + n >= kMaxUserPoints) {
+    return NoIndex;
+  }
+  TilePoint members[kMaxOrder];
+  for (int i = 0; i < n; ++i) {
+    members[i].base = Transform(rotations[i], p);
+    members[i].weight = weight;
+    members[i].position = Scaled(members[i].base, weight);
+    if (!IsFinite(members[i].base) || !std::isfinite(weight) || !IsFinite(members[i].position)) {
+      return NoIndex;
+    }
+  }
+  // Single points after the last full block move up by n, so that the orbit starts on a
+  // block boundary as every orbit must.
+  const std::int32_t s = (pointCount / n) * n;
+  const std::int32_t tail = pointCount - s;
+  for (std::int32_t k = 0; k < tail; ++k)
+    userPoints[s + n + k] = userPoints[s + k];
+  ShiftPointReferences(s, tail, n);
+  for (int i = 0; i < n; ++i)
+    userPoints[s + i] = members[i];
+  pointCount += n;
+  return s;
+}
+
+void TilingDocument::MovePointOrbit(std::int32_t i, Vector3 q) {
+  const std::int32_t s = OrbitStart(i);
+  if (s == NoIndex || !IsFinite(q)) return;
+  const Vector3 generator = Transform(inverses[i - s], q);
+  for (int k = 0; k < order; ++k) {
+    TilePoint& p = userPoints[s + k];
+    p.base = Transform(rotations[k], generator);
+    p.position = Scaled(p.base, p.weight);
+  }
+}
+
+void TilingDocument::DeletePointOrbit(std::int32_t i) {
+  const std::int32_t s = OrbitStart(i);
+  if (s == NoIndex) return;
+  // Nothing may keep referring to the slots that are about to be overwritten or dropped.
+  DeleteLinesOfOrbit(i);
+  DeleteTrianglesOfOrbit(i);
+  const int n = order;
+  const std::int32_t full = (pointCount / n) * n;
+  const std::int32_t lastBlock = full - n;
+  const std::int32_t tail = pointCount - full;
+  if (lastBlock != s) {
+    for (int k = 0; k < n; ++k)
+      userPoints[s + k] = userPoints[lastBlock + k];
+    ShiftPointReferences(lastBlock, n, s - lastBlock);
+  }
+  for (std::int32_t k = 0; k < tail; ++k)
+    userPoints[lastBlock + k] = userPoints[full + k];
+  ShiftPointReferences(full, tail, -n);
+  pointCount -= n;
+}
+
+void TilingDocument::ReplacePointIndex(std::int32_t oldIndex, std::int32_t newIndex) {
+  if (!IsPointIndex(oldIndex) || !IsPointIndex(newIndex)) return;
+  for (std::int32_t l = 0; l < lineCount; ++l) {
+    TileLine& line = lines[l];
+    if (line.end0 == oldIndex) line.end0 = newIndex;
+    if (line.end1 == oldIndex) line.end1 = newIndex;
+  }
+  for (std::int32_t t = 0; t < triangleCount; ++t) {
+    TileTriangle& tri = triangles[t];
+    if (tri.corner0 == oldIndex) tri.corner0 = newIndex;
+    if (tri.corner1 == oldIndex) tri.corner1 = newIndex;
+    if (tri.corner2 == oldIndex) tri.corner2 = newIndex;
+  }
+}
+
+void TilingDocument::MergePointOrbits(std::int32_t g, std::int32_t j) {
+  const std::int32_t a = OrbitStart(g);
+  const std::int32_t b = OrbitStart(j);
+  if (a == NoIndex || b == NoIndex || a == b) return;
+  const int gm = g - a;
+  const int jm = j - b;
+  // The image of g under R_i goes to the image of j under R_i. As i runs over the group,
+  // productTable(i, gm) runs over every member once, so each member gets one target.
+  std::int32_t target[kMaxOrder];
+  for (int i = 0; i < order; ++i)
+    target[Product(i, gm)] = b + Product(i, jm);
+  RemapOrbitReferences(a, target);
+}
+
+void TilingDocument::SnapOrbitToMesh(std::int32_t g) {
+  const std::int32_t s = OrbitStart(g);
+  if (s == NoIndex || meshPointCount <= 0) return;
+  const int gm = g - s;
+  const std::int32_t meshOfG = NearestMeshPoint(userPoints[g].base);
+  // The mesh is symmetric under the group: send member k to the image under R_k of the
+  // generator of g's mesh point, rather than to each member's own nearest, so that a tie
+  // broken differently for two members cannot tear a line block apart.
+  const Vector3 generator = Transform(inverses[gm], Point(meshOfG).base);
+  std::int32_t target[kMaxOrder];
+  for (int k = 0; k < order; ++k) {
+    target[k] = k == gm ? meshOfG : NearestMeshPoint(Transform(rotations[k], generator));
+  }
+  RemapOrbitReferences(s, target);
+}
+
+std::int32_t TilingDocument::NearestMeshPoint(Vector3 p) const {
+  if (meshPointCount <= 0) return NoIndex;
+  float best = 5.0f;
+  std::int32_t result = -meshPointCount;
+  for (std::int32_t j = -meshPointCount; j <= -1; ++j) {
+    const Vector3& b = Point(j).base;
+    const float dx = b.x - p.x;
+    const float dy = b.y - p.y;
+    const float dz = b.z - p.z;
+    const float q = dx * dx + dy * dy + dz * dz;
+    if (q < best) {
+      best = q;
+      result = j;
+    }
+  }
+  return result;
+}
+
+void TilingDocument::ShiftPointReferences(std::int32_t first, std::int32_t count,
+                                          std::int32_t delta) {
+  if (count <= 0 || delta == 0) return;
+  const auto shift = [&](std::int32_t& e) {
+    if (e >= first && e - first < count) e += delta;
+  };
+  for (std::int32_t l = 0; l < lineCount; ++l) {
+    shift(lines[l].end0);
+    shift(lines[l].end1);
+  }
+  for (std::int32_t t = 0; t < triangleCount; ++t) {
+    shift(triangles[t].corner0);
+    shift(triangles[t].corner1);
+    shift(triangles[t].corner2);
+  }
+}
+
+void TilingDocument::RemapOrbitReferences(std::int32_t first, const std::int32_t* target) {
+  const std::int32_t n = order;
+  const auto remap = [&](std::int32_t& e) {
+    if (e >= first && e - first < n) e = target[e - first];
+  };
+  for (std::int32_t l = 0; l < lineCount; ++l) {
+    remap(lines[l].end0);
+    remap(lines[l].end1);
+  }
+  for (std::int32_t t = 0; t < triangleCount; ++t) {
+    remap(triangles[t].corner0);
+    remap(triangles[t].corner1);
+    remap(triangles[t].corner2);
+  }
+}
+
+}  // namespace orvalis
