@@ -1,0 +1,316 @@
+// The incremental convex hull: start-up, scaling, clean-up, topology and orientation.
+#include "surface/convex_hull.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <limits>
+#include <random>
+#include <vector>
+
+namespace orvalis {
+namespace {
+
+struct Point {
+  double x, y, z;
+};
+
+// Every test starts and ends with empty lists.
+class ConvexHullTest : public ::testing::Test {
+ protected:
+  void SetUp() override { ClearHull(); }
+  void TearDown() override {
+    SetHullAllocationLimit(-1);
+    ClearHull();
+  }
+
+  static void AddAll(const std::vector<Point>& points) {
+    for (int i = 0; i < int(points.size()); ++i) {
+      ASSERT_EQ(AddHullPoint(i, points[i].x, points[i].y, points[i].z), HullStatus::Ok);
+    }
+  }
+
+  static HullStatus Build(const std::vector<Point>& points) {
+    AddAll(points);
+    HullStatus status = DoubleTriangle();
+    return status == HullStatus::Ok ? ConstructHull() : status;
+  }
+};
+
+std::vector<int> VertexNumbers() {
+  std::vector<int> numbers;
+  if (HullVertex* v = hullVertices) {
+    do {
+      numbers.push_back(v->vnum);
+      v = v->next;
+    } while (v != hullVertices);
+  }
+  return numbers;
+}
+
+template <typename T>
+int ListLength(T* head) {
+  int n = 0;
+  if (T* r = head) {
+    do {
+      ++n;
+      r = r->next;
+    } while (r != head);
+  }
+  return n;
+}
+
+bool RunsFromTo(const HullFace* f, const HullVertex* u, const HullVertex* v) {
+  for (int i = 0; i < 3; ++i) {
+    if (f->vert[i] == u && f->vert[(i + 1) % 3] == v) return true;
+  }
+  return false;
+}
+
+// Checks the invariants of a finished hull: a closed, consistently oriented triangulated
+// surface with every face counter-clockwise seen from outside and no input point beyond it.
+void ExpectValidHull(const std::vector<Point>& inputs) {
+  const int vertexCount = ListLength(hullVertices);
+  const int edgeCount = ListLength(hullEdges);
+  const int faceCount = ListLength(hullFaces);
+  EXPECT_EQ(vertexCount - edgeCount + faceCount, 2);
+  EXPECT_EQ(faceCount, 2 * vertexCount - 4);
+  EXPECT_EQ(2 * edgeCount, 3 * faceCount);
+
+  double cx = 0, cy = 0, cz = 0;
+  HullVertex* v = hullVertices;
+  do {
+    EXPECT_EQ(v->dup, nullptr);
+    EXPECT_EQ(v->active, 0);
+    cx += v->x;
+    cy += v->y;
+    cz += v->z;
+    v = v->next;
+  } while (v != hullVertices);
+  cx /= vertexCount;
+  cy /= vertexCount;
+  cz /= vertexCount;
+
+  HullEdge* e = hullEdges;
+  do {
+    ASSERT_NE(e->adj[0], nullptr);
+    ASSERT_NE(e->adj[1], nullptr);
+    EXPECT_NE(e->adj[0], e->adj[1]);
+    const HullVertex* a = e->endpts[0];
+    const HullVertex* b = e->endpts[1];
+    EXPECT_TRUE((RunsFromTo(e->adj[0], a, b) && RunsFromTo(e->adj[1], b, a)) ||
+                (RunsFromTo(e->adj[0], b, a) && RunsFromTo(e->adj[1], a, b)));
+    EXPECT_EQ(e->cone, nullptr);
+    e = e->next;
+  } while (e != hullEdges);
+
+  HullFace* f = hullFaces;
+  do {
+    const HullVertex* a = f->vert[0];
+    const HullVertex* b = f->vert[1];
+    const HullVertex* c = f->vert[2];
+    const double ux = b->x - a->x, uy = b->y - a->y, uz = b->z - a->z;
+    const double wx = c->x - a->x, wy = c->y - a->y, wz = c->z - a->z;
+    const double nx = uy * wz - uz * wy, ny = uz * wx - ux * wz, nz = ux * wy - uy * wx;
+    EXPECT_GT(nx * (a->x - cx) + ny * (a->y - cy) + nz * (a->z - cz), 0.0);
+    // No input point lies beyond the face; exact in 128 bits, with a margin for the
+    // rounding of the hull's own volume test in double.
+    using Wide = __int128;
+    const Wide ex = Wide(b->x - a->x), ey = Wide(b->y - a->y), ez = Wide(b->z - a->z);
+    const Wide gx = Wide(c->x - a->x), gy = Wide(c->y - a->y), gz = Wide(c->z - a->z);
+    const Wide mx = ey * gz - ez * gy, my = ez * gx - ex * gz, mz = ex * gy - ey * gx;
+    for (const Point& p : inputs) {
+      const Wide px = std::int32_t(p.x * kHullScale) - a->x,
+                 py = std::int32_t(p.y * kHullScale) - a->y,
+                 pz = std::int32_t(p.z * kHullScale) - a->z;
+      EXPECT_LE(double(mx * px + my * py + mz * pz), 1e6);
+    }
+    f = f->next;
+  } while (f != hullFaces);
+}
+
+std::vector<Point> RandomSpherePoints(int count, unsigned seed) {
+  std::mt19937 random(seed);
+  std::vector<Point> points;
+  while (int(points.size()) < count) {
+    const double x = random() / 2147483648.0 - 1.0, y = random() / 2147483648.0 - 1.0,
+                 z = random() / 2147483648.0 - 1.0;
+    const double r = std::sqrt(x * x + y * y + z * z);
+    if (r < 0.1 || r > 1.0) continue;
+    points.push_back({x / r, y / r, z / r});
+  }
+  return points;
+}
+
+TEST_F(ConvexHullTest, ScalingTruncatesTowardZero) {
+  ASSERT_EQ(AddHullPoint(7, 0.9999999, -0.9999999, 1.0), HullStatus::Ok);
+  ASSERT_EQ(AddHullPoint(8, -1.0, 0.0, 1e-7), HullStatus::Ok);
+  ASSERT_NE(hullVertices, nullptr);
+  EXPECT_EQ(hullVertices->vnum, 7);
+  EXPECT_EQ(hullVertices->x, 499999);
+  EXPECT_EQ(hullVertices->y, -499999);
+  EXPECT_EQ(hullVertices->z, 500000);
+  EXPECT_EQ(hullVertices->next->x, -500000);
+  EXPECT_EQ(hullVertices->next->z, 0);
+  EXPECT_EQ(hullVertices->next->next, hullVertices);
+  EXPECT_EQ(hullVertices->prev->vnum, 8);
+}
+
+TEST_F(ConvexHullTest, PointsThatCannotBeScaledAreRefused) {
+  const double inf = std::numeric_limits<double>::infinity();
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const Point bad[] = {{nan, 0, 0}, {0, inf, 0}, {0, 0, -inf}, {5000.0, 0, 0}, {0, 0, -1e300}};
+  for (const Point& p : bad) {
+    SCOPED_TRACE(p.x + p.y + p.z);
+    EXPECT_EQ(AddHullPoint(1, p.x, p.y, p.z), HullStatus::BadPoint);
+  }
+  EXPECT_EQ(hullVertices, nullptr);
+}
+
+struct StartCase {
+  const char* name;
+  std::vector<Point> points;
+  HullStatus status;
+  std::vector<int> marked;         // the starting triangle, after DoubleTriangle
+  int head;                        // list head after DoubleTriangle
+  std::vector<int> finalVertices;  // list order after ConstructHull
+};
+
+TEST_F(ConvexHullTest, StartingTriangle) {
+  const StartCase cases[] = {
+      {"no points", {}, HullStatus::Collinear, {}, 0, {}},
+      {"one point", {{0.1, 0.2, 0.3}}, HullStatus::Collinear, {}, 0, {}},
+      {"two points", {{0, 0, 0}, {1, 0, 0}}, HullStatus::Collinear, {}, 0, {}},
+      {"three points", {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}, HullStatus::Coplanar, {}, 0, {}},
+      {"all on one line",
+       {{0, 0, 0}, {0.1, 0.2, 0.3}, {0.2, 0.4, 0.6}, {-0.3, -0.6, -0.9}},
+       HullStatus::Collinear,
+       {},
+       0,
+       {}},
+      {"all in one plane",
+       {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0.5, 0.5, 0}, {-1, 0.3, 0}},
+       HullStatus::Coplanar,
+       {},
+       0,
+       {}},
+      // P0 P1 P2 on a line: the triangle is P1 P2 P3, the head P4, and P0 is reached only
+      // after the walk wraps round from the end of the list.
+      {"collinear start wraps",
+       {{0, 0, 0}, {0.5, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}},
+       HullStatus::Ok,
+       {1, 2, 3},
+       4,
+       {4, 0, 1, 2, 3}},
+      // The fourth point lies in the plane of the first three: the fifth becomes the head.
+      {"coplanar fourth",
+       {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {1, 1, 0}, {0.2, 0.2, 1}},
+       HullStatus::Ok,
+       {0, 1, 2},
+       4,
+       {4, 0, 1, 2, 3}},
+      // A repeat sees no face and is removed from the list.
+      {"repeated point",
+       {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {-1, -1, -1}, {0, 1, 0}, {0.5, 0.5, 0.5}},
+       HullStatus::Ok,
+       {0, 1, 2},
+       3,
+       {3, 5, 0, 1, 2}},
+  };
+  for (const StartCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    ClearHull();
+    AddAll(c.points);
+    ASSERT_EQ(DoubleTriangle(), c.status);
+    if (c.status != HullStatus::Ok) {
+      EXPECT_NE(HullStatusMessage(c.status), nullptr);
+      continue;
+    }
+    std::vector<int> marked;
+    HullVertex* v = hullVertices;
+    do {
+      if (v->mark) marked.push_back(v->vnum);
+      v = v->next;
+    } while (v != hullVertices);
+    std::sort(marked.begin(), marked.end());
+    EXPECT_EQ(marked, c.marked);
+    EXPECT_EQ(hullVertices->vnum, c.head);
+    EXPECT_EQ(ListLength(hullFaces), 2);
+    EXPECT_EQ(ListLength(hullEdges), 3);
+    ASSERT_EQ(ConstructHull(), HullStatus::Ok);
+    EXPECT_EQ(VertexNumbers(), c.finalVertices);
+    ExpectValidHull(c.points);
+  }
+  EXPECT_STREQ(HullStatusMessage(HullStatus::Collinear),
+               "DoubleTriangle:  All points are Collinear!\n");
+  EXPECT_STREQ(HullStatusMessage(HullStatus::Coplanar),
+               "DoubleTriangle:  All points are coplanar!\n");
+  EXPECT_STREQ(HullStatusMessage(HullStatus::OutOfMemory), "Out of Memory!\n");
+}
+
+TEST_F(ConvexHullTest, RandomSpherePointsAreAllOnTheHull) {
+  for (int count : {4, 5, 12, 60, 301}) {
+    SCOPED_TRACE(count);
+    ClearHull();
+    const std::vector<Point> points = RandomSpherePoints(count, 1234u + count);
+    ASSERT_EQ(Build(points), HullStatus::Ok);
+    EXPECT_EQ(ListLength(hullVertices), count);
+    ExpectValidHull(points);
+  }
+}
+
+// The last point makes the starting triangle interior, and the starting triangle follows it
+// in the list: the construction must not step onto the freed records.
+TEST_F(ConvexHullTest, VerticesSwallowedLaterAreRemoved) {
+  const std::vector<Point> points = {{0.1, 0, 0},        {0, 0.1, 0},      {0, 0, 0.1},
+                                     {-0.1, -0.1, -0.1}, {0.9, 0.9, 0.9},  {0.9, -0.9, -0.9},
+                                     {-0.9, 0.9, -0.9},  {-0.9, -0.9, 0.9}};
+  ASSERT_EQ(Build(points), HullStatus::Ok);
+  EXPECT_EQ(VertexNumbers(), (std::vector<int>{4, 5, 6, 7}));
+  ExpectValidHull(points);
+}
+
+// Whatever allocation fails, the construction reports it and the lists can still be freed.
+TEST_F(ConvexHullTest, AllocationFailureIsReported) {
+  const std::vector<Point> points = RandomSpherePoints(20, 99u);
+  int failures = 0;
+  for (int limit = 0;; ++limit) {
+    ClearHull();
+    SetHullAllocationLimit(limit);
+    HullStatus status = HullStatus::Ok;
+    for (int i = 0; i < int(points.size()) && status == HullStatus::Ok; ++i) {
+      status = AddHullPoint(i, points[i].x, points[i].y, points[i].z);
+    }
+    if (status == HullStatus::Ok) status = DoubleTriangle();
+    if (status == HullStatus::Ok) status = ConstructHull();
+    SetHullAllocationLimit(-1);
+    if (status == HullStatus::Ok) {
+      ExpectValidHull(points);
+      break;
+    }
+    ASSERT_EQ(status, HullStatus::OutOfMemory) << "limit " << limit;
+    ++failures;
+  }
+  EXPECT_GT(failures, 60);
+  ClearHull();
+  EXPECT_EQ(hullVertices, nullptr);
+  EXPECT_EQ(hullEdges, nullptr);
+  EXPECT_EQ(hullFaces, nullptr);
+}
+
+TEST_F(ConvexHullTest, ClearHullAllowsANewConstruction) {
+  ASSERT_EQ(Build(RandomSpherePoints(10, 5u)), HullStatus::Ok);
+  ClearHull();
+  EXPECT_EQ(hullVertices, nullptr);
+  EXPECT_EQ(hullEdges, nullptr);
+  EXPECT_EQ(hullFaces, nullptr);
+  EXPECT_EQ(ConstructHull(), HullStatus::NotStarted);
+  const std::vector<Point> points = RandomSpherePoints(8, 6u);
+  ASSERT_EQ(Build(points), HullStatus::Ok);
+  ExpectValidHull(points);
+}
+
+}  // namespace
+}  // namespace orvalis
