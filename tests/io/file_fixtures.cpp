@@ -1,0 +1,167 @@
+// Helpers of the file tests: scratch folders, file bytes, golden files, a sample tiling.
+#include "file_fixtures.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+
+#include "geometry/matrix.h"
+
+namespace orvalis::testing {
+
+ScratchFolder::ScratchFolder() {
+  const char* root = std::getenv("TMPDIR");
+  std::string pattern = std::string(root && *root ? root : "/tmp") + "/orvalis-test-XXXXXX";
+  if (mkdtemp(pattern.data()) == nullptr) {
+    ADD_FAILURE() << "cannot create a scratch folder from " << pattern;
+  }
+  path_ = pattern;
+}
+
+ScratchFolder::~ScratchFolder() {
+  std::error_code ignored;
+  std::filesystem::remove_all(path_, ignored);
+}
+
+std::vector<std::string> ScratchFolder::Entries() const {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(path_)) {
+    names.push_back(entry.path().filename().string());
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+std::string ReadFileBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void WriteFileBytes(const std::string& path, const std::string& bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(bytes.data(), std::streamsize(bytes.size()));
+  out.close();
+  ASSERT_TRUE(out) << "cannot write " << path;
+}
+
+bool PathExists(const std::string& path) {
+  std::error_code ignored;
+  return std::filesystem::exists(std::filesystem::symlink_status(path, ignored));
+}
+
+std::string GoldenPath(const std::string& name) {
+  return std::string(ORVALIS_GOLDEN_DIR "/") + name;
+}
+
+void ExpectMatchesGolden(const std::string& bytes, const std::string& name) {
+  const std::string reference = GoldenPath(name);
+  const char* regenerate = std::getenv("ORVALIS_REGENERATE_GOLDEN");
+  if (regenerate && std::strcmp(regenerate, "1") == 0) {
+    WriteFileBytes(reference, bytes);
+    std::printf("regenerated %s\n", reference.c_str());
+    return;
+  }
+  const std::string expected = ReadFileBytes(reference);
+  if (bytes == expected) return;
+  WriteFileBytes(reference + ".actual", bytes);
+  const auto mismatch = std::mismatch(bytes.begin(), bytes.end(), expected.begin(), expected.end());
+  ADD_FAILURE() << name << " differs from its reference (" << bytes.size() << " bytes, reference "
+                << expected.size() << ") first at byte " << (mismatch.first - bytes.begin())
+                << "; the actual bytes are in " << reference << ".actual";
+}
+
+namespace {
+
+Vector3 Scaled(const Vector3& v, float weight) {
+  return {v.x * weight, v.y * weight, v.z * weight};
+}
+
+// The reserved mesh point nearest to v, as snapping an orbit onto the mesh finds it.
+std::int32_t NearestMeshPoint(const TilingDocument& d, const Vector3& v) {
+  std::int32_t best = -d.meshPointCount;
+  double bestDistance = 5.0;
+  for (std::int32_t j = -d.meshPointCount; j < 0; ++j) {
+    const Vector3& b = d.Point(j).base;
+    const double dx = double(b.x) - v.x, dy = double(b.y) - v.y, dz = double(b.z) - v.z;
+    const double distance = dx * dx + dy * dy + dz * dz;
+    if (distance < bestDistance) {
+      bestDistance = distance;
+      best = j;
+    }
+  }
+  return best;
+}
+
+}  // namespace
+
+void BuildSampleTiling(TilingDocument& d) {
+  d.InitOctahedral();
+  d.ClearTiling();
+  const std::int32_t n = d.order;
+  const Vector3 p{0.48f, 0.6f, 0.64f};
+  for (std::int32_t j = 0; j < n; ++j) {
+    TilePoint& member = d.userPoints[j];
+    member.base = Transform(d.rotations[std::size_t(j)], p);
+    member.weight = 1.0f;
+    member.position = member.base;
+  }
+  // The line block from member 0 to the last mesh point, with the other end of line j at
+  // the mesh point that R_j carries the last one to.
+  const Vector3 meshEnd = d.Point(-1).base;
+  for (std::int32_t j = 0; j < n; ++j) {
+    d.lines[std::size_t(j)] = {
+        d.Product(j, 0), NearestMeshPoint(d, Transform(d.rotations[std::size_t(j)], meshEnd))};
+  }
+  d.lineCount = n;
+  // Members 0 and 1 raised as a face is raised; their duplicates keep weight 1.
+  for (std::int32_t j = 0; j < 2; ++j) {
+    TilePoint& raised = d.userPoints[j];
+    TilePoint& copy = d.userPoints[n + j];
+    copy = raised;
+    raised.weight = float(1.0 * (0.1f + 1.0));
+    raised.position = Scaled(raised.base, raised.weight);
+  }
+  d.pointCount = n + 2;
+  TilePoint& mesh = d.Point(-1);
+  mesh.weight = 1.1f;
+  mesh.position = Scaled(mesh.base, mesh.weight);
+
+  d.triangles[0] = {0, 1, -1, 1};
+  d.triangles[1] = {1, n + 1, n, 0};
+  d.triangles[2] = {2, 3, -26, 0};
+  d.triangleCount = 3;
+  d.faceColors[1] = {128, 0, 255, 7};
+  d.faceCount = 2;
+}
+
+::testing::AssertionResult SameTiling(const TilingDocument& a, const TilingDocument& b) {
+  std::ostringstream why;
+  if (a.kind != b.kind || a.order != b.order || a.meshPointCount != b.meshPointCount) {
+    why << "kind/order/mesh points " << a.kind << "/" << a.order << "/" << a.meshPointCount
+        << " vs " << b.kind << "/" << b.order << "/" << b.meshPointCount;
+  } else if (a.pointCount != b.pointCount || a.lineCount != b.lineCount ||
+             a.triangleCount != b.triangleCount || a.faceCount != b.faceCount) {
+    why << "counts P/L/T/F " << a.pointCount << "/" << a.lineCount << "/" << a.triangleCount << "/"
+        << a.faceCount << " vs " << b.pointCount << "/" << b.lineCount << "/" << b.triangleCount
+        << "/" << b.faceCount;
+  } else if (std::memcmp(a.userPoints, b.userPoints, sizeof(TilePoint) * a.pointCount) != 0) {
+    why << "point records differ";
+  } else if (std::memcmp(a.lines.data(), b.lines.data(), sizeof(TileLine) * a.lineCount) != 0) {
+    why << "line records differ";
+  } else if (std::memcmp(a.triangles.data(), b.triangles.data(),
+                         sizeof(TileTriangle) * a.triangleCount) != 0) {
+    why << "triangle records differ";
+  } else if (!std::equal(a.faceColors.begin(), a.faceColors.begin() + a.faceCount,
+                         b.faceColors.begin())) {
+    why << "face colours differ";
+  } else {
+    return ::testing::AssertionSuccess();
+  }
+  return ::testing::AssertionFailure() << why.str();
+}
+
+}  // namespace orvalis::testing

@@ -1,0 +1,51 @@
+// Helpers of the file tests: scratch folders, file bytes, golden files, a sample tiling.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "model/tiling_document.h"
+
+namespace orvalis::testing {
+
+// A fresh folder under the system's temporary folder, removed with everything in it.
+class ScratchFolder {
+ public:
+  ScratchFolder();
+  ~ScratchFolder();
+  ScratchFolder(const ScratchFolder&) = delete;
+  ScratchFolder& operator=(const ScratchFolder&) = delete;
+
+  const std::string& Path() const { return path_; }
+  std::string Path(const std::string& name) const { return path_ + "/" + name; }
+  // The names in the folder, sorted; "." and ".." left out.
+  std::vector<std::string> Entries() const;
+
+ private:
+  std::string path_;
+};
+
+// The whole file, or an empty string when it cannot be read.
+std::string ReadFileBytes(const std::string& path);
+void WriteFileBytes(const std::string& path, const std::string& bytes);
+bool PathExists(const std::string& path);
+
+// Compares bytes with the reference file tests/io/data/<name>. On a mismatch the bytes are
+// written to <name>.actual beside it. With ORVALIS_REGENERATE_GOLDEN=1 in the environment
+// the reference is rewritten instead (review the diff before committing it).
+void ExpectMatchesGolden(const std::string& bytes, const std::string& name);
+std::string GoldenPath(const std::string& name);
+
+// Fills an octahedral document (kind 2, n = 24, 26 mesh points) with a small tiling: one
+// point orbit of 24, a block of 24 lines from it to reserved mesh points, two raised orbit
+// members, two appended single points (26 user points in all, not a multiple of n), a raised
+// reserved mesh point, three triangles (one with a mesh-point corner) and two faces, the
+// second coloured (128, 0, 255) with spare byte 7.
+void BuildSampleTiling(TilingDocument& document);
+
+// Kind, order, counts, the user tables up to their counts (bit for bit) and the face colours.
+::testing::AssertionResult SameTiling(const TilingDocument& a, const TilingDocument& b);
+
+}  // namespace orvalis::testing
