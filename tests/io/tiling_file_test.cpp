@@ -9,6 +9,7 @@
 
 #include "file_fixtures.h"
 #include "io/tiling_file.h"
+#include "model/document_invariants.h"
 #include "support/test_support.h"
 
 namespace orvalis {
@@ -117,6 +118,7 @@ TEST(TilingFileTest, RoundTripIsBitIdentical) {
     std::string reason;
     ASSERT_EQ(ReadTiling(*loaded, path, &reason), 1) << reason;
     EXPECT_TRUE(SameTiling(*loaded, *original));
+    EXPECT_EQ(CheckDocumentInvariants(*loaded), "");
     // The group and mesh points were rebuilt for kind 2; the raised mesh point is not part
     // of the file and comes back at weight 1.
     EXPECT_EQ(loaded->sphereMesh.VertexCount(), 26);
@@ -185,6 +187,7 @@ TEST(TilingFileTest, AcceptsWhatStoredFilesMayHold) {
     ASSERT_EQ(ReadTiling(*document, folder.Path("case.til"), &reason), 1) << reason;
     EXPECT_EQ(document->pointCount, kSamplePoints);
     EXPECT_EQ(document->lineCount, kSampleLines);
+    EXPECT_EQ(CheckDocumentInvariants(*document), "");
     c.check(*document);
   }
 }
