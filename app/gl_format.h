@@ -1,0 +1,22 @@
+// The view's pixel-format request as a Qt surface format, and what Qt obtained.
+#pragma once
+
+#include <QSurfaceFormat>
+
+#include "view/render_context.h"
+
+namespace orvalis {
+
+// The GL version the view asks for: fixed-function OpenGL in a compatibility context.
+inline constexpr int kGlMajorVersion = 2;
+inline constexpr int kGlMinorVersion = 1;
+
+// A compatibility-profile GL 2.1 format with the request's colour, depth, stencil and
+// buffering. Qt settles for less depth or alpha where the display has none (Mesa: 24 depth
+// bits); a colour-index request still gets RGBA, the only kind Qt offers.
+QSurfaceFormat SurfaceFormatFor(const PixelFormatRequest& request);
+
+// Copies the attributes of an obtained format into the context record.
+void RecordObtainedFormat(const QSurfaceFormat& obtained, RenderContext& context);
+
+}  // namespace orvalis

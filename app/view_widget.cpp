@@ -1,0 +1,104 @@
+// The editor's view: GL context set-up and painting, and the view's mouse and key events.
+#include "app/view_widget.h"
+
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QOpenGLContext>
+#include <QResizeEvent>
+
+#include "app/gl_format.h"
+
+namespace orvalis {
+
+bool OpenGlAvailable() {
+  QOpenGLContext probe;
+  probe.setFormat(QSurfaceFormat::defaultFormat());
+  return probe.create();
+}
+
+ViewWidget::ViewWidget(Editor& editor, QWidget* parent) : QOpenGLWidget(parent), editor_(editor) {}
+
+bool ViewWidget::HasGl() const {
+  return editor_.renderContext != nullptr && editor_.renderContext->HasContext();
+}
+
+// Runs whenever Qt (re)creates the context, for instance when the widget is re-parented:
+// the fixed GL state lives in the context and is set again each time.
+void ViewWidget::initializeGL() {
+  QOpenGLContext* glContext = context();
+  if (glContext == nullptr || !glContext->isValid() || editor_.renderContext == nullptr) return;
+  RecordObtainedFormat(glContext->format(), *editor_.renderContext);
+  editor_.renderContext->glContext = glContext;
+  editor_.renderContext->window = this;
+  connect(glContext, &QOpenGLContext::aboutToBeDestroyed, this, &ViewWidget::ContextLost,
+          Qt::UniqueConnection);
+  SetFixedGlState();
+}
+
+void ViewWidget::ContextLost() {
+  if (editor_.renderContext != nullptr) editor_.renderContext->glContext = nullptr;
+}
+
+// Qt has set the viewport to the framebuffer size before this; the projection's aspect
+// follows. This also runs when only the device pixel ratio changed.
+void ViewWidget::resizeGL(int width, int height) {
+  editor_.Resize(width, height, devicePixelRatioF());
+}
+
+void ViewWidget::paintGL() {
+  if (!HasGl()) return;
+  LoadCamera(editor_.camera);
+  renderer_.RenderScene(*editor_.document, editor_.Scene());
+}
+
+ViewEvents::ViewEvents(Editor& editor, QWidget* view)
+    : QObject(view), editor_(editor), view_(view) {
+  // Moves without a button held still reach the editor, for the cursor on the sphere.
+  view->setMouseTracking(true);
+  view->setFocusPolicy(Qt::StrongFocus);
+  view->installEventFilter(this);
+}
+
+int ViewEvents::MouseFlagsOf(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers) {
+  int flags = 0;
+  if (buttons & Qt::LeftButton) flags |= kLeftButton;
+  if (buttons & Qt::RightButton) flags |= kRightButton;
+  if (modifiers & Qt::ShiftModifier) flags |= kShift;
+  return flags;
+}
+
+// Qt's codes for letters and digits are their characters' codes, as the editor's are.
+int ViewEvents::KeyCodeOf(int qtKey) {
+  if (qtKey == Qt::Key_Escape) return kKeyEscape;
+  if (qtKey == Qt::Key_Delete) return kKeyDelete;
+  return qtKey;
+}
+
+bool ViewEvents::eventFilter(QObject* watched, QEvent* event) {
+  if (watched != view_) return false;
+  switch (event->type()) {
+    case QEvent::Resize: {
+      // Also without a GL context the editor keeps its sizes.
+      const QSize size = static_cast<QResizeEvent*>(event)->size();
+      editor_.Resize(size.width(), size.height(), view_->devicePixelRatioF());
+      return false;
+    }
+    case QEvent::MouseMove: {
+      auto* mouse = static_cast<QMouseEvent*>(event);
+      const QPoint p = mouse->position().toPoint();
+      if (editor_.MouseMove(MouseFlagsOf(mouse->buttons(), mouse->modifiers()), p.x(), p.y())) {
+        view_->update();
+      }
+      return true;
+    }
+    case QEvent::KeyPress: {
+      if (!editor_.KeyDown(KeyCodeOf(static_cast<QKeyEvent*>(event)->key()))) return false;
+      view_->update();
+      return true;
+    }
+    default:
+      return false;
+  }
+}
+
+}  // namespace orvalis

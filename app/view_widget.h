@@ -1,0 +1,62 @@
+// The view that fills the editor window: the OpenGL widget, its stand-in when the system has
+// no OpenGL, and the event filter that hands the view's events to the editor.
+#pragma once
+
+#include <QObject>
+#include <QOpenGLWidget>
+
+#include "app/editor.h"
+#include "view/scene.h"
+
+namespace orvalis {
+
+// True when a GL context of the default surface format can be created. Without one the
+// window must not hold a QOpenGLWidget at all: Qt cannot compose such a window.
+bool OpenGlAvailable();
+
+// Draws the editor's document. It repaints on demand, after every event that changed the
+// picture and never on a timer, so an idle editor uses no processor time.
+class ViewWidget : public QOpenGLWidget {
+  Q_OBJECT
+
+ public:
+  explicit ViewWidget(Editor& editor, QWidget* parent = nullptr);
+
+  // True once a GL context exists for the view.
+  bool HasGl() const;
+  SceneRenderer& Renderer() { return renderer_; }
+
+ protected:
+  void initializeGL() override;
+  void resizeGL(int width, int height) override;
+  void paintGL() override;
+
+ private:
+  void ContextLost();
+
+  Editor& editor_;
+  SceneRenderer renderer_;
+};
+
+// Turns the resize, mouse-move and key events of the view (the GL widget or its stand-in)
+// into Editor calls, and asks the view to repaint when a call changed the picture.
+class ViewEvents : public QObject {
+  Q_OBJECT
+
+ public:
+  ViewEvents(Editor& editor, QWidget* view);
+
+  // Editor mouse flags for Qt's buttons and modifiers.
+  static int MouseFlagsOf(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers);
+  // The editor's key code for a Qt key.
+  static int KeyCodeOf(int qtKey);
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  Editor& editor_;
+  QWidget* view_;
+};
+
+}  // namespace orvalis

@@ -1,0 +1,98 @@
+// Scene drawing: one frame of the view from the document's tables, in OpenGL 1.1.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "geometry/vector3.h"
+#include "model/tiling_document.h"
+#include "view/camera.h"
+
+namespace orvalis {
+
+// What the editor tells the drawing besides the document: the selections, the display flags
+// and the cursor on the sphere.
+struct SceneState {
+  std::int32_t selectedPoint = NoIndex;
+  std::int32_t selectedLine = NoIndex;
+  std::int32_t selectedTriangle = NoIndex;
+  std::int32_t showSphere = 1;
+  std::int32_t showBasis = 1;
+  std::int32_t showFundamentalZone = 1;
+  std::int32_t cursorHit = 0;
+  Vector3 cursorPoint;
+};
+
+// Colours of the unlit geometry and the fixed materials, as red, green, blue intensities.
+struct Rgb {
+  float red, green, blue;
+};
+inline constexpr Rgb kPointColor{0.0f, 0.0f, 1.0f};
+inline constexpr Rgb kSelectedMemberColor{0.5f, 1.0f, 0.0f};  // the selected point or line
+inline constexpr Rgb kSelectedOrbitColor{0.0f, 0.6f, 0.0f};   // the rest of its orbit
+inline constexpr Rgb kLineColor{0.0f, 0.0f, 0.7f};
+inline constexpr Rgb kMeshPointColor{1.0f, 0.0f, 1.0f};
+inline constexpr Rgb kSphereMaterial{0.2f, 0.2f, 0.5f};
+inline constexpr Rgb kStartMaterial{0.9f, 0.1f, 0.1f};
+inline constexpr Rgb kZoneColor{1.0f, 0.0f, 0.0f};
+inline constexpr Rgb kCursorColor{1.0f, 0.0f, 0.0f};
+inline constexpr Rgb kTriangleOutlineColor{0.0f, 1.0f, 0.5f};
+// A colour byte c is drawn with the intensity c · (1/255).
+inline constexpr double kByteToIntensity = 0.00392156862745098;
+
+inline constexpr float kBasisLength = 1.5f;
+inline constexpr float kBasisLineWidth = 3.0f;
+inline constexpr float kPointSize = 5.0f;
+// Normal stubs and the cursor stub reach from the sphere out to 1.2 times the radius.
+inline constexpr double kStubFactor = 1.2;
+// The outline of the selected triangle is drawn slightly outside it, clear of its fill.
+inline constexpr float kOutlineScale = 1.01f;
+
+// The corners of the fundamental zone outline for a document of the given kind.
+struct ZoneCorner {
+  double x, y, z;
+};
+void FundamentalZoneCorners(std::int32_t kind, ZoneCorner corners[4]);
+
+// Sets the GL state every frame relies on: depth test with GL_LEQUAL, lighting with one
+// directional light from (1, 1, 1, 0) fixed in eye coordinates, back faces culled, point size
+// 5, an opaque black background; and leaves the model-view stack two levels deep.
+void SetFixedGlState();
+
+// Loads the camera's matrices: the projection, then the model-view stack as the camera
+// translation with translation · rotation above it. Keeps the stack two levels deep.
+void LoadCamera(const Camera& camera);
+
+// How the tables reach the GL: vertex by vertex (immediate mode), or as GL 1.1 client vertex
+// arrays pointing straight into the document's point table. Both give the same picture.
+enum class DrawPath { kImmediate, kVertexArrays };
+
+// Draws frames. Every Draw routine switches lighting on or off itself and leaves the colour
+// and material undefined for the next. Items that name a point that does not exist are left
+// out rather than drawn from stale slots.
+class SceneRenderer {
+ public:
+  DrawPath path = DrawPath::kImmediate;
+
+  // Clears the frame and draws everything, in this order: points, sphere, fundamental zone,
+  // axes, lines, triangles, cursor. The toolkit presents the frame.
+  void RenderScene(const TilingDocument& document, const SceneState& state);
+
+  void DrawPoints(const TilingDocument& document, std::int32_t selectedPoint);
+  void DrawSphere(const TilingDocument& document);
+  void DrawFundamentalZone(const TilingDocument& document);
+  void DrawBasis(float length);
+  void DrawLines(const TilingDocument& document, std::int32_t selectedLine);
+  void DrawTriangles(const TilingDocument& document, std::int32_t selectedTriangle);
+  void DrawCursor(const Vector3& cursorPoint);
+
+ private:
+  void DrawNormalStubs(const TilingDocument& document, std::int32_t selectedPoint);
+  void DrawLinesAsArrays(const TilingDocument& document, std::int32_t selectedLine);
+  void DrawTrianglesAsArrays(const TilingDocument& document);
+
+  // Point indices shifted to slots of the point table, for glDrawElements.
+  std::vector<std::uint32_t> indices_;
+};
+
+}  // namespace orvalis
