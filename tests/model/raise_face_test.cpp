@@ -1,0 +1,203 @@
+// Raising a face: rim duplicates, walls, neighbours handed over, lifted weights, refusals.
+#include <gtest/gtest.h>
+
+#include "edit_support.h"
+#include "support/test_support.h"
+
+namespace orvalis {
+namespace {
+
+using testing::Fingerprint;
+using testing::IsSound;
+using testing::MakeDocument;
+using testing::Unit;
+
+enum : std::int32_t { A, B, C, D, E, F };
+
+// Triangle ABC (face 1) with a neighbour (face 0) beyond each side, the three sides drawn
+// as lines (BC, CA, AB in table order) and two lines that are no side of the face.
+std::unique_ptr<TilingDocument> SingleTriangle() {
+  auto d = MakeDocument(kOctahedral);
+  d->AppendFaceColor(200, 100, 50, 255);
+  d->AppendPoint(Unit(-0.1, 1, -0.1), 1.0f);
+  d->AppendPoint(Unit(0.1, 1, -0.1), 1.5f);
+  d->AppendPoint(Unit(0, 1, 0.1), 1.0f);
+  d->AppendPoint(Unit(0, 1, -0.3), 1.0f);
+  d->AppendPoint(Unit(0.2, 1, 0.1), 1.0f);
+  d->AppendPoint(Unit(-0.2, 1, 0.1), 1.0f);
+  d->AppendTriangle(A, B, C, 1);
+  d->AppendTriangle(B, A, D, 0);
+  d->AppendTriangle(C, B, E, 0);
+  d->AppendTriangle(A, C, F, 0);
+  for (auto [a, b] : {std::pair{B, C}, {C, A}, {A, B}, {A, D}, {B, D}})
+    d->AppendLine(a, b);
+  return d;
+}
+
+float Lifted(float weight) {
+  return float(double(weight) * (double(0.1f) + 1.0));
+}
+
+void ExpectTriangle(const TileTriangle& t, std::int32_t a, std::int32_t b, std::int32_t c,
+                    std::int32_t face) {
+  EXPECT_EQ(t.corner0, a);
+  EXPECT_EQ(t.corner1, b);
+  EXPECT_EQ(t.corner2, c);
+  EXPECT_EQ(t.face, face);
+}
+
+TEST(RaiseFaceTest, SingleTriangle) {
+  auto d = SingleTriangle();
+  std::vector<TilePoint> before(d->userPoints, d->userPoints + 6);
+  ASSERT_EQ(d->RaiseCurrentFace(1), 2);
+  EXPECT_EQ(d->faceCount, 3);
+  EXPECT_EQ(d->faceColors[2], (FaceColor{0, 0, 128, 255}));
+
+  // Duplicates in rim-line order, each line's end0 before its end1: B, C, then A.
+  ASSERT_EQ(d->pointCount, 9);
+  const std::int32_t b2 = 6, c2 = 7, a2 = 8;
+  for (auto [copy, original] : {std::pair{b2, B}, {c2, C}, {a2, A}}) {
+    SCOPED_TRACE(original);
+    EXPECT_EQ(d->userPoints[copy].base, before[original].base);
+    EXPECT_EQ(d->userPoints[copy].weight, before[original].weight);
+    const TilePoint& p = d->userPoints[copy];
+    EXPECT_EQ(p.position, (Vector3{p.base.x * p.weight, p.base.y * p.weight, p.base.z * p.weight}));
+  }
+  // The face's points are lifted by 1.1 (from their own weights); the rest stay.
+  for (std::int32_t p : {A, B, C, D, E, F}) {
+    SCOPED_TRACE(p);
+    const TilePoint& q = d->userPoints[p];
+    const float expected = p <= C ? Lifted(before[p].weight) : before[p].weight;
+    EXPECT_EQ(q.weight, expected);
+    EXPECT_EQ(q.position, (Vector3{q.base.x * expected, q.base.y * expected, q.base.z * expected}));
+  }
+
+  ASSERT_EQ(d->triangleCount, 10);
+  ExpectTriangle(d->triangles[0], A, B, C, 1);
+  ExpectTriangle(d->triangles[1], b2, a2, D, 0);  // neighbours handed over
+  ExpectTriangle(d->triangles[2], c2, b2, E, 0);
+  ExpectTriangle(d->triangles[3], a2, c2, F, 0);
+  // Two walls per rim line, against the sense of ABC on that side.
+  ExpectTriangle(d->triangles[4], C, B, c2, 2);
+  ExpectTriangle(d->triangles[5], c2, B, b2, 2);
+  ExpectTriangle(d->triangles[6], A, C, a2, 2);
+  ExpectTriangle(d->triangles[7], a2, C, c2, 2);
+  ExpectTriangle(d->triangles[8], B, A, b2, 2);
+  ExpectTriangle(d->triangles[9], b2, A, a2, 2);
+  EXPECT_EQ(d->lineCount, 5);  // lines are not touched
+  EXPECT_EQ(d->lines[0].end0, B);
+  EXPECT_TRUE(IsSound(*d, false));
+
+  // A second raise lifts again, from the lifted weights.
+  ASSERT_EQ(d->RaiseCurrentFace(1), 3);
+  EXPECT_EQ(d->userPoints[B].weight, Lifted(Lifted(1.5f)));
+  EXPECT_EQ(d->pointCount, 12);
+  EXPECT_EQ(d->triangleCount, 16);
+  EXPECT_EQ(d->triangles[4].corner0, 10);  // the first walls now lean on the new duplicates
+  EXPECT_TRUE(IsSound(*d, false));
+}
+
+TEST(RaiseFaceTest, RimVariants) {
+  struct Case {
+    const char* name;
+    void (*change)(TilingDocument&);
+    std::int32_t duplicates;
+    std::int32_t walls;
+  };
+  const Case cases[] = {
+      {"every side drawn", [](TilingDocument&) {}, 3, 6},
+      {"side AB has no line", [](TilingDocument& d) { d.DeleteLine(2); }, 3, 4},
+      {"no side drawn",
+       [](TilingDocument& d) {
+         d.lineCount = 0;
+         d.AppendLine(A, D);
+       },
+       0, 0},
+      // BCE joins the face: BC lies inside it, CE and EB become rim sides.
+      {"two triangles sharing BC",
+       [](TilingDocument& d) {
+         d.triangles[2].face = 1;
+         d.AppendLine(E, C);
+         d.AppendLine(B, E);
+       },
+       4, 8},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto d = SingleTriangle();
+    c.change(*d);
+    const std::int32_t points = d->pointCount, triangles = d->triangleCount;
+    ASSERT_TRUE(d->RaiseFace(1, 0, 0.1f));
+    EXPECT_EQ(d->pointCount - points, c.duplicates);
+    EXPECT_EQ(d->triangleCount - triangles, c.walls);
+    EXPECT_EQ(d->userPoints[A].weight, Lifted(1.0f));  // lifted with or without walls
+    EXPECT_TRUE(IsSound(*d, false));
+  }
+}
+
+TEST(RaiseFaceTest, MeshPointOfTheFaceIsLiftedAndDuplicated) {
+  auto d = SingleTriangle();
+  const std::int32_t mesh = d->NearestMeshPoint(Unit(0, 1, 0));
+  d->triangles[0].corner2 = mesh;  // the face is now A B mesh
+  d->AppendLine(B, mesh);
+  d->AppendLine(mesh, A);
+  const Vector3 base = d->Point(mesh).base;
+  ASSERT_TRUE(d->RaiseFace(1, 0, 0.1f));
+  EXPECT_EQ(d->Point(mesh).weight, Lifted(1.0f));
+  EXPECT_EQ(d->Point(mesh).position.y, base.y * Lifted(1.0f));
+  // Rim lines in order: AB (row 2), B-mesh, mesh-A: duplicates A, B, mesh.
+  ASSERT_EQ(d->pointCount, 9);
+  EXPECT_EQ(d->userPoints[8].base, base);
+  EXPECT_EQ(d->userPoints[8].weight, 1.0f);
+  EXPECT_TRUE(IsSound(*d, false));
+}
+
+TEST(RaiseFaceTest, RefusalsChangeNothing) {
+  struct Case {
+    const char* name;
+    void (*change)(TilingDocument&);
+    std::int32_t face;
+  };
+  const Case cases[] = {
+      {"face that does not exist", [](TilingDocument&) {}, 2},
+      {"NoIndex", [](TilingDocument&) {}, NoIndex},
+      {"no room for the walls", [](TilingDocument& d) { d.triangleCount = kMaxTriangles - 5; }, 1},
+      {"no room for the duplicates", [](TilingDocument& d) { d.pointCount = kMaxUserPoints - 2; },
+       1},
+      {"no room for the face", [](TilingDocument& d) { d.faceCount = kMaxFaces; }, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto d = SingleTriangle();
+    c.change(*d);
+    const std::string before = Fingerprint(*d);
+    EXPECT_EQ(d->RaiseCurrentFace(c.face), NoIndex);
+    EXPECT_TRUE(Fingerprint(*d) == before);
+  }
+  auto d = SingleTriangle();
+  const std::string before = Fingerprint(*d);
+  EXPECT_FALSE(d->RaiseFace(1, 1, 0.1f));
+  EXPECT_FALSE(d->RaiseFace(1, 2, 0.1f));
+  EXPECT_FALSE(d->RaiseFace(-1, 0, 0.1f));
+  EXPECT_TRUE(Fingerprint(*d) == before);
+  // Just enough room is enough.
+  d->triangleCount = kMaxTriangles - 6;
+  d->pointCount = kMaxUserPoints - 3;
+  EXPECT_TRUE(d->RaiseFace(1, 0, 0.1f));
+  EXPECT_EQ(d->triangleCount, kMaxTriangles);
+  EXPECT_EQ(d->pointCount, kMaxUserPoints);
+}
+
+TEST(RaiseFaceTest, FaceWithoutTrianglesOnlyGainsTheColour) {
+  auto d = SingleTriangle();
+  d->AppendFaceColor(1, 2, 3, 4);
+  const std::int32_t points = d->pointCount, triangles = d->triangleCount;
+  EXPECT_EQ(d->RaiseCurrentFace(2), 3);
+  EXPECT_EQ(d->faceCount, 4);
+  EXPECT_EQ(d->pointCount, points);
+  EXPECT_EQ(d->triangleCount, triangles);
+  EXPECT_EQ(d->userPoints[A].weight, 1.0f);
+}
+
+}  // namespace
+}  // namespace orvalis
