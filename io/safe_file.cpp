@@ -92,6 +92,11 @@ int ReplaceFileContents(const std::string& path, std::string_view bytes, std::st
     SetReason(reason, "cannot write the file", EISDIR);
     return 0;
   }
+  // A device, pipe or socket would be replaced by a plain file, not written to.
+  if (replacing && !S_ISREG(existing.st_mode)) {
+    SetReason(reason, "cannot write the file (not a regular file)", 0);
+    return 0;
+  }
 
   std::string temporary;
   const int fd = CreateTemporary(folder, temporary);
@@ -103,7 +108,7 @@ int ReplaceFileContents(const std::string& path, std::string_view bytes, std::st
   // Every step must succeed before the rename; the first failure keeps its errno.
   int error = 0;
   const char* step = nullptr;
-  if (replacing && S_ISREG(existing.st_mode) && fchmod(fd, existing.st_mode & 07777) != 0) {
+  if (replacing && fchmod(fd, existing.st_mode & 07777) != 0) {
     error = errno;
     step = "cannot set the permissions of the file";
   }

@@ -12,6 +12,7 @@ namespace orvalis {
 // replaced. The new file gets the permission bits of the file it replaces, or 0666 less the
 // umask when path did not exist yet.
 //
+// Only regular files are replaced: a path naming a folder, device, pipe or socket fails.
 // Returns 1 on success. On any failure (cannot create, write, sync, close or rename) it
 // returns 0, leaves the previous file at path byte for byte as it was and removes the
 // temporary; when reason is given it receives a short English description.

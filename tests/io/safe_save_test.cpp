@@ -18,6 +18,7 @@
 namespace orvalis {
 namespace {
 
+using testing::PathExists;
 using testing::ReadFileBytes;
 using testing::ScratchFolder;
 using testing::WriteFileBytes;
@@ -75,6 +76,12 @@ TEST(SafeSaveTest, FailedSavesKeepTheOldFileAndLeaveNoTemporary) {
          return f.Path("folder");
        },
        false},
+      {"target names a pipe",
+       [](const ScratchFolder& f) {
+         EXPECT_EQ(mkfifo(f.Path("pipe").c_str(), 0644), 0);
+         return f.Path("pipe");
+       },
+       false},
   };
   for (const WriterCase& writer : kWriters) {
     for (const FailureCase& failure : failures) {
@@ -91,6 +98,9 @@ TEST(SafeSaveTest, FailedSavesKeepTheOldFileAndLeaveNoTemporary) {
       EXPECT_EQ(result, 0);
       EXPECT_EQ(ReadFileBytes(folder.Path("old")), previous);
       EXPECT_EQ(folder.Entries(), entriesBefore);
+      if (PathExists(folder.Path("pipe"))) {
+        EXPECT_TRUE(std::filesystem::is_fifo(folder.Path("pipe")));
+      }
       if (std::filesystem::is_directory(folder.Path("folder"))) {
         EXPECT_TRUE(std::filesystem::is_empty(folder.Path("folder")));
       }
