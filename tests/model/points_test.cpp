@@ -371,20 +371,22 @@ TEST(PointOrbitTest, SnapSendsEveryMemberToItsNearestMeshPoint) {
 // An orbit dropped midway between two mesh points: the grabbed member takes a nearest one,
 // every other member the image of it, so the line blocks stay symmetric.
 TEST(PointOrbitTest, SnapAtATieKeepsLineBlocksSymmetric) {
-  auto d = MakeDocument(kOctahedral);
+  auto d = MakeDocument(kIcosahedral);
   const int n = d->order;
   AddOrbits(*d, 1);
-  const std::int32_t pole = d->NearestMeshPoint({0, 0, 1});
-  const std::int32_t edge = d->NearestMeshPoint(Unit(1, 0, 1));
-  const Vector3 between = Unit(std::sin(0.3926990817), 0, std::cos(0.3926990817));
-  const std::int32_t g = d->InsertPointOrbit(between, 1.0f) + 9;
+  // The midpoint of a mesh edge is equally near both ends; rounding decides differently
+  // for different members of its orbit.
+  const MeshTriangle& t = d->sphereMesh.triangles[0];
+  const Vector3 u = d->sphereMesh.vertices[t.corner0], v = d->sphereMesh.vertices[t.corner1];
+  const Vector3 between = Unit(double(u.x) + v.x, double(u.y) + v.y, double(u.z) + v.z);
+  const std::int32_t g = d->InsertPointOrbit(between, 1.0f) + 7;
   d->MovePointOrbit(g, between);
   d->AddLineOrbit(g, 2);
   d->AddLineOrbit(g + 1, g);
   d->SnapOrbitToMesh(g);
   const std::int32_t target = d->lines[0].end0;
-  EXPECT_TRUE(target == pole || target == edge);
-  EXPECT_EQ(target, d->NearestMeshPoint(between));
+  EXPECT_TRUE(target == t.corner0 - d->meshPointCount || target == t.corner1 - d->meshPointCount);
+  EXPECT_EQ(target, d->NearestMeshPoint(d->Point(g).base));
   for (std::int32_t l = 0; l < d->lineCount; ++l) {
     const std::int32_t first = (l / n) * n;
     for (int e = 0; e < 2; ++e) {

@@ -130,7 +130,9 @@ TEST(RaiseFaceTest, RimVariants) {
     ASSERT_TRUE(d->RaiseFace(1, 0, 0.1f));
     EXPECT_EQ(d->pointCount - points, c.duplicates);
     EXPECT_EQ(d->triangleCount - triangles, c.walls);
-    EXPECT_EQ(d->userPoints[A].weight, Lifted(1.0f));  // lifted with or without walls
+    // Lifted with or without walls, and once only where two triangles of the face meet.
+    EXPECT_EQ(d->userPoints[A].weight, Lifted(1.0f));
+    EXPECT_EQ(d->userPoints[B].weight, Lifted(1.5f));
     EXPECT_TRUE(IsSound(*d, false));
   }
 }
