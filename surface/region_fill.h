@@ -1,0 +1,64 @@
+// Walking around a region of the line network and filling it with triangles.
+#pragma once
+
+#include <cstdint>
+
+#include "model/tiling_document.h"
+
+namespace orvalis {
+
+// Longest closed walks the fills accept, in steps (one step per line walked).
+inline constexpr int kMaxTessellationSteps = 100;
+inline constexpr int kMaxHullFillSteps = 300;
+
+// The walk's starting best angle: 2π rounded up to single precision, above every angle.
+inline constexpr float kWalkFullTurn = 6.2831855f;
+
+// The walk state (line, point): point is an end of line, and the next step goes from point
+// along line to its other end, the pivot. At the pivot the walk turns into the line that
+// makes the smallest counter-clockwise angle, seen from outside the sphere, from the way
+// back; so it keeps the region on its right and runs round it clockwise. Ties go to the
+// lower line index; a candidate whose direction from the pivot has no length is never
+// taken. Afterwards point is the pivot and line the chosen line, or the same line at a
+// dead end. Returns the chosen line, or NoIndex at a dead end. A state that names no line
+// or point is left as it is (NoIndex). Reads only the points' base positions.
+std::int32_t WalkNextLine(const TilingDocument& document, std::int32_t& line, std::int32_t& point);
+
+// The triangle of three walk steps: with p0, p1, p2 the point before, between and after two
+// steps, appends (p0, p2, p1) in face 0, counter-clockwise seen from outside when the region
+// lies to the right of the walk. Both line and point become NoIndex. Returns the new
+// triangle's index, or NoIndex when the state names nothing or the table is full.
+std::int32_t AppendWalkTriangle(TilingDocument& document, std::int32_t& line, std::int32_t& point);
+
+enum class FillStatus {
+  Filled,         // the triangles were appended (possibly none)
+  InvalidStart,   // the state or the face number names nothing
+  WalkNotClosed,  // the walk did not come back to its start within the step limit
+  Collinear,      // the region's points and the sphere's centre lie on one line
+  Coplanar,       // ... or in one plane: no hull can be built
+  BadPoint,       // a base is not finite, or too large for hull coordinates
+  OutOfMemory,    // the hull could not allocate its records
+  TableFull,      // the triangles would not fit in the triangle table
+};
+
+// The hull's own text for Collinear, Coplanar and OutOfMemory; null otherwise.
+const char* FillStatusMessage(FillStatus status);
+
+// Both fills walk from (line, point) and append their triangles, each counter-clockwise
+// seen from outside for a region lying to the right of the walk, in the given face. Only
+// Filled changes the document; every other result leaves it exactly as it was.
+
+// Hands the walk's points (a closed walk of at most kMaxTessellationSteps steps) to GLU's
+// polygon tessellator as one contour and appends each triangle it reports, corners in the
+// reverse of the tessellator's order.
+FillStatus FillRegionByTessellation(TilingDocument& document, std::int32_t line, std::int32_t point,
+                                    std::int32_t face);
+
+// Builds the convex hull of the walk's points (a closed walk of at most kMaxHullFillSteps
+// steps) and the sphere's centre, keeps the hull faces that lie inside the region (decided
+// along the boundary lines, then spread to the neighbours) and appends them in the hull's
+// face order. Lines walked out and back are not boundary lines.
+FillStatus FillRegionByHull(TilingDocument& document, std::int32_t line, std::int32_t point,
+                            std::int32_t face);
+
+}  // namespace orvalis
