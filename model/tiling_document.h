@@ -212,9 +212,11 @@ class TilingDocument : public RotationGroup {
   // Lifts face off its neighbours: rim points (ends of the lines that are a side of exactly
   // one triangle of face) are duplicated as single points in rim-line order, the
   // neighbouring triangles move over to the duplicates, two wall triangles of newFace are
-  // added along each rim line, and the face's own points get weight × (lift + 1). All or
-  // nothing: returns false, and changes nothing, when face or newFace is not a face, they
-  // are equal, or the duplicates or walls would not fit.
+  // added along each rim line, and the face's own points (reserved mesh points among them)
+  // get their weight before the call × (lift + 1), once each however many of its triangles
+  // share them. The lines are not changed. All or nothing: returns false, and changes
+  // nothing, when face or newFace is not a face, they are equal, or the duplicates or walls
+  // would not fit.
   bool RaiseFace(std::int32_t face, std::int32_t newFace, float lift);
   // The document side of "Raise Current Face": appends the dark blue face (0, 0, 128, 255)
   // and raises face into it with lift 0.1. Returns the new face number, or NoIndex with
