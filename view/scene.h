@@ -64,7 +64,10 @@ void SetFixedGlState();
 void LoadCamera(const Camera& camera);
 
 // How the tables reach the GL: vertex by vertex (immediate mode), or as GL 1.1 client vertex
-// arrays pointing straight into the document's point table. Both give the same picture.
+// arrays pointing straight into the document's point table. Both give the same picture (Mesa's
+// software rasteriser rounds an interpolated colour of 0.7 to 179 rather than 178 on a few line
+// pixels in immediate mode). The arrays take about half the time of a full frame and a fifth
+// of the processor's share of it, so they are the default.
 enum class DrawPath { kImmediate, kVertexArrays };
 
 // Draws frames. Every Draw routine switches lighting on or off itself and leaves the colour
@@ -72,7 +75,7 @@ enum class DrawPath { kImmediate, kVertexArrays };
 // out rather than drawn from stale slots.
 class SceneRenderer {
  public:
-  DrawPath path = DrawPath::kImmediate;
+  DrawPath path = DrawPath::kVertexArrays;
 
   // Clears the frame and draws everything, in this order: points, sphere, fundamental zone,
   // axes, lines, triangles, cursor. The toolkit presents the frame.

@@ -1,0 +1,574 @@
+// Render tests: fixed scenes drawn by the view under a real display, checked by probing
+// pixels with a tolerance. A failing test saves the picture as render_<name>.actual.png.
+#include <GL/gl.h>
+
+#include <QApplication>
+#include <QImage>
+#include <QSurfaceFormat>
+#include <QtTest>
+
+#include <cmath>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "app/editor.h"
+#include "app/gl_format.h"
+#include "app/view_widget.h"
+#include "geometry/matrix.h"
+
+namespace orvalis {
+namespace {
+
+constexpr int kWidth = 320;
+constexpr int kHeight = 240;
+
+Vector3 Unit(double x, double y, double z) {
+  const double l = std::sqrt(x * x + y * y + z * z);
+  return Vector3{float(x / l), float(y / l), float(z / l)};
+}
+
+Vector3 Scaled(const Vector3& v, double s) {
+  return Vector3{float(v.x * s), float(v.y * s), float(v.z * s)};
+}
+
+// m · (x, y, z, w) for a column-major matrix.
+std::array<double, 4> Apply(const GlMatrix& m, const std::array<double, 4>& v) {
+  std::array<double, 4> r{};
+  for (int row = 0; row < 4; ++row) {
+    for (int k = 0; k < 4; ++k)
+      r[row] += double(m[k * 4 + row]) * v[k];
+  }
+  return r;
+}
+
+// A rotation that turns the eye to look at the sphere from direction (1, 1, 1), so that
+// all three axes point towards the viewer.
+Quaternion LookFromOneOneOne() {
+  Vector3 axis{-1.0f, 1.0f, 0.0f};
+  return AxisAngleToQuaternion(axis, float(std::acos(1.0 / std::sqrt(3.0))));
+}
+
+// The fixture: an editor and its GL view as a window of kWidth × kHeight pixels.
+class Scene {
+ public:
+  Scene() {
+    editor.Start(PixelFormatRequest{}, kWidth, kHeight, 1.0);
+    widget = std::make_unique<ViewWidget>(editor);
+    widget->resize(kWidth, kHeight);
+    widget->show();
+  }
+  bool Ready() {
+    return QTest::qWaitForWindowExposed(widget.get()) && editor.framebufferWidth == kWidth &&
+           editor.framebufferHeight == kHeight;
+  }
+
+  // Only what the scene under test needs.
+  void ShowOnlyUserItems() {
+    editor.showSphere = 0;
+    editor.showBasis = 0;
+    editor.showFundamentalZone = 0;
+  }
+  void Turn(const Quaternion& rotation) {
+    editor.viewRotation = rotation;
+    editor.camera.ApplyCamera(editor.viewDistance, rotation);
+  }
+
+  // Eye coordinates of an object point.
+  std::array<double, 4> Eye(const Vector3& p) const {
+    return Apply(editor.camera.modelView, {p.x, p.y, p.z, 1.0});
+  }
+  // The pixel (x right, y down) an object point lands on.
+  QPoint Pixel(const Vector3& p) const {
+    const std::array<double, 4> clip = Apply(editor.camera.projection, Eye(p));
+    const double x = (clip[0] / clip[3] + 1.0) * 0.5 * kWidth;
+    const double y = (1.0 - clip[1] / clip[3]) * 0.5 * kHeight;
+    return QPoint(int(std::floor(x)), int(std::floor(y)));
+  }
+
+  QImage Render() { return widget->grabFramebuffer(); }
+
+  // Places one orbit of n points: member j is R_j applied to p.
+  void AddOrbit(const Vector3& p) {
+    TilingDocument& d = *editor.document;
+    for (int j = 0; j < d.order; ++j) {
+      TilePoint& point = d.userPoints[d.pointCount++];
+      point.base = Transform(d.rotations[j], p);
+      point.weight = 1.0f;
+      point.position = point.base;
+    }
+  }
+  // Joins member j of orbit a to member j of orbit b, for every j: one block of n lines.
+  void AddLineBlock(int a, int b) {
+    TilingDocument& d = *editor.document;
+    for (int j = 0; j < d.order; ++j) {
+      d.lines[d.lineCount++] = TileLine{a * d.order + j, b * d.order + j};
+    }
+  }
+
+  Editor editor;
+  std::unique_ptr<ViewWidget> widget;
+};
+
+QColor Color(int r, int g, int b) {
+  return QColor(r, g, b);
+}
+
+bool Matches(QColor actual, QColor expected, int tolerance) {
+  return std::abs(actual.red() - expected.red()) <= tolerance &&
+         std::abs(actual.green() - expected.green()) <= tolerance &&
+         std::abs(actual.blue() - expected.blue()) <= tolerance;
+}
+
+// Checks probes of one picture and saves it once, on the first failure.
+class Probe {
+ public:
+  Probe(const QImage& image, const char* name) : image_(image), name_(name) {}
+
+  // Some pixel within `radius` of p has the expected colour (radius 1 suits 1-pixel lines,
+  // which need not cover the pixel of their exact midpoint).
+  bool Near(QPoint p, QColor expected, int tolerance = 8, int radius = 0) {
+    for (int dy = -radius; dy <= radius; ++dy) {
+      for (int dx = -radius; dx <= radius; ++dx) {
+        const QPoint q = p + QPoint(dx, dy);
+        if (image_.valid(q) && Matches(image_.pixelColor(q), expected, tolerance)) return true;
+      }
+    }
+    return Fail(p, expected);
+  }
+  // No pixel within `radius` of p has the colour.
+  bool Without(QPoint p, QColor unwanted, int tolerance = 8, int radius = 1) {
+    for (int dy = -radius; dy <= radius; ++dy) {
+      for (int dx = -radius; dx <= radius; ++dx) {
+        const QPoint q = p + QPoint(dx, dy);
+        if (image_.valid(q) && Matches(image_.pixelColor(q), unwanted, tolerance)) {
+          return Fail(q, unwanted, "unwanted ");
+        }
+      }
+    }
+    return true;
+  }
+  QColor At(QPoint p) const { return image_.pixelColor(p); }
+  QByteArray Message() const { return message_; }
+
+ private:
+  bool Fail(QPoint p, QColor expected, const char* what = "") {
+    const QColor actual = image_.valid(p) ? image_.pixelColor(p) : QColor();
+    const QString file = QString("render_%1.actual.png").arg(name_);
+    if (message_.isEmpty()) image_.save(file);
+    message_ = QString("%1: %2colour %3,%4,%5 at (%6, %7), found %8,%9,%10; picture saved as %11")
+                   .arg(name_, what)
+                   .arg(expected.red())
+                   .arg(expected.green())
+                   .arg(expected.blue())
+                   .arg(p.x())
+                   .arg(p.y())
+                   .arg(actual.red())
+                   .arg(actual.green())
+                   .arg(actual.blue())
+                   .arg(file)
+                   .toUtf8();
+    return false;
+  }
+
+  QImage image_;
+  QString name_;
+  QByteArray message_;
+};
+
+#define PROBE(probe, check) QVERIFY2((probe).check, (probe).Message().constData())
+
+// The distance in pixels from p to the segment a–b.
+double DistanceToSegment(QPointF p, QPointF a, QPointF b) {
+  const QPointF d = b - a;
+  const double length2 = QPointF::dotProduct(d, d);
+  double t = length2 > 0 ? QPointF::dotProduct(p - a, d) / length2 : 0.0;
+  t = std::clamp(t, 0.0, 1.0);
+  const QPointF offset = p - (a + t * d);
+  return std::sqrt(QPointF::dotProduct(offset, offset));
+}
+
+const QColor kBlack = Color(0, 0, 0);
+const QColor kPlainPoint = Color(0, 0, 255);
+const QColor kSelectedMember = Color(128, 255, 0);
+const QColor kSelectedOrbit = Color(0, 153, 0);
+const QColor kPlainLine = Color(0, 0, 179);
+const QColor kRed = Color(255, 0, 0);
+
+}  // namespace
+
+class RenderTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void initTestCase();
+  void ShadedSphereAxesAndMeshPoints();
+  void FundamentalZoneOutline_data();
+  void FundamentalZoneOutline();
+  void PointOrbitsInTheirColours();
+  void LineOrbitsInTheirColours();
+  void TrianglesInFaceColoursFrontOnly();
+  void CursorOnTheSphere();
+  void VertexArraysDrawTheSamePicture();
+  void GlStateAndMatricesMatchTheProgram();
+};
+
+void RenderTest::initTestCase() {
+  if (!OpenGlAvailable()) QSKIP("no OpenGL on this display");
+}
+
+void RenderTest::ShadedSphereAxesAndMeshPoints() {
+  Scene scene;
+  QVERIFY(scene.Ready());
+  scene.Turn(LookFromOneOneOne());
+  // Precondition of the probes below: (1, 1, 1) now points straight at the eye.
+  const auto toward = scene.Eye(Vector3{1, 1, 1});
+  QVERIFY(std::abs(toward[0]) < 1e-5 && std::abs(toward[1]) < 1e-5);
+
+  QImage image = scene.Render();
+  Probe probe(image, "sphere");
+  // The axes stick out of the sphere, 3 pixels wide, in red, green and blue.
+  PROBE(probe, Near(scene.Pixel({1.3f, 0, 0}), kRed, 8, 1));
+  PROBE(probe, Near(scene.Pixel({0, 1.3f, 0}), Color(0, 255, 0), 8, 1));
+  PROBE(probe, Near(scene.Pixel({0, 0, 1.3f}), Color(0, 0, 255), 8, 1));
+  PROBE(probe, Near(QPoint(2, 2), kBlack, 0));
+
+  // Lit grey, brightest towards the light at the upper right of the view, whatever the
+  // rotation: the light is fixed to the eye.
+  const QPoint centre(kWidth / 2, kHeight / 2);
+  const QColor middle = probe.At(centre);
+  QVERIFY2(middle.red() > 150 && middle.red() < 235, qPrintable(middle.name()));
+  PROBE(probe, Near(centre, Color(middle.red(), middle.red(), middle.red()), 3));
+  const QColor upperRight = probe.At(centre + QPoint(40, -40));
+  const QColor lowerLeft = probe.At(centre + QPoint(-40, 40));
+  QVERIFY2(upperRight.red() > middle.red() && middle.red() > lowerLeft.red() + 30,
+           qPrintable(upperRight.name() + " " + middle.name() + " " + lowerLeft.name()));
+
+  // The mesh points facing the eye show in magenta just outside their exact spot, where the
+  // mesh surface falls away behind them.
+  const TilingDocument& d = *scene.editor.document;
+  int probed = 0;
+  for (int i = -d.meshPointCount; i < 0; ++i) {
+    const Vector3& v = d.Point(i).base;
+    if (scene.Eye(v)[2] + scene.editor.viewDistance < 0.8) continue;  // well in front only
+    const QPoint p = scene.Pixel(v);
+    if ((p - scene.Pixel({0, 0, 0})).manhattanLength() < 12) continue;  // clear of the axes
+    const QPoint outwards = p - scene.Pixel({0, 0, 0});
+    PROBE(probe, Near(p + QPoint(outwards.x() > 0 ? 1 : -1, outwards.y() > 0 ? 1 : -1),
+                      Color(255, 0, 255)));
+    ++probed;
+  }
+  QVERIFY(probed >= 3);
+
+  // Sphere off: mesh and mesh points go, the axes stay.
+  scene.editor.ChooseSphereNone();
+  Probe off(scene.Render(), "sphere_off");
+  PROBE(off, Near(centre + QPoint(40, -40), kBlack, 0));
+  PROBE(off, Near(centre + QPoint(-40, -40), kBlack, 0));
+  PROBE(off, Near(scene.Pixel({1.3f, 0, 0}), kRed, 8, 1));
+}
+
+void RenderTest::FundamentalZoneOutline_data() {
+  QTest::addColumn<int>("kind");
+  QTest::newRow("icosahedral") << int(kIcosahedral);
+  QTest::newRow("octahedral") << int(kOctahedral);
+}
+
+void RenderTest::FundamentalZoneOutline() {
+  QFETCH(int, kind);
+  Scene scene;
+  QVERIFY(scene.Ready());
+  if (kind == kOctahedral) scene.editor.document->InitOctahedral();
+  scene.ShowOnlyUserItems();
+  scene.editor.showFundamentalZone = 1;
+  scene.Turn(LookFromOneOneOne());
+  Probe probe(scene.Render(), kind == kOctahedral ? "zone_octahedral" : "zone_icosahedral");
+  ZoneCorner c[4];
+  FundamentalZoneCorners(kind, c);
+  // The midpoint of every edge of the closed loop, the closing edge included.
+  for (int i = 0; i < 4; ++i) {
+    const ZoneCorner& a = c[i];
+    const ZoneCorner& b = c[(i + 1) % 4];
+    const Vector3 mid{float((a.x + b.x) / 2), float((a.y + b.y) / 2), float((a.z + b.z) / 2)};
+    PROBE(probe, Near(scene.Pixel(mid), kRed, 8, 1));
+  }
+  scene.editor.ToggleFundamentalZone();
+  Probe off(scene.Render(), "zone_off");
+  PROBE(off, Without(scene.Pixel({float(c[0].x), float(c[0].y), float(c[0].z)}), kRed));
+}
+
+void RenderTest::PointOrbitsInTheirColours() {
+  Scene scene;
+  QVERIFY(scene.Ready());
+  scene.ShowOnlyUserItems();
+  scene.AddOrbit(Unit(0.3, 0.5, 0.8));
+  scene.AddOrbit(Unit(0.8, -0.3, 0.5));
+  const TilingDocument& d = *scene.editor.document;
+  const int n = d.order;
+  scene.editor.selectedPoint = 0;
+
+  // Members in front of the sphere centre and at least 7 pixels from every other point.
+  std::vector<int> isolated;
+  for (int i = 0; i < d.pointCount; ++i) {
+    if (scene.Eye(d.userPoints[i].position)[2] + scene.editor.viewDistance < 0.2) continue;
+    bool alone = true;
+    for (int j = 0; j < d.pointCount && alone; ++j) {
+      const QPoint gap =
+          scene.Pixel(d.userPoints[i].position) - scene.Pixel(d.userPoints[j].position);
+      alone = j == i || gap.manhattanLength() >= 7;
+    }
+    if (alone) isolated.push_back(i);
+  }
+  QVERIFY(isolated.size() >= 10);
+  QVERIFY(isolated.front() == 0);
+
+  Probe probe(scene.Render(), "points");
+  int stubs = 0;
+  for (int i : isolated) {
+    const TilePoint& p = d.userPoints[i];
+    const QColor expected = i == 0 ? kSelectedMember : i < n ? kSelectedOrbit : kPlainPoint;
+    PROBE(probe, Near(scene.Pixel(p.position), expected, 2));
+    // The stubs run 0.2 outwards in the member's colour, on the selected orbit only. Only
+    // those that reach well clear of the dot are probed.
+    const QPoint dot = scene.Pixel(p.position), tip = scene.Pixel(Scaled(p.base, 1.18));
+    if ((tip - dot).manhattanLength() < 8) continue;
+    if (i < n) {
+      PROBE(probe, Near(tip, expected, 2, 1));
+      ++stubs;
+    } else {
+      PROBE(probe, Without(tip, kPlainPoint, 8, 1));
+    }
+  }
+  QVERIFY(stubs >= 2);
+
+  scene.editor.selectedPoint = NoIndex;
+  Probe plain(scene.Render(), "points_unselected");
+  for (int i : isolated)
+    PROBE(plain, Near(scene.Pixel(d.userPoints[i].position), kPlainPoint, 2));
+}
+
+void RenderTest::LineOrbitsInTheirColours() {
+  Scene scene;
+  QVERIFY(scene.Ready());
+  scene.ShowOnlyUserItems();
+  scene.AddOrbit(Unit(0.3, 0.5, 0.8));
+  scene.AddOrbit(Unit(0.5, 0.2, 0.84));
+  scene.AddOrbit(Unit(0.1, 0.75, 0.65));
+  scene.AddLineBlock(0, 1);
+  scene.AddLineBlock(0, 2);
+  const TilingDocument& d = *scene.editor.document;
+  const int n = d.order;
+  scene.editor.selectedLine = 0;
+
+  auto ends = [&](int line) {
+    return std::pair{scene.Pixel(d.Point(d.lines[line].end0).position),
+                     scene.Pixel(d.Point(d.lines[line].end1).position)};
+  };
+  Probe probe(scene.Render(), "lines");
+  int probed = 0;
+  for (int i = 0; i < d.lineCount; ++i) {
+    const TileLine& line = d.lines[i];
+    const Vector3 a = d.Point(line.end0).position, b = d.Point(line.end1).position;
+    const Vector3 mid{(a.x + b.x) / 2, (a.y + b.y) / 2, (a.z + b.z) / 2};
+    if (scene.Eye(mid)[2] + scene.editor.viewDistance < 0.2) continue;
+    const QPoint at = scene.Pixel(mid);
+    // Clear of every other line and of the end dots.
+    bool clear = true;
+    for (int j = 0; j < d.lineCount && clear; ++j) {
+      const auto [p, q] = ends(j);
+      clear = j == i || DistanceToSegment(at, p, q) >= 4.0;
+    }
+    for (int j = 0; j < d.pointCount && clear; ++j) {
+      clear = (at - scene.Pixel(d.userPoints[j].position)).manhattanLength() >= 8;
+    }
+    if (!clear) continue;
+    const QColor expected = i == 0 ? kSelectedMember : i < n ? kSelectedOrbit : kPlainLine;
+    PROBE(probe, Near(at, expected, 2, 1));
+    ++probed;
+  }
+  QVERIFY(probed >= 6);
+}
+
+void RenderTest::TrianglesInFaceColoursFrontOnly() {
+  Scene scene;
+  QVERIFY(scene.Ready());
+  scene.ShowOnlyUserItems();
+  TilingDocument& d = *scene.editor.document;
+  // Six single points (no whole orbit, so no dots): two small triangles facing the eye.
+  const Vector3 corners[6] = {Unit(-0.2, -0.1, 1), Unit(0.2, -0.1, 1),  Unit(0, 0.2, 1),
+                              Unit(0.3, 0.4, 0.8), Unit(0.6, 0.4, 0.7), Unit(0.45, 0.65, 0.6)};
+  for (const Vector3& c : corners)
+    d.userPoints[d.pointCount++] = TilePoint{c, 1.0f, c};
+  d.faceColors[1] = FaceColor{255, 128, 0, 255};
+  d.faceCount = 2;
+  d.triangles[0] = TileTriangle{0, 1, 2, 1};  // counter-clockwise seen from outside
+  d.triangles[1] = TileTriangle{3, 5, 4, 0};  // clockwise: its back faces the eye
+  d.triangleCount = 2;
+
+  auto centroid = [&](int a, int b, int c) {
+    return Unit(double(corners[a].x) + corners[b].x + corners[c].x,
+                double(corners[a].y) + corners[b].y + corners[c].y,
+                double(corners[a].z) + corners[b].z + corners[c].z);
+  };
+  const Vector3 front = centroid(0, 1, 2), back = centroid(3, 4, 5);
+  // Ambient 0.2 plus the diffuse share of the eye-fixed light (1, 1, 1), normals radial.
+  const auto n = scene.Eye(front);
+  const double lit = 0.2 + (n[0] + n[1] + (n[2] + scene.editor.viewDistance)) / std::sqrt(3.0);
+  const QColor orange = Color(std::min(255, int(255 * lit)), std::min(255, int(128 * lit)), 0);
+
+  Probe probe(scene.Render(), "triangles");
+  PROBE(probe, Near(scene.Pixel(front), orange, 10));
+  PROBE(probe, Near(scene.Pixel(back), kBlack, 0));
+
+  // The selected triangle gets its outline even when its fill is culled.
+  scene.editor.selectedTriangle = 1;
+  Probe outlined(scene.Render(), "triangle_outline");
+  for (auto [a, b] : {std::pair{3, 4}, std::pair{4, 5}, std::pair{5, 3}}) {
+    const Vector3 chord{(corners[a].x + corners[b].x) / 2, (corners[a].y + corners[b].y) / 2,
+                        (corners[a].z + corners[b].z) / 2};
+    PROBE(outlined, Near(scene.Pixel(Scaled(chord, 1.01)), Color(0, 255, 128), 8, 1));
+  }
+  PROBE(outlined, Near(scene.Pixel(back), kBlack, 0));
+
+  // Turned half way round, the front triangle shows its back: nothing is drawn.
+  scene.Turn(Quaternion{0.0f, 1.0f, 0.0f, 0.0f});
+  scene.editor.selectedTriangle = NoIndex;
+  const QPoint behind = scene.Pixel(front);
+  Probe turned(scene.Render(), "triangle_behind");
+  PROBE(turned, Near(behind, kBlack, 0));
+}
+
+void RenderTest::CursorOnTheSphere() {
+  Scene scene;
+  QVERIFY(scene.Ready());
+  scene.ShowOnlyUserItems();
+  const Vector3 cursor = Unit(0.5, 0.4, 0.75);
+  scene.editor.cursorPoint = cursor;
+  scene.editor.cursorHit = 1;
+  Probe probe(scene.Render(), "cursor");
+  PROBE(probe, Near(scene.Pixel(cursor), kRed, 2));
+  PROBE(probe, Near(scene.Pixel(Scaled(cursor, 1.15)), kRed, 2, 1));
+  scene.editor.cursorHit = 0;
+  Probe gone(scene.Render(), "cursor_gone");
+  PROBE(gone, Without(scene.Pixel(cursor), kRed));
+}
+
+void RenderTest::VertexArraysDrawTheSamePicture() {
+  Scene scene;
+  QVERIFY(scene.Ready());
+  scene.Turn(LookFromOneOneOne());
+  TilingDocument& d = *scene.editor.document;
+  const Vector3 seeds[4] = {Unit(0.3, 0.5, 0.8), Unit(0.5, 0.2, 0.84), Unit(0.1, 0.75, 0.65),
+                            Unit(0.7, 0.1, 0.2)};
+  for (const Vector3& s : seeds)
+    scene.AddOrbit(s);
+  scene.AddLineBlock(0, 1);
+  scene.AddLineBlock(1, 2);
+  scene.AddLineBlock(2, 3);
+  // Fans of triangles over the orbits, in runs of faces, facing both ways; some corners on
+  // mesh points.
+  for (int f = 1; f < 4; ++f)
+    d.faceColors[f] = FaceColor{std::uint8_t(60 * f), 200, 90, 255};
+  d.faceCount = 4;
+  for (int j = 0; j < d.order; ++j) {
+    const int n = d.order;
+    d.triangles[d.triangleCount++] = TileTriangle{j, n + j, 2 * n + j, j / 20};
+    d.triangles[d.triangleCount++] = TileTriangle{2 * n + j, n + j, 3 * n + j, 3 - j / 30};
+    d.triangles[d.triangleCount++] = TileTriangle{j, -1 - j % 62, 3 * n + j, j % 4};
+  }
+  scene.editor.selectedPoint = 65;
+  scene.editor.selectedLine = 70;
+  scene.editor.selectedTriangle = 5;
+  scene.editor.cursorHit = 1;
+  scene.editor.cursorPoint = Unit(1, 1, 1);
+
+  scene.widget->Renderer().path = DrawPath::kImmediate;
+  const QImage immediate = scene.Render();
+  scene.widget->Renderer().path = DrawPath::kVertexArrays;
+  const QImage arrays = scene.Render();
+  // Equal but for the rasteriser's rounding of an interpolated colour: a missing or misplaced
+  // item would differ by far more than one step.
+  int largest = 0;
+  for (int y = 0; y < kHeight; ++y) {
+    for (int x = 0; x < kWidth; ++x) {
+      const QColor a = immediate.pixelColor(x, y), b = arrays.pixelColor(x, y);
+      largest = std::max({largest, std::abs(a.red() - b.red()), std::abs(a.green() - b.green()),
+                          std::abs(a.blue() - b.blue())});
+    }
+  }
+  if (largest > 1) {
+    immediate.save("render_paths_immediate.actual.png");
+    arrays.save("render_paths_arrays.actual.png");
+  }
+  QVERIFY2(largest <= 1, "pictures saved as render_paths_*.actual.png");
+  // And the scene is not empty: plain and selected points and plain lines all show.
+  int plainPoints = 0, selectedOrbit = 0, plainLines = 0;
+  for (int y = 0; y < kHeight; ++y) {
+    for (int x = 0; x < kWidth; ++x) {
+      const QColor c = arrays.pixelColor(x, y);
+      plainPoints += c == kPlainPoint;
+      selectedOrbit += c == kSelectedOrbit;
+      plainLines += Matches(c, kPlainLine, 1);
+    }
+  }
+  QVERIFY(plainPoints > 100 && selectedOrbit > 20 && plainLines > 100);
+}
+
+void RenderTest::GlStateAndMatricesMatchTheProgram() {
+  Scene scene;
+  QVERIFY(scene.Ready());
+  scene.editor.viewDistance = 10.78125f;
+  scene.Turn(LookFromOneOneOne());
+  scene.Render();
+  scene.widget->makeCurrent();
+
+  // After a frame: the program's matrices are GL's, the stack is two deep with the camera
+  // translation below, the line width is back to 1 and the light still comes from (1, 1, 1)
+  // in eye coordinates.
+  GlMatrix m{};
+  GLint depth = 0;
+  GLfloat width = 0, light[4] = {};
+  glGetFloatv(GL_PROJECTION_MATRIX, m.data());
+  QVERIFY(m == scene.editor.camera.projection);
+  glGetFloatv(GL_MODELVIEW_MATRIX, m.data());
+  QVERIFY(m == scene.editor.camera.modelView);
+  glGetIntegerv(GL_MODELVIEW_STACK_DEPTH, &depth);
+  QCOMPARE(depth, 2);
+  glGetFloatv(GL_LINE_WIDTH, &width);
+  QCOMPARE(width, 1.0f);
+  glGetLightfv(GL_LIGHT0, GL_POSITION, light);
+  QCOMPARE(light[0], light[1]);
+  QCOMPARE(light[1], light[2]);
+  QVERIFY(light[0] > 0 && light[3] == 0);
+
+  // The program computes its matrices in the float steps of glFrustum, glTranslatef and
+  // glMultMatrixf.
+  for (auto [w, h] : {std::pair{600, 400}, std::pair{kWidth, kHeight}, std::pair{333, 777}}) {
+    const Frustum f = ProjectionFrustum(w, h);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glFrustum(f.left, f.right, f.bottom, f.top, f.nearPlane, f.farPlane);
+    glGetFloatv(GL_PROJECTION_MATRIX, m.data());
+    QVERIFY(m == FrustumMatrix(f));
+  }
+  glMatrixMode(GL_MODELVIEW);
+  glPushMatrix();
+  glLoadIdentity();
+  glTranslatef(0.0f, 0.0f, -scene.editor.viewDistance);
+  glMultMatrixf(QuaternionToMatrix(scene.editor.viewRotation).data());
+  glGetFloatv(GL_MODELVIEW_MATRIX, m.data());
+  glPopMatrix();
+  QVERIFY(m == scene.editor.camera.modelView);
+  scene.widget->doneCurrent();
+}
+
+}  // namespace orvalis
+
+int main(int argc, char** argv) {
+  QSurfaceFormat::setDefaultFormat(orvalis::SurfaceFormatFor(orvalis::PixelFormatRequest{}));
+  QApplication application(argc, argv);
+  orvalis::RenderTest test;
+  return QTest::qExec(&test, argc, argv);
+}
+
+#include "render_test.moc"
