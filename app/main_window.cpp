@@ -55,7 +55,10 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
   view_->setFocus();
 }
 
-MainWindow::~MainWindow() = default;
+// The view and its event filter refer to the editor: they go before it does.
+MainWindow::~MainWindow() {
+  delete takeCentralWidget();
+}
 
 void MainWindow::BuildMenus() {
   QMenuBar* bar = menuBar();

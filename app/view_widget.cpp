@@ -18,6 +18,13 @@ bool OpenGlAvailable() {
 
 ViewWidget::ViewWidget(Editor& editor, QWidget* parent) : QOpenGLWidget(parent), editor_(editor) {}
 
+// QOpenGLWidget's own destructor releases the context, after this object is gone: the record
+// must not wait for that signal.
+ViewWidget::~ViewWidget() {
+  if (context() != nullptr) disconnect(context(), nullptr, this, nullptr);
+  ContextLost();
+}
+
 bool ViewWidget::HasGl() const {
   return editor_.renderContext != nullptr && editor_.renderContext->HasContext();
 }

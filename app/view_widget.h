@@ -21,6 +21,7 @@ class ViewWidget : public QOpenGLWidget {
 
  public:
   explicit ViewWidget(Editor& editor, QWidget* parent = nullptr);
+  ~ViewWidget() override;
 
   // True once a GL context exists for the view.
   bool HasGl() const;

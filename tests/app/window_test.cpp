@@ -66,6 +66,7 @@ class WindowTest : public QObject {
   void DragsOnTheView();
   void SymmetryDialogChoices();
   void AboutBoxOpens();
+  void ExitClosesTheWindow();
   void SurfaceFormatRequest();
 };
 
@@ -266,6 +267,14 @@ void WindowTest::AboutBoxOpens() {
   QCOMPARE(title, QString("About Orvalis"));
   QCOMPARE(firstLine, QString("Orvalis Version 1.0"));
   QVERIFY(sawOk);
+}
+
+void WindowTest::ExitClosesTheWindow() {
+  MainWindow window;
+  window.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&window));
+  window.fileMenu->actions()[5]->trigger();
+  QVERIFY(!window.isVisible());
 }
 
 void WindowTest::SurfaceFormatRequest() {
