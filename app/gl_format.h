@@ -12,11 +12,13 @@ inline constexpr int kGlMajorVersion = 2;
 inline constexpr int kGlMinorVersion = 1;
 
 // A compatibility-profile GL 2.1 format with the request's colour, depth, stencil and
-// buffering. Qt settles for less depth or alpha where the display has none (Mesa: 24 depth
-// bits); a colour-index request still gets RGBA, the only kind Qt offers.
+// buffering. Qt settles for less where the display offers less; a colour-index request still
+// gets RGBA, the only kind Qt offers.
 QSurfaceFormat SurfaceFormatFor(const PixelFormatRequest& request);
 
-// Copies the attributes of an obtained format into the context record.
+// Copies the attributes of the context's obtained format into the context record. The view
+// then replaces the buffer sizes by those of the framebuffer it draws into (Mesa: 24 depth
+// bits), see RecordFramebufferBits.
 void RecordObtainedFormat(const QSurfaceFormat& obtained, RenderContext& context);
 
 }  // namespace orvalis

@@ -35,6 +35,7 @@ void ViewWidget::initializeGL() {
   QOpenGLContext* glContext = context();
   if (glContext == nullptr || !glContext->isValid() || editor_.renderContext == nullptr) return;
   RecordObtainedFormat(glContext->format(), *editor_.renderContext);
+  framebufferRecorded_ = false;
   editor_.renderContext->glContext = glContext;
   editor_.renderContext->window = this;
   connect(glContext, &QOpenGLContext::aboutToBeDestroyed, this, &ViewWidget::ContextLost,
@@ -54,6 +55,11 @@ void ViewWidget::resizeGL(int width, int height) {
 
 void ViewWidget::paintGL() {
   if (!HasGl()) return;
+  // The widget's framebuffer exists from the first paint on; it is what the view draws into.
+  if (!framebufferRecorded_) {
+    RecordFramebufferBits(*editor_.renderContext);
+    framebufferRecorded_ = true;
+  }
   LoadCamera(editor_.camera);
   renderer_.RenderScene(*editor_.document, editor_.Scene());
 }

@@ -37,6 +37,7 @@ class ViewWidget : public QOpenGLWidget {
 
   Editor& editor_;
   SceneRenderer renderer_;
+  bool framebufferRecorded_ = false;
 };
 
 // Turns the resize, mouse-move and key events of the view (the GL widget or its stand-in)

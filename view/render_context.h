@@ -38,4 +38,9 @@ class RenderContext : public PixelFormatRequest {
   bool HasContext() const { return glContext != nullptr; }
 };
 
+// Records the colour, depth, stencil and accumulation bits of the framebuffer bound in the
+// current GL context: the one the view really draws into, which can differ from the
+// context's own surface (a widget may draw into a framebuffer object of its own).
+void RecordFramebufferBits(RenderContext& context);
+
 }  // namespace orvalis

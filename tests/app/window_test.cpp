@@ -1,12 +1,13 @@
 // The editor window under a real display: menus and their check marks, mouse drags on the
 // view, the dialogs, and the GL context it obtained.
+#include <GL/gl.h>
+
 #include <QAction>
 #include <QApplication>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
-#include <QOpenGLContext>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSurfaceFormat>
@@ -141,13 +142,20 @@ void WindowTest::StartUpState() {
            qRound(window.View()->width() * window.View()->devicePixelRatioF()));
   if (!OpenGlAvailable()) QSKIP("no OpenGL on this display");
   QVERIFY(window.GlView() != nullptr);
-  // The context exists and records what was obtained, not what was asked for.
+  // The context exists and records what was obtained, not what was asked for: the bits of
+  // the framebuffer the view draws into.
   QTRY_VERIFY(editor.renderContext->HasContext());
+  window.GlView()->grabFramebuffer();
   const RenderContext& context = *editor.renderContext;
   QCOMPARE(context.window, static_cast<void*>(window.GlView()));
-  QVERIFY(context.depthBits >= 16 && context.depthBits <= 32);
-  QCOMPARE(context.depthBits, window.GlView()->context()->format().depthBufferSize());
-  QCOMPARE(context.redBits, 8);
+  window.GlView()->makeCurrent();
+  GLint depth = 0, red = 0;
+  glGetIntegerv(GL_DEPTH_BITS, &depth);
+  glGetIntegerv(GL_RED_BITS, &red);
+  window.GlView()->doneCurrent();
+  QCOMPARE(context.depthBits, depth);
+  QVERIFY(context.depthBits >= 16);
+  QCOMPARE(context.redBits, red);
   QCOMPARE(context.doubleBuffer, 1);
   QCOMPARE(context.rgbaMode, 1);
 }
