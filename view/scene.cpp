@@ -63,7 +63,7 @@ std::int32_t SelectedOrbit(std::int32_t selected, std::int32_t n) {
   return selected >= 0 ? selected / n : NoIndex;
 }
 
-// Offsets of the point fields inside the point table, for the client arrays.
+// The step from one point to the next in the point table, for the client arrays.
 const GLsizei kPointStride = sizeof(TilePoint);
 
 std::uint32_t Slot(std::int32_t index) {
