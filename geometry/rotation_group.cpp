@@ -1,6 +1,8 @@
 // Builds the two rotation groups in their fixed element order and their product table.
 #include "geometry/rotation_group.h"
 
+#include <cmath>
+
 namespace orvalis {
 
 namespace {
@@ -108,20 +110,51 @@ void RotationGroup::BuildOctahedral() {
   BuildProductTable();
 }
 
-// Brute force, no threshold: distinct elements differ by at least 0.809 in some entry while
-// a product matches its element to about 1e-10, so the nearest element is unambiguous.
+// The product goes to its nearest element in the largest-entry distance. Distinct elements
+// differ by at least 0.809 in some entry while a product matches its element to about 1e-10,
+// so an element whose every entry lies within kSameElement of the product is the nearest one:
+// the search takes the first such element and drops a candidate at its first entry that is
+// farther off. Only if no element is that near does the full search decide. Either way the
+// table is the one the full search gives, without its cost (it is rebuilt on every New and
+// every load).
 void RotationGroup::BuildProductTable() {
+  constexpr double kSameElement = 0.4;  // below half the least distance between two elements
   for (int i = 0; i < order; ++i) {
     for (int j = 0; j < order; ++j) {
-      Matrix m = rotations[i];
-      m.MultiplyBy(rotations[j]);
-      int best = 0;
-      double bestDistance = MaxAbsDifference(m, rotations[0]);
-      for (int k = 1; k < order; ++k) {
-        double d = MaxAbsDifference(m, rotations[k]);
-        if (d < bestDistance) {
-          best = k;
-          bestDistance = d;
+      int best = -1;
+      if (rotations[i].IsSquare3() && rotations[j].IsSquare3()) {
+        // R_i · R_j, summed as Matrix::MultiplyBy sums it.
+        const Matrix& a = rotations[i];
+        const Matrix& b = rotations[j];
+        double x[9];
+        for (int r = 0; r < 3; ++r) {
+          for (int c = 0; c < 3; ++c) {
+            double sum = 0.0;
+            for (int k = 0; k < 3; ++k)
+              sum += a.At(r, k) * b.At(k, c);
+            x[r * 3 + c] = sum;
+          }
+        }
+        for (int k = 0; k < order && best < 0; ++k) {
+          if (!rotations[k].IsSquare3()) continue;
+          const double* y = rotations[k].Elements();
+          int e = 0;
+          while (e < 9 && std::fabs(x[e] - y[e]) < kSameElement)
+            ++e;
+          if (e == 9) best = k;
+        }
+      }
+      if (best < 0) {
+        Matrix m = rotations[i];
+        m.MultiplyBy(rotations[j]);
+        best = 0;
+        double bestDistance = MaxAbsDifference(m, rotations[0]);
+        for (int k = 1; k < order; ++k) {
+          double d = MaxAbsDifference(m, rotations[k]);
+          if (d < bestDistance) {
+            best = k;
+            bestDistance = d;
+          }
         }
       }
       productTable[std::size_t(i) * order + j] = std::uint8_t(best);

@@ -114,6 +114,10 @@ TEST(RotationGroupTest, TablesArePermutationsAndInversesMatch) {
       for (int j = 0; j < n; ++j) {
         ++rowSeen[g.Product(i, j)];
         ++columnSeen[g.Product(j, i)];
+        // The entry is the element the product lands on (elements lie 0.8 apart or more).
+        Matrix m = g.rotations[i];
+        m.MultiplyBy(g.rotations[j]);
+        EXPECT_LE(MaxAbsDifference(m, g.rotations[g.Product(i, j)]), 1e-9) << i << " " << j;
       }
       EXPECT_EQ(rowSeen, std::vector<int>(n, 1)) << "row " << i;
       EXPECT_EQ(columnSeen, std::vector<int>(n, 1)) << "column " << i;
