@@ -215,8 +215,8 @@ class TilingDocument : public RotationGroup {
   // added along each rim line, and the face's own points (reserved mesh points among them)
   // get their weight before the call × (lift + 1), once each however many of its triangles
   // share them. The lines are not changed. All or nothing: returns false, and changes
-  // nothing, when face or newFace is not a face, they are equal, or the duplicates or walls
-  // would not fit.
+  // nothing, when face or newFace is not a face, they are equal, the duplicates or walls
+  // would not fit, or a weight or drawn position would come out infinite or not a number.
   bool RaiseFace(std::int32_t face, std::int32_t newFace, float lift);
   // The document side of "Raise Current Face": appends the dark blue face (0, 0, 128, 255)
   // and raises face into it with lift 0.1. Returns the new face number, or NoIndex with

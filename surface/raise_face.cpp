@@ -1,5 +1,6 @@
 // Raising a face off the sphere: rim duplicates, wall triangles and the lift of its points.
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <utility>
 #include <vector>
@@ -91,6 +92,28 @@ bool TilingDocument::RaiseFace(std::int32_t face, std::int32_t newFace, float li
   if (pointCount0 + duplicates > kMaxUserPoints || triangleCount0 + walls > kMaxTriangles) {
     return false;
   }
+  // Nor may any weight or drawn position come out infinite or not a number (a huge weight
+  // read from a file, a lift that is not a number): such a tiling could be saved but never
+  // loaded again. Every position is recomputed below, the duplicates' too.
+  const double factor = double(lift) + 1.0;
+  std::vector<char> lifted(slot(pointCount0), 0);
+  for (std::int32_t k = 0; k < triangleCount0; ++k) {
+    const TileTriangle& t = triangles[k];
+    if (!isFaceTriangle(t)) continue;
+    for (std::int32_t corner : {t.corner0, t.corner1, t.corner2})
+      lifted[slot(corner)] = 1;
+  }
+  const auto finiteAt = [](const Vector3& base, float weight) {
+    return std::isfinite(weight) && std::isfinite(base.x * weight) &&
+           std::isfinite(base.y * weight) && std::isfinite(base.z * weight);
+  };
+  for (std::int32_t p = -meshCount; p < pointCount0; ++p) {
+    const TilePoint& point = Point(p);
+    if (!finiteAt(point.base, point.weight)) return false;
+    if (lifted[slot(p)] && !finiteAt(point.base, float(double(point.weight) * factor))) {
+      return false;
+    }
+  }
 
   // Walls: duplicate the rim points in rim-line order (end0 before end1) and join each rim
   // side to its duplicates, against the sense of the face's own triangle on that side.
@@ -139,7 +162,6 @@ bool TilingDocument::RaiseFace(std::int32_t face, std::int32_t newFace, float li
   std::vector<float> savedWeight(slot(pointCount0));
   for (std::int32_t p = -meshCount; p < pointCount0; ++p)
     savedWeight[slot(p)] = Point(p).weight;
-  const double factor = double(lift) + 1.0;
   for (std::int32_t k = 0; k < triangleCount0; ++k) {
     const TileTriangle& t = triangles[k];
     if (!isFaceTriangle(t)) continue;

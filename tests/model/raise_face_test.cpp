@@ -1,6 +1,8 @@
 // Raising a face: rim duplicates, walls, neighbours handed over, lifted weights, refusals.
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "edit_support.h"
 #include "support/test_support.h"
 
@@ -167,6 +169,22 @@ TEST(RaiseFaceTest, RefusalsChangeNothing) {
       {"no room for the duplicates", [](TilingDocument& d) { d.pointCount = kMaxUserPoints - 2; },
        1},
       {"no room for the face", [](TilingDocument& d) { d.faceCount = kMaxFaces; }, 1},
+      // Weights this large load from a file; lifted, B's would overflow to infinity.
+      {"lifted weight would overflow",
+       [](TilingDocument& d) {
+         TilePoint& b = d.userPoints[B];
+         b.weight = 3.3e38f;
+         b.position = {b.base.x * b.weight, b.base.y * b.weight, b.base.z * b.weight};
+       },
+       1},
+      // A file stores position as it is: a point whose base × weight overflows must not
+      // have its position recomputed to infinity, nor be duplicated.
+      {"position of a point would overflow",
+       [](TilingDocument& d) {
+         d.userPoints[C].base = {0.0f, 1e30f, 0.0f};
+         d.userPoints[C].weight = 1e30f;
+       },
+       1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -181,6 +199,7 @@ TEST(RaiseFaceTest, RefusalsChangeNothing) {
   EXPECT_FALSE(d->RaiseFace(1, 1, 0.1f));
   EXPECT_FALSE(d->RaiseFace(1, 2, 0.1f));
   EXPECT_FALSE(d->RaiseFace(-1, 0, 0.1f));
+  EXPECT_FALSE(d->RaiseFace(1, 0, std::numeric_limits<float>::quiet_NaN()));
   EXPECT_TRUE(Fingerprint(*d) == before);
   // Just enough room is enough.
   d->triangleCount = kMaxTriangles - 6;
