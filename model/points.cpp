@@ -81,11 +81,18 @@ void TilingDocument::MovePointOrbit(std::int32_t i, Vector3 q) {
   const std::int32_t s = OrbitStart(i);
   if (s == NoIndex || !IsFinite(q)) return;
   const Vector3 generator = Transform(inverses[i - s], q);
+  // All or nothing: far off the sphere, or times a raised member's weight, a member's base
+  // or position can leave the float range.
+  TilePoint moved[kMaxOrder];
   for (int k = 0; k < order; ++k) {
-    TilePoint& p = userPoints[s + k];
+    TilePoint& p = moved[k];
+    p.weight = userPoints[s + k].weight;
     p.base = Transform(rotations[k], generator);
     p.position = Scaled(p.base, p.weight);
+    if (!IsFinite(p.base) || !IsFinite(p.position)) return;
   }
+  for (int k = 0; k < order; ++k)
+    userPoints[s + k] = moved[k];
 }
 
 void TilingDocument::DeletePointOrbit(std::int32_t i) {

@@ -134,7 +134,8 @@ class TilingDocument : public RotationGroup {
   // or weight is not finite.
   std::int32_t InsertPointOrbit(Vector3 p, float weight);
   // Moves the orbit of user point i so that point i lies at q; every member keeps its own
-  // weight. Does nothing unless i is an orbit member and q is finite.
+  // weight. Does nothing unless i is an orbit member, q is finite and every member's new
+  // base and position are finite.
   void MovePointOrbit(std::int32_t i, Vector3 q);
   // Removes the orbit of user point i. Lines and triangles still touching it are removed
   // first (DeleteLinesOfOrbit, DeleteTrianglesOfOrbit); then the last full block moves into

@@ -184,6 +184,15 @@ TEST(PointOrbitTest, RefusedIndicesChangeNothing) {
   doc->MergePointOrbits(3, 5);  // same orbit
   doc->ReplacePointIndex(n, n);
   EXPECT_TRUE(Fingerprint(*doc) == before);
+
+  // A target whose images, times a raised member's weight, leave the float range: no member
+  // moves (each would otherwise get an infinite position, which no file can hold).
+  TilePoint& raised = doc->userPoints[1];
+  raised.weight = 1000.0f;
+  raised.position = {raised.base.x * 1000.0f, raised.base.y * 1000.0f, raised.base.z * 1000.0f};
+  const std::string beforeMove = Fingerprint(*doc);
+  doc->MovePointOrbit(0, {1e36f, 1e36f, 1e36f});
+  EXPECT_TRUE(Fingerprint(*doc) == beforeMove);
 }
 
 // Three orbits A, B, C with lines and triangles among them and to mesh points.
