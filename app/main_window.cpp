@@ -2,13 +2,18 @@
 #include "app/main_window.h"
 
 #include <QAction>
+#include <QFile>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QPalette>
 
 #include "app/dialogs.h"
+#include "app/faces_dialog.h"
 #include "app/program_icon.h"
 #include "app/view_widget.h"
+#include "io/slide_export.h"
+#include "io/tiling_file.h"
 
 namespace orvalis {
 namespace {
@@ -29,6 +34,11 @@ QAction* AddCheckItem(QMenu* menu, const char* text, bool checked, bool enabled 
   action->setCheckable(true);
   action->setChecked(checked);
   return action;
+}
+
+// A path as the file functions take it: in the encoding of the file system.
+std::string LocalPath(const QString& path) {
+  return QFile::encodeName(path).toStdString();
 }
 
 }  // namespace
@@ -63,14 +73,18 @@ MainWindow::~MainWindow() {
 void MainWindow::BuildMenus() {
   QMenuBar* bar = menuBar();
 
-  // Items without a handler yet stay disabled until their command exists.
+  // Items whose command the program does not have stay disabled.
   fileMenu = bar->addMenu("&File");
-  actionNew = AddItem(fileMenu, "&New", false);
-  actionLoadTiling = AddItem(fileMenu, "&Load Tiling...", false);
-  actionSaveTiling = AddItem(fileMenu, "&Save Tiling...", false);
+  actionNew = AddItem(fileMenu, "&New");
+  actionLoadTiling = AddItem(fileMenu, "&Load Tiling...");
+  actionSaveTiling = AddItem(fileMenu, "&Save Tiling...");
   actionExportObj = AddItem(fileMenu, "Export &OBJ...", false);
-  actionExportSlide = AddItem(fileMenu, "Export &SLIDE...", false);
+  actionExportSlide = AddItem(fileMenu, "Export &SLIDE...");
   actionExit = AddItem(fileMenu, "E&xit");
+  connect(actionNew, &QAction::triggered, this, &MainWindow::NewTiling);
+  connect(actionLoadTiling, &QAction::triggered, this, &MainWindow::LoadTiling);
+  connect(actionSaveTiling, &QAction::triggered, this, &MainWindow::SaveTiling);
+  connect(actionExportSlide, &QAction::triggered, this, &MainWindow::ExportSlide);
   connect(actionExit, &QAction::triggered, this, &MainWindow::close);
 
   viewMenu = bar->addMenu("&View");
@@ -109,16 +123,23 @@ void MainWindow::BuildMenus() {
   connect(actionFundamentalZone, &QAction::triggered, this, &MainWindow::ToggleFundamentalZone);
   connect(actionBasis, &QAction::triggered, this, &MainWindow::ToggleBasis);
   viewMenu->addSeparator();
-  actionFaceDialog = AddItem(viewMenu, "Face Dialog", false);
+  actionFaceDialog = AddItem(viewMenu, "Face Dialog");
+  connect(actionFaceDialog, &QAction::triggered, this, &MainWindow::ShowFacesDialog);
 
   selectMenu = bar->addMenu("&Select");
-  actionSelectPoints = AddCheckItem(selectMenu, "&Points", true, false);
-  actionSelectLines = AddCheckItem(selectMenu, "&Lines", false, false);
-  actionSelectTriangles = AddCheckItem(selectMenu, "&Triangles", false, false);
-  actionSelectFaces = AddCheckItem(selectMenu, "&Faces", false, false);
+  actionSelectPoints = AddCheckItem(selectMenu, "&Points", true);
+  actionSelectLines = AddCheckItem(selectMenu, "&Lines", false);
+  actionSelectTriangles = AddCheckItem(selectMenu, "&Triangles", false);
+  actionSelectFaces = AddCheckItem(selectMenu, "&Faces", false);
+  const QAction* modes[] = {actionSelectPoints, actionSelectLines, actionSelectTriangles,
+                            actionSelectFaces};
+  for (int mode = kSelectPoints; mode <= kSelectFaces; ++mode) {
+    connect(modes[mode], &QAction::triggered, this, [this, mode] { SelectMode(mode); });
+  }
 
   effectsMenu = bar->addMenu("&Effects");
-  actionRaiseCurrentFace = AddItem(effectsMenu, "&Raise Current Face", false);
+  actionRaiseCurrentFace = AddItem(effectsMenu, "&Raise Current Face");
+  connect(actionRaiseCurrentFace, &QAction::triggered, this, &MainWindow::RaiseCurrentFace);
 
   helpMenu = bar->addMenu("&Help");
   actionAbout = AddItem(helpMenu, "&About Orvalis...");
@@ -164,6 +185,94 @@ void MainWindow::ToggleBasis() {
 void MainWindow::ShowAbout() {
   AboutDialog about(this);
   about.exec();
+}
+
+void MainWindow::RefreshFaceList() {
+  if (facesDialog != nullptr) facesDialog->RefreshFaceList();
+}
+
+void MainWindow::ShowFacesDialog() {
+  if (facesDialog == nullptr) {
+    // A window of its own, owned by the main window, kept until the main window goes.
+    facesDialog = new FacesDialog(
+        editor_, [this] { Redraw(); }, this);
+    facesDialog->setModal(false);
+  }
+  facesDialog->showNormal();
+  facesDialog->raise();
+  facesDialog->activateWindow();
+}
+
+void MainWindow::SelectMode(int mode) {
+  editor_.SetSelectMode(mode);
+  const QList<QAction*> items = selectMenu->actions();
+  for (int i = 0; i < items.size(); ++i)
+    items[i]->setChecked(i == editor_.selectMode);
+  Redraw();
+}
+
+// A cancelled dialog changes nothing; the view and the display flags stay in any case.
+void MainWindow::NewTiling() {
+  SymmetryDialog dialog(this);
+  if (dialog.exec() != QDialog::Accepted) return;
+  editor_.NewTiling(dialog.chosenKind);
+  RefreshFaceList();
+  Redraw();
+}
+
+QString MainWindow::AskFileName(QFileDialog::AcceptMode mode, const char* filter,
+                                const char* suffix) {
+  QFileDialog dialog(this);
+  // Qt's own dialog, the same on every desktop.
+  dialog.setOption(QFileDialog::DontUseNativeDialog);
+  dialog.setAcceptMode(mode);
+  dialog.setWindowTitle(mode == QFileDialog::AcceptSave ? "Save As" : "Open");
+  // Saving asks before it replaces a file (Qt's default for a save dialog); opening accepts
+  // only a file that exists.
+  dialog.setFileMode(mode == QFileDialog::AcceptSave ? QFileDialog::AnyFile
+                                                     : QFileDialog::ExistingFile);
+  dialog.setNameFilters(QString::fromUtf8(filter).split(";;"));
+  dialog.setDefaultSuffix(QString::fromUtf8(suffix));
+  if (dialog.exec() != QDialog::Accepted) return QString();
+  const QStringList files = dialog.selectedFiles();
+  return files.isEmpty() ? QString() : files.first();
+}
+
+void MainWindow::ShowMessage(const QString& caption, const QString& text) {
+  QMessageBox box(QMessageBox::NoIcon, caption, text, QMessageBox::Ok, this);
+  box.exec();
+}
+
+// A file that cannot be read as a tiling leaves the tiling being edited as it was.
+void MainWindow::LoadTiling() {
+  const QString path = AskFileName(QFileDialog::AcceptOpen, kTilingFilter, kTilingSuffix);
+  if (path.isEmpty()) return;
+  if (editor_.LoadTiling(LocalPath(path)) != 1) ShowMessage("Orvalis", "Error loading file!");
+  RefreshFaceList();
+  Redraw();
+}
+
+void MainWindow::SaveTiling() {
+  const QString path = AskFileName(QFileDialog::AcceptSave, kTilingFilter, kTilingSuffix);
+  if (path.isEmpty()) return;
+  if (WriteTiling(*editor_.document, LocalPath(path)) != 1) {
+    ShowMessage(path, "Error saving file!");
+  }
+}
+
+void MainWindow::ExportSlide() {
+  const QString path = AskFileName(QFileDialog::AcceptSave, kSlideFilter, kSlideSuffix);
+  if (path.isEmpty()) return;
+  if (orvalis::ExportSlide(*editor_.document, LocalPath(path)) != 1) {
+    ShowMessage(path, "Error saving file!");
+  }
+}
+
+// The current face stays the face that was raised, while the list shows its first entry.
+void MainWindow::RaiseCurrentFace() {
+  if (editor_.RaiseCurrentFace() == NoIndex) return;
+  RefreshFaceList();
+  Redraw();
 }
 
 }  // namespace orvalis

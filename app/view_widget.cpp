@@ -80,11 +80,15 @@ int ViewEvents::MouseFlagsOf(Qt::MouseButtons buttons, Qt::KeyboardModifiers mod
   return flags;
 }
 
-// Qt's codes for letters and digits are their characters' codes, as the editor's are.
+// Qt's codes for letters and digits are their characters' codes, as the editor's are. Other
+// keys get no code: Qt's code for '.' is the editor's Delete.
 int ViewEvents::KeyCodeOf(int qtKey) {
   if (qtKey == Qt::Key_Escape) return kKeyEscape;
   if (qtKey == Qt::Key_Delete) return kKeyDelete;
-  return qtKey;
+  if ((qtKey >= Qt::Key_A && qtKey <= Qt::Key_Z) || (qtKey >= Qt::Key_0 && qtKey <= Qt::Key_9)) {
+    return qtKey;
+  }
+  return kNoKey;
 }
 
 bool ViewEvents::eventFilter(QObject* watched, QEvent* event) {
@@ -104,10 +108,23 @@ bool ViewEvents::eventFilter(QObject* watched, QEvent* event) {
       }
       return true;
     }
-    case QEvent::KeyPress: {
-      if (!editor_.KeyDown(KeyCodeOf(static_cast<QKeyEvent*>(event)->key()))) return false;
-      view_->update();
+    // A double click is Qt's second press: each press of the left button acts.
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick: {
+      auto* mouse = static_cast<QMouseEvent*>(event);
+      if (mouse->button() != Qt::LeftButton) return false;
+      const QPoint p = mouse->position().toPoint();
+      if (editor_.LeftButtonDown(MouseFlagsOf(mouse->buttons(), mouse->modifiers()), p.x(),
+                                 p.y())) {
+        view_->update();
+      }
       return true;
+    }
+    case QEvent::KeyPress: {
+      // Auto-repeated presses act like the first one.
+      const KeyOutcome outcome = editor_.KeyDown(KeyCodeOf(static_cast<QKeyEvent*>(event)->key()));
+      if (outcome.changed) view_->update();
+      return outcome.consumed;
     }
     default:
       return false;

@@ -40,8 +40,9 @@ class ViewWidget : public QOpenGLWidget {
   bool framebufferRecorded_ = false;
 };
 
-// Turns the resize, mouse-move and key events of the view (the GL widget or its stand-in)
-// into Editor calls, and asks the view to repaint when a call changed the picture.
+// Turns the resize, mouse-move, left-button and key events of the view (the GL widget or its
+// stand-in) into Editor calls, and asks the view to repaint when a call changed the picture.
+// Keys the editor does not consume go on to the window's default handling.
 class ViewEvents : public QObject {
   Q_OBJECT
 
@@ -50,7 +51,7 @@ class ViewEvents : public QObject {
 
   // Editor mouse flags for Qt's buttons and modifiers.
   static int MouseFlagsOf(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers);
-  // The editor's key code for a Qt key.
+  // The editor's key code for a Qt key (kNoKey for keys it has no code for).
   static int KeyCodeOf(int qtKey);
 
  protected:

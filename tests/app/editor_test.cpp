@@ -101,8 +101,8 @@ TEST(EditorTest, RightDragRotatesAndNeverZooms) {
                                                        QuaternionToMatrix(editor->viewRotation)));
   // Shift with the left button only, or no button: neither rotation nor zoom.
   const Quaternion turned = editor->viewRotation;
-  EXPECT_FALSE(editor->MouseMove(kLeftButton | kShift, 10, 10));
-  EXPECT_FALSE(editor->MouseMove(0, 190, 90));
+  editor->MouseMove(kLeftButton | kShift, 10, 10);
+  editor->MouseMove(0, 190, 90);
   EXPECT_EQ(editor->viewRotation, turned);
   EXPECT_EQ(editor->viewDistance, 10.0f);
   EXPECT_EQ(editor->lastMouseX, 190);

@@ -83,11 +83,11 @@ void WindowTest::StartUpMenus() {
   QCOMPARE(bar[4]->menu(), window.helpMenu);
 
   // Items whose command the program does not carry out are grayed.
-  ExpectItems(window.fileMenu, {{"&New", false, false},
-                                {"&Load Tiling...", false, false},
-                                {"&Save Tiling...", false, false},
+  ExpectItems(window.fileMenu, {{"&New", true, false},
+                                {"&Load Tiling...", true, false},
+                                {"&Save Tiling...", true, false},
                                 {"Export &OBJ...", false, false},
-                                {"Export &SLIDE...", false, false},
+                                {"Export &SLIDE...", true, false},
                                 {"E&xit", true, false}});
   QCOMPARE(window.viewMenu->actions()[0]->menu(), window.sphereMenu);
   QCOMPARE(window.viewMenu->actions()[1]->menu(), window.pointsMenu);
@@ -99,6 +99,7 @@ void WindowTest::StartUpMenus() {
   QVERIFY(window.actionFundamentalZone->isChecked() && window.actionFundamentalZone->isEnabled());
   QVERIFY(window.actionBasis->isChecked() && window.actionBasis->isEnabled());
   QCOMPARE(window.actionFaceDialog->text(), QString("Face Dialog"));
+  QVERIFY(window.actionFaceDialog->isEnabled());
   ExpectItems(window.sphereMenu, {{"&None", true, false},
                                   {"&Wireframe", false, false},
                                   {"&Solid", true, true},
@@ -116,11 +117,11 @@ void WindowTest::StartUpMenus() {
   }
   ExpectItems(window.linesMenu, {{"Line &Color...", false, false}, {"", false, false}});
   // The position of a Select item is its mode number.
-  ExpectItems(window.selectMenu, {{"&Points", false, true},
-                                  {"&Lines", false, false},
-                                  {"&Triangles", false, false},
-                                  {"&Faces", false, false}});
-  ExpectItems(window.effectsMenu, {{"&Raise Current Face", false, false}});
+  ExpectItems(window.selectMenu, {{"&Points", true, true},
+                                  {"&Lines", true, false},
+                                  {"&Triangles", true, false},
+                                  {"&Faces", true, false}});
+  ExpectItems(window.effectsMenu, {{"&Raise Current Face", true, false}});
   ExpectItems(window.helpMenu, {{"&About Orvalis...", true, false}});
 }
 
