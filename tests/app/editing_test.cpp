@@ -1,0 +1,355 @@
+// Editing in the window, driven like a user: clicks, drags and keys on the view at the screen
+// positions where the camera shows the sphere points.
+#include <QAction>
+#include <QApplication>
+#include <QPushButton>
+#include <QSurfaceFormat>
+#include <QtTest>
+
+#include <memory>
+
+#include "app/faces_dialog.h"
+#include "app/gl_format.h"
+#include "app/main_window.h"
+#include "geometry/matrix.h"
+#include "window_driver.h"
+
+namespace orvalis {
+
+using testing::ScreenPoint;
+using testing::SphereHit;
+using testing::Unit;
+
+namespace {
+
+// A quadrilateral on the front of the sphere, clockwise as the start-up view shows it
+// (top left, top right, bottom right, bottom left), clear of the mesh points and of the
+// images of its own corners.
+const Vector3 kQuad[4] = {{0.1853f, -0.1138f, 0.9761f},
+                          {0.4001f, -0.1147f, 0.9093f},
+                          {0.4025f, -0.3300f, 0.8539f},
+                          {0.1863f, -0.3274f, 0.9263f}};
+
+// Smallest Manhattan distance (window units) from the screen position of p to any shown
+// point other than the user points in skip.
+double ClearanceOf(const Editor& editor, QPoint at, std::int32_t skipFrom, std::int32_t skipTo) {
+  const TilingDocument& d = *editor.document;
+  double best = 1e9;
+  for (std::int32_t j = -d.meshPointCount; j < d.pointCount; ++j) {
+    if (j >= skipFrom && j < skipTo) continue;
+    const Vector3& p = d.Point(j).position;
+    if (p.z <= 0.0f) continue;  // the back half is never picked
+    const QPoint q = ScreenPoint(editor, p);
+    best = std::min(best, double(std::abs(q.x() - at.x()) + std::abs(q.y() - at.y())));
+  }
+  return best;
+}
+
+bool Near(const Vector3& a, const Vector3& b, float tolerance) {
+  return std::fabs(a.x - b.x) <= tolerance && std::fabs(a.y - b.y) <= tolerance &&
+         std::fabs(a.z - b.z) <= tolerance;
+}
+
+// True when triangle t runs counter-clockwise seen from outside the sphere.
+bool FacesOutwards(const TilingDocument& d, std::int32_t t) {
+  const TileTriangle& tri = d.triangles[t];
+  const Vector3 a = d.Point(tri.corner0).position;
+  const Vector3 b = d.Point(tri.corner1).position;
+  const Vector3 c = d.Point(tri.corner2).position;
+  const double ux = b.x - a.x, uy = b.y - a.y, uz = b.z - a.z;
+  const double vx = c.x - a.x, vy = c.y - a.y, vz = c.z - a.z;
+  const double nx = uy * vz - uz * vy, ny = uz * vx - ux * vz, nz = ux * vy - uy * vx;
+  return nx * (a.x + b.x + c.x) + ny * (a.y + b.y + c.y) + nz * (a.z + b.z + c.z) > 0.0;
+}
+
+}  // namespace
+
+class EditingTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void init();
+  void cleanup();
+
+  void ShiftClicksChainOrbits();
+  void ClickPicksTheNearestFrontPoint();
+  void LeftDragMovesTheOrbit();
+  void GrabThenClickMerges();
+  void GrabThenClickOnEmptySpaceSnaps();
+  void WalkAndFillAQuadrilateral();
+  void TriangleModePicksAndDeletes();
+
+ private:
+  Editor& editor() { return window_->GetEditor(); }
+  TilingDocument& document() { return *window_->GetEditor().document; }
+  QWidget* view() { return window_->View(); }
+  QPoint At(const Vector3& p) { return ScreenPoint(editor(), p); }
+  void Click(QPoint at, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    QTest::mouseClick(view(), Qt::LeftButton, modifiers, at);
+  }
+  void ShiftClick(const Vector3& p) { Click(At(p), Qt::ShiftModifier); }
+  void Key(Qt::Key key) { QTest::keyClick(view(), key); }
+  // A point orbit at each sphere point, chained by line orbits, by Shift-clicks.
+  void Chain(std::initializer_list<Vector3> points) {
+    for (const Vector3& p : points)
+      ShiftClick(p);
+  }
+
+  std::unique_ptr<MainWindow> window_;
+};
+
+void EditingTest::init() {
+  window_ = std::make_unique<MainWindow>();
+  window_->show();
+  QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
+}
+
+void EditingTest::cleanup() {
+  if (window_) QVERIFY(editor().SelectionsAreSound());
+  window_.reset();
+}
+
+void EditingTest::ShiftClicksChainOrbits() {
+  const TilingDocument& d = document();
+  const int n = d.order;
+  const Vector3 targets[3] = {kQuad[0], kQuad[1], kQuad[2]};
+  for (int k = 0; k < 3; ++k) {
+    const QPoint at = At(targets[k]);
+    Vector3 hit;
+    QVERIFY(SphereHit(editor(), at, hit));
+    ShiftClick(targets[k]);
+    QCOMPARE(d.pointCount, (k + 1) * n);
+    QCOMPARE(d.lineCount, k * n);
+    QCOMPARE(editor().selectedPoint, k * n);
+    // Member 0 is the sphere point under the mouse; member j is R_j of it.
+    const Vector3 first = d.userPoints[k * n].base;
+    QVERIFY(Near(first, hit, 1e-6f));
+    QVERIFY(Near(first, targets[k], 0.01f));  // within a pixel of the aim
+    for (int j = 0; j < n; ++j) {
+      const TilePoint& member = d.userPoints[k * n + j];
+      QVERIFY(Near(member.base, Transform(d.rotations[j], first), 1e-6f));
+      QCOMPARE(member.weight, 1.0f);
+    }
+  }
+  // Line i of a block joins member productTable(i, 0) = i of the new orbit to member i of the
+  // previous one.
+  for (int block = 0; block < 2; ++block) {
+    for (int i = 0; i < n; ++i) {
+      const TileLine& line = d.lines[block * n + i];
+      QCOMPARE(line.end0, (block + 1) * n + i);
+      QCOMPARE(line.end1, block * n + i);
+    }
+  }
+  // Outside the sphere's outline a Shift-click adds nothing and keeps the selection.
+  Click(QPoint(2, 2), Qt::ShiftModifier);
+  QCOMPARE(d.pointCount, 3 * n);
+  QCOMPARE(d.lineCount, 2 * n);
+  QCOMPARE(editor().selectedPoint, 2 * n);
+}
+
+void EditingTest::ClickPicksTheNearestFrontPoint() {
+  TilingDocument& d = document();
+  const QPoint at = At(kQuad[0]);
+  // Along the ray under the mouse: the sphere's far side exactly under it (index 0), a front
+  // point 6 pixels off (index 1) and one 12 pixels off (index 2).
+  Vector3 origin, direction;
+  QVERIFY(MouseRay(editor().CurrentPickView(), editor().ToFramebuffer(at.x()),
+                   editor().ToFramebuffer(at.y()), origin, direction));
+  Vector3 front;
+  QVERIFY(SphereHit(editor(), at, front));
+  const float t = -2.0f * float(front.Dot(direction));  // the chord through the sphere
+  const Vector3 back{front.x + t * direction.x, front.y + t * direction.y,
+                     front.z + t * direction.z};
+  Vector3 nearer, farther;
+  QVERIFY(SphereHit(editor(), at + QPoint(6, 0), nearer));
+  QVERIFY(SphereHit(editor(), at + QPoint(0, -12), farther));
+  QCOMPARE(d.AppendPoint(back, 1.0f), 0);
+  QCOMPARE(d.AppendPoint(nearer, 1.0f), 1);
+  QCOMPARE(d.AppendPoint(farther, 1.0f), 2);
+  QCOMPARE(At(back), at);
+  QVERIFY(ClearanceOf(editor(), at, 0, 3) > 30);
+
+  Click(at);
+  QCOMPARE(editor().selectedPoint, 1);
+  // Clicking empty space deselects.
+  Click(QPoint(2, 2));
+  QCOMPARE(editor().selectedPoint, NoIndex);
+}
+
+void EditingTest::LeftDragMovesTheOrbit() {
+  const TilingDocument& d = document();
+  ShiftClick(kQuad[0]);
+  const QPoint from = At(kQuad[0]);
+  const QPoint to = At(kQuad[2]);
+  QTest::mousePress(view(), Qt::LeftButton, Qt::NoModifier, from);
+  QCOMPARE(editor().selectedPoint, 0);
+  // With Shift held the orbit stays put.
+  testing::MoveMouse(view(), to, Qt::LeftButton, Qt::ShiftModifier);
+  QVERIFY(Near(d.userPoints[0].base, kQuad[0], 0.01f));
+  testing::MoveMouse(view(), (from + to) / 2, Qt::LeftButton);
+  testing::MoveMouse(view(), to, Qt::LeftButton);
+  QTest::mouseRelease(view(), Qt::LeftButton, Qt::NoModifier, to);
+  // Member 0 lies at the cursor, every member j at R_j of it.
+  QCOMPARE(editor().cursorHit, 1);
+  Vector3 hit;
+  QVERIFY(SphereHit(editor(), to, hit));
+  QCOMPARE(editor().cursorPoint, hit);
+  QVERIFY(Near(d.userPoints[0].base, hit, 1e-6f));
+  for (int j = 0; j < d.order; ++j)
+    QVERIFY(Near(d.userPoints[j].base, Transform(d.rotations[j], hit), 1e-6f));
+  QCOMPARE(d.pointCount, d.order);
+}
+
+void EditingTest::GrabThenClickMerges() {
+  const TilingDocument& d = document();
+  const int n = d.order;
+  Chain({kQuad[0], kQuad[1], kQuad[2]});  // orbits A, B, C; blocks B–A and C–B
+  Click(At(kQuad[1]));
+  QCOMPARE(editor().selectedPoint, n);
+  Key(Qt::Key_G);
+  QCOMPARE(editor().grabMode, 1);
+  QCOMPARE(editor().grabbedPoint, n);
+  // B goes into A: the block B–A collapses and goes, C–B becomes C–A, and C's orbit moves
+  // into B's slots.
+  Click(At(kQuad[0]));
+  QCOMPARE(editor().grabMode, 0);
+  QCOMPARE(d.pointCount, 2 * n);
+  QCOMPARE(d.lineCount, n);
+  QCOMPARE(editor().selectedPoint, 0);
+  QVERIFY(Near(d.userPoints[n].base, kQuad[2], 0.01f));
+  // Each member of C joined to the same member of A, each member once (removing the
+  // degenerate lines one by one may have reversed the block's order).
+  QSet<std::int32_t> members;
+  for (int i = 0; i < n; ++i) {
+    QCOMPARE(d.lines[i].end0, n + d.lines[i].end1);
+    members.insert(d.lines[i].end1);
+  }
+  QCOMPARE(members.size(), n);
+  QVERIFY(*std::max_element(members.begin(), members.end()) < n);
+}
+
+void EditingTest::GrabThenClickOnEmptySpaceSnaps() {
+  const TilingDocument& d = document();
+  const int n = d.order;
+  Chain({kQuad[0], kQuad[2]});  // block B–A
+  Click(At(kQuad[2]));
+  Key(Qt::Key_G);
+  const Vector3 b = d.userPoints[n].base;
+  Click(QPoint(2, 2));
+  // B's orbit is gone; its line ends moved to the mesh points nearest to its members.
+  QCOMPARE(editor().grabMode, 0);
+  QCOMPARE(editor().selectedPoint, NoIndex);
+  QCOMPARE(d.pointCount, n);
+  QCOMPARE(d.lineCount, n);
+  QCOMPARE(d.lines[0].end0, d.NearestMeshPoint(b));
+  for (int i = 0; i < n; ++i) {
+    QVERIFY(d.lines[i].end0 < 0);
+    QCOMPARE(d.lines[i].end1, i);
+  }
+}
+
+void EditingTest::WalkAndFillAQuadrilateral() {
+  const TilingDocument& d = document();
+  const int n = d.order;
+  // A, B, C, D and A' just below A, then A' is grabbed and dropped on A: a closed quadrilateral
+  // of line blocks B–A, C–B, D–C, A–D.
+  const QPoint belowA = At(kQuad[0]) + QPoint(0, 8);
+  Vector3 nearA;
+  QVERIFY(SphereHit(editor(), belowA, nearA));
+  Chain({kQuad[0], kQuad[1], kQuad[2], kQuad[3], nearA});
+  for (int k = 0; k < 4; ++k) {
+    QVERIFY2(ClearanceOf(editor(), At(kQuad[k]), 0, 5 * n) > 25, "a corner is crowded");
+  }
+  Key(Qt::Key_G);
+  Click(At(kQuad[0]));
+  QCOMPARE(d.pointCount, 4 * n);
+  QCOMPARE(d.lineCount, 4 * n);
+  const std::int32_t a = 0, b = n, c = 2 * n, dd = 3 * n;
+
+  // Face 1 is current: the fills go into it, the T key's triangle into face 0.
+  window_->actionFaceDialog->trigger();
+  QVERIFY(window_->facesDialog != nullptr);
+  QTest::mouseClick(window_->facesDialog->newFaceButton, Qt::LeftButton);
+  QCOMPARE(editor().currentFace, 1);
+
+  window_->actionSelectLines->trigger();
+  const Vector3 onAB = Unit(2.0 * kQuad[0].x + kQuad[1].x, 2.0 * kQuad[0].y + kQuad[1].y,
+                            2.0 * kQuad[0].z + kQuad[1].z);
+  Click(At(onAB));
+  QCOMPARE(editor().selectedLine, 0);  // the first line of block B–A
+  QCOMPARE(editor().selectedPoint, a);
+  Key(Qt::Key_N);
+  QCOMPARE(editor().selectedPoint, b);
+  QCOMPARE(editor().selectedLine, n);  // C–B
+  Key(Qt::Key_T);
+  QCOMPARE(d.triangleCount, 1);
+  const TileTriangle& walked = d.triangles[0];
+  QCOMPARE(walked.corner0, b);
+  QCOMPARE(walked.corner1, dd);
+  QCOMPARE(walked.corner2, c);
+  QCOMPARE(walked.face, 0);
+  QVERIFY(FacesOutwards(d, 0));
+  QCOMPARE(editor().selectedLine, NoIndex);
+  QCOMPARE(editor().selectedPoint, NoIndex);
+
+  for (Qt::Key fill : {Qt::Key_F, Qt::Key_C}) {
+    const std::int32_t before = d.triangleCount;
+    Click(At(onAB));
+    Key(fill);
+    QCOMPARE(d.triangleCount, before + 2);
+    for (std::int32_t t = before; t < d.triangleCount; ++t) {
+      QCOMPARE(d.triangles[t].face, 1);
+      QVERIFY(FacesOutwards(d, t));
+      for (std::int32_t corner :
+           {d.triangles[t].corner0, d.triangles[t].corner1, d.triangles[t].corner2}) {
+        QVERIFY(corner == a || corner == b || corner == c || corner == dd);
+      }
+    }
+    QCOMPARE(editor().selectedLine, NoIndex);
+  }
+}
+
+void EditingTest::TriangleModePicksAndDeletes() {
+  TilingDocument& d = document();
+  // A triangle on the sphere, the same raised by a tenth (nearer to the eye), and one on the
+  // far side facing outwards, that is away from the eye.
+  const Vector3 corners[3] = {Unit(-0.1, -0.1, 1), Unit(0.1, -0.1, 1), Unit(0, 0.1, 1)};
+  for (float weight : {1.0f, 1.1f}) {
+    const std::int32_t first = d.pointCount;
+    for (const Vector3& c : corners)
+      d.AppendPoint(c, weight);
+    d.AppendTriangle(first, first + 1, first + 2, 0);
+  }
+  const std::int32_t first = d.pointCount;
+  for (const Vector3& c : corners)
+    d.AppendPoint(Vector3{c.x, c.y, -c.z}, 1.0f);
+  d.AppendTriangle(first, first + 2, first + 1, 0);
+  QCOMPARE(d.triangleCount, 3);
+  const QPoint centre = At(Unit(0, -0.03, 1));
+
+  for (QAction* mode : {window_->actionSelectFaces, window_->actionSelectTriangles}) {
+    mode->trigger();
+    Click(centre);
+    QCOMPARE(editor().selectedTriangle, 1);
+    Click(QPoint(2, 2));
+    QCOMPARE(editor().selectedTriangle, NoIndex);
+  }
+  Click(centre);
+  Key(Qt::Key_Delete);
+  QCOMPARE(d.triangleCount, 2);
+  QCOMPARE(editor().selectedTriangle, NoIndex);
+  // The far triangle moved into the hole; the sphere's own triangle is now the one hit.
+  Click(centre);
+  QCOMPARE(editor().selectedTriangle, 0);
+}
+
+}  // namespace orvalis
+
+int main(int argc, char** argv) {
+  QSurfaceFormat::setDefaultFormat(orvalis::SurfaceFormatFor(orvalis::PixelFormatRequest{}));
+  QApplication application(argc, argv);
+  orvalis::EditingTest test;
+  return QTest::qExec(&test, argc, argv);
+}
+
+#include "editing_test.moc"
