@@ -1,0 +1,550 @@
+// The window's commands through their real dialogs: the Select menu, File > New, the Faces
+// dialog, saving, loading and exporting, and Effects > Raise Current Face.
+#include <QAction>
+#include <QApplication>
+#include <QColorDialog>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QFile>
+#include <QFileDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSurfaceFormat>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include "app/dialogs.h"
+#include "app/faces_dialog.h"
+#include "app/gl_format.h"
+#include "app/main_window.h"
+#include "io/tiling_file.h"
+#include "window_driver.h"
+
+namespace orvalis {
+
+using testing::OnModal;
+using testing::Unit;
+
+namespace {
+
+QStringList Entries(const QComboBox* list) {
+  QStringList entries;
+  for (int i = 0; i < list->count(); ++i)
+    entries << list->itemText(i);
+  return entries;
+}
+
+// What a file dialog was opened with.
+struct FileDialogSeen {
+  bool opened = false;
+  QStringList filters;
+  QString suffix;
+  QFileDialog::AcceptMode mode = QFileDialog::AcceptOpen;
+  QFileDialog::FileMode fileMode = QFileDialog::AnyFile;
+  bool confirmsOverwrite = false;
+};
+
+// Answers the next file dialog with name (typed into its name field, then accepted), or
+// cancels it when name is empty.
+void AnswerFileDialog(FileDialogSeen& seen, const QString& name) {
+  OnModal<QFileDialog>([&seen, name](QFileDialog* dialog) {
+    seen.opened = true;
+    seen.filters = dialog->nameFilters();
+    seen.suffix = dialog->defaultSuffix();
+    seen.mode = dialog->acceptMode();
+    seen.fileMode = dialog->fileMode();
+    seen.confirmsOverwrite = !dialog->testOption(QFileDialog::DontConfirmOverwrite);
+    if (name.isEmpty()) {
+      dialog->reject();
+      return;
+    }
+    // Setting the text and accepting: a typed Return could go to the name completer.
+    auto* edit = dialog->findChild<QLineEdit*>("fileNameEdit");
+    if (edit == nullptr) return dialog->reject();
+    edit->setText(name);
+    // The dialog's own Save or Open button.
+    auto* buttons = dialog->findChild<QDialogButtonBox*>();
+    if (buttons == nullptr) return dialog->reject();
+    for (QAbstractButton* button : buttons->buttons()) {
+      if (buttons->buttonRole(button) == QDialogButtonBox::AcceptRole) return button->click();
+    }
+  });
+}
+
+// What a message box showed.
+struct MessageSeen {
+  bool opened = false;
+  QString caption;
+  QString text;
+  bool onlyOk = false;
+};
+
+// Presses the button of the next message box (OK, or Yes for a question).
+void AnswerMessageBox(MessageSeen& seen, QMessageBox::StandardButton press = QMessageBox::Ok) {
+  OnModal<QMessageBox>([&seen, press](QMessageBox* box) {
+    seen.opened = true;
+    seen.caption = box->windowTitle();
+    seen.text = box->text();
+    seen.onlyOk = box->standardButtons() == QMessageBox::Ok;
+    if (QAbstractButton* button = box->button(press)) button->click();
+  });
+}
+
+}  // namespace
+
+class CommandsTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void init();
+  void cleanup();
+
+  void SelectMenuSwitchesModes();
+  void NewThroughTheSymmetryDialog();
+  void FacesDialogListAndButtons();
+  void FacesDialogColor();
+  void FacesDialogDeleteAndLimits();
+  void SaveAndLoad();
+  void FailedLoadKeepsTheTiling();
+  void FailedSaveIsReported();
+  void ExportSlide();
+  void RaiseCurrentFace();
+
+ private:
+  Editor& editor() { return window_->GetEditor(); }
+  TilingDocument& document() { return *window_->GetEditor().document; }
+  FacesDialog* OpenFacesDialog() {
+    window_->actionFaceDialog->trigger();
+    return window_->facesDialog;
+  }
+  // Three orbits chained by two line blocks, and a triangle in each of faces 0 and 1.
+  void MakeTiling() {
+    TilingDocument& d = document();
+    const std::int32_t a = d.InsertPointOrbit(Unit(0.2, -0.1, 1), 1.0f);
+    const std::int32_t b = d.InsertPointOrbit(Unit(0.4, -0.1, 1), 1.0f);
+    const std::int32_t c = d.InsertPointOrbit(Unit(0.4, -0.3, 1), 1.0f);
+    d.AddLineOrbit(b, a);
+    d.AddLineOrbit(c, b);
+    d.AppendFaceColor(10, 20, 30, 40);
+    d.AppendTriangle(a, c, b, 0);
+    d.AppendTriangle(a, b, c, 1);
+  }
+
+  std::unique_ptr<MainWindow> window_;
+  QTemporaryDir folder_;
+};
+
+void CommandsTest::init() {
+  QVERIFY(folder_.isValid());
+  window_ = std::make_unique<MainWindow>();
+  window_->show();
+  QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
+}
+
+void CommandsTest::cleanup() {
+  if (window_) QVERIFY(editor().SelectionsAreSound());
+  window_.reset();
+}
+
+void CommandsTest::SelectMenuSwitchesModes() {
+  MakeTiling();
+  const QList<QAction*> items = window_->selectMenu->actions();
+  // Every switch, also to the mode in force, clears the selections and the grab.
+  for (int mode : {1, 3, 2, 2, 0}) {
+    editor().selectedPoint = 0;
+    editor().selectedLine = 0;
+    editor().selectedTriangle = 0;
+    editor().grabbedPoint = 0;
+    editor().grabMode = 1;
+    items[mode]->trigger();
+    QCOMPARE(editor().selectMode, mode);
+    for (int i = 0; i < items.size(); ++i)
+      QCOMPARE(items[i]->isChecked(), i == mode);
+    QCOMPARE(editor().selectedPoint, NoIndex);
+    QCOMPARE(editor().selectedLine, NoIndex);
+    QCOMPARE(editor().selectedTriangle, NoIndex);
+    QCOMPARE(editor().grabMode, 0);
+  }
+}
+
+void CommandsTest::NewThroughTheSymmetryDialog() {
+  MakeTiling();
+  FacesDialog* faces = OpenFacesDialog();
+  QCOMPARE(Entries(faces->faceList), QStringList({"Face 0", "Face 1"}));
+  // A turned and zoomed view, a display flag off, a selection and a current face.
+  testing::MoveMouse(window_->View(), QPoint(100, 100), Qt::NoButton);
+  testing::MoveMouse(window_->View(), QPoint(140, 120), Qt::RightButton);
+  testing::MoveMouse(window_->View(), QPoint(140, 100), Qt::RightButton, Qt::ShiftModifier);
+  window_->actionBasis->trigger();
+  editor().selectedPoint = 5;
+  editor().currentFace = 1;
+  const Quaternion rotation = editor().viewRotation;
+  const float distance = editor().viewDistance;
+  const std::int32_t points = document().pointCount;
+
+  struct Case {
+    const char* name;
+    bool chooseCubic;
+    bool confirm;
+  };
+  for (const Case& c : {Case{"cancel", true, false}, Case{"cubic", true, true}}) {
+    bool opened = false, startedIcosahedral = false;
+    OnModal<SymmetryDialog>([&](SymmetryDialog* dialog) {
+      opened = true;
+      startedIcosahedral = dialog->icosahedralButton->isChecked();
+      if (c.chooseCubic) QTest::mouseClick(dialog->cubicButton, Qt::LeftButton);
+      QTest::mouseClick(c.confirm ? dialog->okButton : dialog->cancelButton, Qt::LeftButton);
+    });
+    window_->actionNew->trigger();
+    QVERIFY2(opened, c.name);
+    QVERIFY2(startedIcosahedral, c.name);
+    if (!c.confirm) {
+      QCOMPARE(document().kind, kIcosahedral);
+      QCOMPARE(document().pointCount, points);
+      QCOMPARE(editor().selectedPoint, 5);
+      QCOMPARE(editor().currentFace, 1);
+    }
+  }
+  const TilingDocument& d = document();
+  QCOMPARE(d.kind, kOctahedral);
+  QCOMPARE(d.order, 24);
+  QCOMPARE(d.meshPointCount, 26);
+  QCOMPARE(d.pointCount, 0);
+  QCOMPARE(d.lineCount, 0);
+  QCOMPARE(d.triangleCount, 0);
+  QCOMPARE(d.faceCount, 1);
+  QCOMPARE(d.faceColors[0], kDefaultFaceColor);
+  QCOMPARE(editor().selectedPoint, NoIndex);
+  QCOMPARE(editor().currentFace, 0);
+  QCOMPARE(Entries(faces->faceList), QStringList({"Face 0"}));
+  // The view and the display flags stay.
+  QVERIFY(editor().viewRotation == rotation);
+  QCOMPARE(editor().viewDistance, distance);
+  QCOMPARE(editor().showBasis, 0);
+}
+
+void CommandsTest::FacesDialogListAndButtons() {
+  FacesDialog* faces = OpenFacesDialog();
+  QVERIFY(faces != nullptr);
+  QVERIFY(QTest::qWaitForWindowExposed(faces));
+  QCOMPARE(faces->windowTitle(), QString("Faces"));
+  QVERIFY(!faces->isModal());
+  QVERIFY(faces->isWindow());
+  QVERIFY(!faces->faceList->isEditable());
+  bool labelled = false;
+  for (QLabel* label : faces->findChildren<QLabel*>())
+    labelled |= label->text() == "Current Face";
+  QVERIFY(labelled);
+  QCOMPARE(faces->newFaceButton->text(), QString("New Face"));
+  QCOMPARE(faces->deleteFaceButton->text(), QString("Delete Face"));
+  QCOMPARE(faces->colorButton->text(), QString("Color"));
+  QCOMPARE(faces->clearTrianglesButton->text(), QString("Clear Triangles"));
+  QCOMPARE(Entries(faces->faceList), QStringList({"Face 0"}));
+
+  QTest::mouseClick(faces->newFaceButton, Qt::LeftButton);
+  QCOMPARE(Entries(faces->faceList), QStringList({"Face 0", "Face 1"}));
+  QCOMPARE(faces->faceList->currentIndex(), 1);
+  QCOMPARE(editor().currentFace, 1);
+  QCOMPARE(document().faceCount, 2);
+  QCOMPARE(document().faceColors[1], kDefaultFaceColor);
+
+  // The user's choice in the list makes a face current.
+  QTest::keyClick(faces->faceList, Qt::Key_Up);
+  QCOMPARE(faces->faceList->currentIndex(), 0);
+  QCOMPARE(editor().currentFace, 0);
+
+  // Closing only hides the dialog; the menu shows the same one again, its list as it was.
+  faces->close();
+  QVERIFY(!faces->isVisible());
+  QCOMPARE(OpenFacesDialog(), faces);
+  QVERIFY(faces->isVisible());
+  QCOMPARE(window_->findChildren<FacesDialog*>().size(), 1);
+  QCOMPARE(Entries(faces->faceList), QStringList({"Face 0", "Face 1"}));
+
+  // Clear Triangles removes exactly the current face's triangles and keeps the face.
+  TilingDocument& d = document();
+  d.AppendPoint(Unit(0, 0, 1), 1.0f);
+  for (std::int32_t face : {0, 1, 0, 1})
+    d.AppendTriangle(0, 0, 0, face);
+  QTest::mouseClick(faces->clearTrianglesButton, Qt::LeftButton);
+  QCOMPARE(d.triangleCount, 2);
+  for (std::int32_t t = 0; t < d.triangleCount; ++t)
+    QCOMPARE(d.triangles[t].face, 1);
+  QCOMPARE(d.faceCount, 2);
+  QTest::mouseClick(faces->clearTrianglesButton, Qt::LeftButton);
+  QCOMPARE(d.triangleCount, 2);
+}
+
+void CommandsTest::FacesDialogColor() {
+  FacesDialog* faces = OpenFacesDialog();
+  document().faceColors[0] = FaceColor{200, 100, 50, 7};
+  const QColor initialTable[16] = {Qt::black,           Qt::white,          QColor(0, 0, 255),
+                                   QColor(0, 255, 0),   QColor(255, 0, 0),  QColor(0, 255, 255),
+                                   QColor(255, 255, 0), QColor(255, 0, 255)};  // then black
+  struct Case {
+    const char* name;
+    bool confirm;
+    FaceColor expected;
+  };
+  for (const Case& c :
+       {Case{"cancel", false, {200, 100, 50, 7}}, Case{"confirm", true, {10, 20, 30, 7}}}) {
+    QColor shown;
+    bool tableAsStarted = true;
+    OnModal<QColorDialog>([&](QColorDialog* chooser) {
+      shown = chooser->currentColor();
+      for (int i = 0; i < 16; ++i) {
+        const QColor expected = i < 8 ? initialTable[i] : QColor(Qt::black);
+        tableAsStarted &= QColorDialog::customColor(i).rgb() == expected.rgb();
+      }
+      chooser->setCurrentColor(QColor(10, 20, 30));
+      auto* buttons = chooser->findChild<QDialogButtonBox*>();
+      buttons->button(c.confirm ? QDialogButtonBox::Ok : QDialogButtonBox::Cancel)->click();
+    });
+    QTest::mouseClick(faces->colorButton, Qt::LeftButton);
+    QCOMPARE(shown.rgb(), QColor(200, 100, 50).rgb());
+    QVERIFY2(tableAsStarted, c.name);
+    QVERIFY2(document().faceColors[0] == c.expected, c.name);
+  }
+}
+
+void CommandsTest::FacesDialogDeleteAndLimits() {
+  FacesDialog* faces = OpenFacesDialog();
+  TilingDocument& d = document();
+  d.AppendPoint(Unit(0, 0, 1), 1.0f);
+  // Faces 0 … 3, two triangles each, face f coloured (f, f, f).
+  for (int f = 0; f < 4; ++f) {
+    if (f > 0) QTest::mouseClick(faces->newFaceButton, Qt::LeftButton);
+    d.faceColors[f] = FaceColor{std::uint8_t(f), std::uint8_t(f), std::uint8_t(f), 255};
+    d.AppendTriangle(0, 0, 0, f);
+    d.AppendTriangle(0, 0, 0, f);
+  }
+  QCOMPARE(Entries(faces->faceList), QStringList({"Face 0", "Face 1", "Face 2", "Face 3"}));
+  // In triangle mode, the last triangle selected: deleting a face moves it.
+  window_->actionSelectTriangles->trigger();
+  editor().selectedTriangle = 7;
+
+  QTest::keyClick(faces->faceList, Qt::Key_Home);
+  QTest::keyClick(faces->faceList, Qt::Key_Down);
+  QCOMPARE(editor().currentFace, 1);
+  QTest::mouseClick(faces->deleteFaceButton, Qt::LeftButton);
+  QCOMPARE(d.faceCount, 3);
+  QCOMPARE(d.triangleCount, 6);
+  QCOMPARE(d.faceColors[1], (FaceColor{3, 3, 3, 255}));
+  int ofFace1 = 0;
+  for (std::int32_t t = 0; t < d.triangleCount; ++t)
+    ofFace1 += d.triangles[t].face == 1;
+  QCOMPARE(ofFace1, 2);  // the former face 3's
+  QCOMPARE(Entries(faces->faceList), QStringList({"Face 0", "Face 1", "Face 2"}));
+  QCOMPARE(faces->faceList->currentIndex(), 0);
+  QCOMPARE(editor().currentFace, 1);
+  QVERIFY(editor().SelectionsAreSound());
+
+  // Deleting the last face while it is current leaves a face number that names nothing:
+  // Delete Face and Color then do nothing.
+  QTest::keyClick(faces->faceList, Qt::Key_End);
+  QCOMPARE(editor().currentFace, 2);
+  QTest::mouseClick(faces->deleteFaceButton, Qt::LeftButton);
+  QCOMPARE(d.faceCount, 2);
+  QCOMPARE(editor().currentFace, 2);
+  QTest::mouseClick(faces->deleteFaceButton, Qt::LeftButton);
+  QCOMPARE(d.faceCount, 2);
+  QCOMPARE(d.triangleCount, 4);
+  bool chooserOpened = false;
+  OnModal<QColorDialog>([&](QColorDialog* chooser) {
+    chooserOpened = true;
+    chooser->reject();
+  });
+  QTest::mouseClick(faces->colorButton, Qt::LeftButton);
+  QTest::qWait(50);
+  QVERIFY(!chooserOpened);
+
+  // At 100 faces New Face does nothing.
+  while (d.faceCount < kMaxFaces)
+    QTest::mouseClick(faces->newFaceButton, Qt::LeftButton);
+  QCOMPARE(editor().currentFace, 99);
+  QCOMPARE(faces->faceList->count(), 100);
+  QTest::mouseClick(faces->newFaceButton, Qt::LeftButton);
+  QCOMPARE(d.faceCount, kMaxFaces);
+  QCOMPARE(faces->faceList->count(), 100);
+  QCOMPARE(editor().currentFace, 99);
+}
+
+void CommandsTest::SaveAndLoad() {
+  MakeTiling();
+  const TilingDocument& d = document();
+  const std::vector<TilePoint> points(d.userPoints, d.userPoints + d.pointCount);
+  const std::vector<TileLine> lines(d.lines.begin(), d.lines.begin() + d.lineCount);
+  const std::vector<TileTriangle> triangles(d.triangles.begin(),
+                                            d.triangles.begin() + d.triangleCount);
+  const QString path = folder_.filePath("tiling.til");
+  FileDialogSeen save;
+  AnswerFileDialog(save, folder_.filePath("tiling"));  // the extension is added
+  window_->actionSaveTiling->trigger();
+  QVERIFY(save.opened);
+  QCOMPARE(save.filters, QStringList({"TIL files (*.til)", "All Files (*)"}));
+  QCOMPARE(save.suffix, QString("til"));
+  QCOMPARE(save.mode, QFileDialog::AcceptSave);
+  QVERIFY(save.confirmsOverwrite);
+  QCOMPARE(QFileInfo(path).size(), 35 + 28 * 180 + 8 * 120 + 16 * 2 + 4 * 2);
+
+  // Saving over the file asks first.
+  MessageSeen confirm;
+  AnswerFileDialog(save, path);
+  AnswerMessageBox(confirm, QMessageBox::Yes);
+  window_->actionSaveTiling->trigger();
+  QVERIFY(confirm.opened);
+
+  // A cancelled load changes nothing.
+  editor().NewTiling(kOctahedral);
+  FileDialogSeen load;
+  AnswerFileDialog(load, QString());
+  window_->actionLoadTiling->trigger();
+  QVERIFY(load.opened);
+  QCOMPARE(d.kind, kOctahedral);
+
+  FacesDialog* faces = OpenFacesDialog();
+  editor().selectedPoint = -1;
+  editor().currentFace = 3;
+  AnswerFileDialog(load, path);
+  window_->actionLoadTiling->trigger();
+  QCOMPARE(load.filters, QStringList({"TIL files (*.til)", "All Files (*)"}));
+  QCOMPARE(load.suffix, QString("til"));
+  QCOMPARE(load.mode, QFileDialog::AcceptOpen);
+  QCOMPARE(load.fileMode, QFileDialog::ExistingFile);
+  QCOMPARE(d.kind, kIcosahedral);
+  QCOMPARE(d.meshPointCount, 62);
+  QVERIFY(std::equal(
+      points.begin(), points.end(), d.userPoints, d.userPoints + d.pointCount,
+      [](const TilePoint& a, const TilePoint& b) { return std::memcmp(&a, &b, sizeof a) == 0; }));
+  QVERIFY(std::equal(
+      lines.begin(), lines.end(), d.lines.begin(), d.lines.begin() + d.lineCount,
+      [](const TileLine& a, const TileLine& b) { return a.end0 == b.end0 && a.end1 == b.end1; }));
+  QCOMPARE(std::size_t(d.triangleCount), triangles.size());
+  QCOMPARE(d.faceColors[1], (FaceColor{10, 20, 30, 40}));
+  QCOMPARE(editor().selectedPoint, NoIndex);
+  QCOMPARE(editor().selectedLine, NoIndex);
+  QCOMPARE(editor().currentFace, 0);
+  QCOMPARE(Entries(faces->faceList), QStringList({"Face 0", "Face 1"}));
+}
+
+void CommandsTest::FailedLoadKeepsTheTiling() {
+  MakeTiling();
+  const QString path = folder_.filePath("broken.til");
+  {
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("SPHERICALTILINX\x01\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0", 31);
+  }
+  const TilingDocument& d = document();
+  const std::vector<TilePoint> points(d.userPoints, d.userPoints + d.pointCount);
+  const std::int32_t lines = d.lineCount, triangles = d.triangleCount, faces = d.faceCount;
+  editor().selectedPoint = 61;
+  editor().currentFace = 1;
+
+  FileDialogSeen load;
+  MessageSeen message;
+  AnswerFileDialog(load, path);
+  AnswerMessageBox(message);
+  window_->actionLoadTiling->trigger();
+  QVERIFY(message.opened);
+  QCOMPARE(message.text, QString("Error loading file!"));
+  QCOMPARE(message.caption, QString("Orvalis"));
+  QVERIFY(message.onlyOk);
+  QVERIFY(std::memcmp(points.data(), d.userPoints, sizeof(TilePoint) * points.size()) == 0);
+  QCOMPARE(d.pointCount, std::int32_t(points.size()));
+  QCOMPARE(d.lineCount, lines);
+  QCOMPARE(d.triangleCount, triangles);
+  QCOMPARE(d.faceCount, faces);
+  QCOMPARE(editor().selectedPoint, 61);
+  QCOMPARE(editor().currentFace, 1);
+}
+
+void CommandsTest::FailedSaveIsReported() {
+  const QString path = folder_.filePath("no such folder/tiling.til");
+  FileDialogSeen save;
+  MessageSeen message;
+  AnswerFileDialog(save, path);
+  AnswerMessageBox(message);
+  window_->actionSaveTiling->trigger();
+  QVERIFY(message.opened);
+  QCOMPARE(message.text, QString("Error saving file!"));
+  QCOMPARE(message.caption, path);
+  QVERIFY(message.onlyOk);
+  QVERIFY(!QFile::exists(path));
+}
+
+void CommandsTest::ExportSlide() {
+  FileDialogSeen save;
+  AnswerFileDialog(save, folder_.filePath("scene"));
+  window_->actionExportSlide->trigger();
+  QCOMPARE(save.filters, QStringList({"SLF files (*.slf)", "All Files (*)"}));
+  QCOMPARE(save.suffix, QString("slf"));
+  QCOMPARE(save.mode, QFileDialog::AcceptSave);
+  QVERIFY(save.confirmsOverwrite);
+  QFile file(folder_.filePath("scene.slf"));
+  QVERIFY(file.open(QIODevice::ReadOnly));
+  const QByteArray text = file.readAll();
+  QVERIFY(text.startsWith("surface s00000\n\tcolor (0.000000 1.000000 1.000000)\nendsurface\n"));
+  QVERIFY(text.endsWith("object TiledSphere ()\nendobject\n\n"));
+
+  // A failed export is reported like a failed save.
+  const QString path = folder_.filePath("no such folder/scene.slf");
+  MessageSeen message;
+  AnswerFileDialog(save, path);
+  AnswerMessageBox(message);
+  window_->actionExportSlide->trigger();
+  QCOMPARE(message.text, QString("Error saving file!"));
+  QCOMPARE(message.caption, path);
+}
+
+void CommandsTest::RaiseCurrentFace() {
+  TilingDocument& d = document();
+  // A triangle with its three sides drawn, in face 0.
+  const std::int32_t a = d.AppendPoint(Unit(0, 0.1, 1), 1.0f);
+  const std::int32_t b = d.AppendPoint(Unit(-0.1, -0.1, 1), 1.0f);
+  const std::int32_t c = d.AppendPoint(Unit(0.1, -0.1, 1), 1.0f);
+  d.AppendLine(a, b);
+  d.AppendLine(b, c);
+  d.AppendLine(c, a);
+  d.AppendTriangle(a, b, c, 0);
+  FacesDialog* faces = OpenFacesDialog();
+  QTest::mouseClick(faces->newFaceButton, Qt::LeftButton);
+  QTest::keyClick(faces->faceList, Qt::Key_Home);
+  QCOMPARE(editor().currentFace, 0);
+
+  window_->actionRaiseCurrentFace->trigger();
+  QCOMPARE(d.faceCount, 3);
+  QCOMPARE(d.faceColors[2], (FaceColor{0, 0, 128, 255}));
+  QCOMPARE(d.pointCount, 6);     // a duplicate of each rim point
+  QCOMPARE(d.triangleCount, 7);  // and two walls along each side
+  QCOMPARE(d.userPoints[a].weight, float(1.0 * (double(0.1f) + 1.0)));
+  QCOMPARE(Entries(faces->faceList), QStringList({"Face 0", "Face 1", "Face 2"}));
+  QCOMPARE(faces->faceList->currentIndex(), 0);
+  QCOMPARE(editor().currentFace, 0);
+
+  // Without a current face nothing is raised and no face is added.
+  editor().currentFace = 5;
+  window_->actionRaiseCurrentFace->trigger();
+  QCOMPARE(d.faceCount, 3);
+  QCOMPARE(d.triangleCount, 7);
+}
+
+}  // namespace orvalis
+
+int main(int argc, char** argv) {
+  QSurfaceFormat::setDefaultFormat(orvalis::SurfaceFormatFor(orvalis::PixelFormatRequest{}));
+  QApplication application(argc, argv);
+  orvalis::CommandsTest test;
+  return QTest::qExec(&test, argc, argv);
+}
+
+#include "commands_test.moc"
