@@ -281,6 +281,12 @@ void EditingTest::WalkAndFillAQuadrilateral() {
   Key(Qt::Key_N);
   QCOMPARE(editor().selectedPoint, b);
   QCOMPARE(editor().selectedLine, n);  // C–B
+  // Held down, the key acts again on every repeat.
+  for (std::int32_t expected : {c, dd, a, b}) {
+    QKeyEvent repeat(QEvent::KeyPress, Qt::Key_N, Qt::NoModifier, "n", true);
+    QApplication::sendEvent(view(), &repeat);
+    QCOMPARE(editor().selectedPoint, expected);
+  }
   Key(Qt::Key_T);
   QCOMPARE(d.triangleCount, 1);
   const TileTriangle& walked = d.triangles[0];

@@ -1,7 +1,15 @@
-// The editor without widgets: start-up state, resizing, right-button rotation and zoom.
+// The editor without widgets: start-up state, resizing, right-button rotation and zoom, the
+// key table of each selection mode, and selections kept sound through edits.
+#include <GL/glu.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdio>
+#include <string>
+
 #include "app/editor.h"
+#include "geometry/matrix.h"
+#include "io/tiling_file.h"
 
 namespace orvalis {
 namespace {
@@ -147,6 +155,245 @@ TEST(EditorTest, ViewToggles) {
   EXPECT_EQ(scene.showFundamentalZone, 0);
   EXPECT_EQ(scene.showSphere, 1);
   EXPECT_EQ(scene.selectedPoint, NoIndex);
+}
+
+// --- Editing ---------------------------------------------------------------------------------
+
+Vector3 Unit(double x, double y, double z) {
+  const double l = std::sqrt(x * x + y * y + z * z);
+  return Vector3{float(x / l), float(y / l), float(z / l)};
+}
+
+// The client pixel where the view shows p (the editors here have a pixel ratio of 1).
+void PixelOf(const Editor& editor, const Vector3& p, int& x, int& y) {
+  const PickView view = editor.CurrentPickView();
+  double wx = 0, wy = 0, wz = 0;
+  gluProject(p.x, p.y, p.z, view.modelView, view.projection, view.viewport, &wx, &wy, &wz);
+  x = int(std::lround(wx));
+  y = int(std::lround(view.viewport[3] - 1 - wy));
+}
+
+bool Click(Editor& editor, const Vector3& p, int flags = kLeftButton) {
+  int x = 0, y = 0;
+  PixelOf(editor, p, x, y);
+  return editor.LeftButtonDown(flags, x, y);
+}
+
+// Three sphere points on the front of the start-up view, well apart on the screen.
+const Vector3 kA = Unit(0.2, -0.1, 1);
+const Vector3 kB = Unit(0.4, -0.1, 1);
+const Vector3 kC = Unit(0.4, -0.3, 1);
+
+std::unique_ptr<Editor> EditorWithChain(std::initializer_list<Vector3> points) {
+  auto editor = StartedEditor(678, 543);
+  for (const Vector3& p : points)
+    Click(*editor, p, kLeftButton | kShift);
+  return editor;
+}
+
+TEST(EditorKeysTest, WhatEachKeyDoesByMode) {
+  struct Case {
+    const char* name;
+    std::int32_t mode;
+    bool selected;  // a line (lines mode) or point or triangle is selected
+    int key;
+    bool consumed;
+    bool changed;
+  };
+  const Case cases[] = {
+      {"points Esc", kSelectPoints, false, kKeyEscape, true, false},
+      {"points Delete, nothing selected", kSelectPoints, false, kKeyDelete, true, false},
+      {"points Delete", kSelectPoints, true, kKeyDelete, true, true},
+      {"points G", kSelectPoints, true, kKeyG, true, false},
+      {"points N", kSelectPoints, true, kKeyN, false, false},
+      {"lines Esc", kSelectLines, true, kKeyEscape, false, false},
+      {"lines Delete", kSelectLines, true, kKeyDelete, true, true},
+      {"lines Delete, nothing selected", kSelectLines, false, kKeyDelete, true, false},
+      {"lines C", kSelectLines, true, kKeyC, false, true},
+      {"lines C, nothing selected", kSelectLines, false, kKeyC, false, false},
+      {"lines F, nothing selected", kSelectLines, false, kKeyF, true, false},
+      {"lines N, nothing selected", kSelectLines, false, kKeyN, true, false},
+      {"lines T, nothing selected", kSelectLines, false, kKeyT, true, false},
+      {"lines G", kSelectLines, true, kKeyG, false, false},
+      {"triangles Delete", kSelectTriangles, true, kKeyDelete, false, true},
+      {"triangles Esc", kSelectTriangles, true, kKeyEscape, false, false},
+      {"faces Delete", kSelectFaces, true, kKeyDelete, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto editor = EditorWithChain({kA, kB});
+    TilingDocument& d = *editor->document;
+    d.AppendTriangle(0, 60, 1, 0);
+    editor->SetSelectMode(c.mode);
+    if (c.selected) {
+      editor->selectedPoint = c.mode == kSelectLines ? 60 : 0;
+      editor->selectedLine = c.mode == kSelectLines ? 0 : NoIndex;
+      editor->selectedTriangle = c.mode >= kSelectTriangles ? 0 : NoIndex;
+    }
+    const std::int32_t points = d.pointCount, lines = d.lineCount, triangles = d.triangleCount;
+    const KeyOutcome outcome = editor->KeyDown(c.key);
+    EXPECT_EQ(outcome.consumed, c.consumed);
+    EXPECT_EQ(outcome.changed, c.changed);
+    if (!c.changed) {
+      EXPECT_EQ(d.pointCount, points);
+      EXPECT_EQ(d.lineCount, lines);
+      EXPECT_EQ(d.triangleCount, triangles);
+    }
+    EXPECT_TRUE(editor->SelectionsAreSound());
+  }
+}
+
+TEST(EditorKeysTest, GrabStartsOnlyOnAnOrbitAndEscCancelsIt) {
+  auto editor = EditorWithChain({kA});
+  TilingDocument& d = *editor->document;
+  editor->selectedPoint = NoIndex;
+  editor->KeyDown(kKeyG);
+  EXPECT_EQ(editor->grabMode, 0);
+  // A single point (as raising a face appends) cannot be merged or snapped as an orbit.
+  editor->selectedPoint = d.AppendPoint(kB, 1.0f);
+  editor->KeyDown(kKeyG);
+  EXPECT_EQ(editor->grabMode, 0);
+  editor->selectedPoint = 7;
+  editor->KeyDown(kKeyG);
+  EXPECT_EQ(editor->grabMode, 1);
+  EXPECT_EQ(editor->grabbedPoint, 7);
+  editor->KeyDown(kKeyEscape);
+  EXPECT_EQ(editor->grabMode, 0);
+}
+
+// Deleting an orbit while another is grabbed: the grab follows its orbit into the hole, and
+// ends when its own orbit goes.
+TEST(EditorSelectionTest, DeleteKeepsAPendingGrabSound) {
+  auto editor = EditorWithChain({kA, kB, kC});
+  const TilingDocument& d = *editor->document;
+  editor->selectedPoint = 125;  // member 5 of the last orbit
+  editor->KeyDown(kKeyG);
+  const Vector3 grabbed = d.userPoints[125].base;
+  editor->selectedPoint = 3;
+  editor->KeyDown(kKeyDelete);
+  EXPECT_EQ(d.pointCount, 120);
+  EXPECT_EQ(editor->selectedPoint, NoIndex);
+  ASSERT_EQ(editor->grabMode, 1);
+  EXPECT_EQ(editor->grabbedPoint, 5);
+  EXPECT_EQ(d.userPoints[5].base, grabbed);
+
+  editor->selectedPoint = 0;
+  editor->KeyDown(kKeyDelete);
+  EXPECT_EQ(editor->grabMode, 0);
+  EXPECT_TRUE(editor->SelectionsAreSound());
+}
+
+// The picked point belonged to the last orbit, which moves into the grabbed orbit's slots.
+TEST(EditorSelectionTest, CompletedGrabFollowsThePickedPoint) {
+  auto editor = EditorWithChain({kA, kB, kC});
+  const TilingDocument& d = *editor->document;
+  const Vector3 picked = d.userPoints[120].base;
+  editor->selectedPoint = 0;
+  editor->KeyDown(kKeyG);
+  Click(*editor, kC);
+  EXPECT_EQ(editor->grabMode, 0);
+  EXPECT_EQ(d.pointCount, 120);
+  ASSERT_EQ(editor->selectedPoint, 0);
+  EXPECT_EQ(d.userPoints[0].base, picked);
+  EXPECT_TRUE(editor->SelectionsAreSound());
+  // A click on a single point cannot take the grabbed orbit: the grab waits, nothing changes.
+  const std::int32_t single = editor->document->AppendPoint(kA, 1.0f);
+  editor->selectedPoint = 60;
+  editor->KeyDown(kKeyG);
+  const std::int32_t lines = d.lineCount;
+  Click(*editor, kA);
+  EXPECT_EQ(editor->selectedPoint, single);
+  EXPECT_EQ(editor->grabMode, 1);
+  EXPECT_EQ(d.pointCount, 121);
+  EXPECT_EQ(d.lineCount, lines);
+}
+
+TEST(EditorSelectionTest, ShiftClickJoinsAReservedMeshPointToItsImages) {
+  auto editor = StartedEditor(678, 543);
+  const TilingDocument& d = *editor->document;
+  const std::int32_t mesh = d.NearestMeshPoint(Unit(0, 0, 1));
+  editor->selectedPoint = mesh;
+  ASSERT_TRUE(Click(*editor, kA, kLeftButton | kShift));
+  ASSERT_EQ(d.lineCount, d.order);
+  EXPECT_EQ(d.lines[0].end0, 0);
+  EXPECT_EQ(d.lines[0].end1, mesh);
+  for (int i = 0; i < d.order; ++i) {
+    EXPECT_EQ(d.lines[i].end0, i);
+    EXPECT_EQ(d.lines[i].end1, d.NearestMeshPoint(Transform(d.rotations[i], d.Point(mesh).base)));
+  }
+  EXPECT_EQ(editor->selectedPoint, 0);
+}
+
+// Raising a face leaves single points behind the orbits; a new orbit goes in before them.
+TEST(EditorSelectionTest, ShiftClickCarriesASelectedSinglePointAlong) {
+  auto editor = EditorWithChain({kA});
+  TilingDocument& d = *editor->document;
+  const std::int32_t single = d.AppendPoint(kB, 1.0f);
+  editor->selectedPoint = single;
+  ASSERT_TRUE(Click(*editor, kC, kLeftButton | kShift));
+  EXPECT_EQ(d.pointCount, 121);
+  EXPECT_EQ(editor->selectedPoint, 60);
+  EXPECT_EQ(d.userPoints[120].base, kB);
+  EXPECT_EQ(d.lineCount, 0);  // a single point has no orbit to join
+}
+
+TEST(EditorSelectionTest, ShiftClickAtCapacityChangesNothing) {
+  auto editor = EditorWithChain({kA});
+  TilingDocument& d = *editor->document;
+  d.pointCount = 19980;  // 333 orbits: one more would reach the table's end
+  EXPECT_FALSE(Click(*editor, kB, kLeftButton | kShift));
+  EXPECT_EQ(d.pointCount, 19980);
+  EXPECT_EQ(d.lineCount, 0);
+  EXPECT_EQ(editor->selectedPoint, 0);
+}
+
+TEST(EditorSelectionTest, NewAndLoadResetTheSelections) {
+  auto editor = EditorWithChain({kA, kB});
+  const std::string path = ::testing::TempDir() + "editor_selection.til";
+  ASSERT_EQ(WriteTiling(*editor->document, path), 1);
+  struct Case {
+    const char* name;
+    bool load;
+  };
+  for (const Case& c : {Case{"new", false}, Case{"load", true}}) {
+    SCOPED_TRACE(c.name);
+    editor->selectedPoint = 60;
+    editor->KeyDown(kKeyG);
+    editor->selectedTriangle = editor->document->AppendTriangle(0, 1, 2, 0);
+    editor->currentFace = 1;
+    if (c.load) {
+      ASSERT_EQ(editor->LoadTiling(path), 1);
+    } else {
+      editor->NewTiling(kOctahedral);
+    }
+    EXPECT_EQ(editor->selectedPoint, NoIndex);
+    EXPECT_EQ(editor->selectedTriangle, NoIndex);
+    EXPECT_EQ(editor->grabMode, 0);
+    EXPECT_EQ(editor->currentFace, 0);
+    EXPECT_TRUE(editor->SelectionsAreSound());
+  }
+  std::remove(path.c_str());
+}
+
+TEST(EditorSelectionTest, RemovingTrianglesClearsAStaleTriangleSelection) {
+  auto editor = EditorWithChain({kA});
+  TilingDocument& d = *editor->document;
+  d.AppendFaceColor(0, 255, 255, 255);
+  for (std::int32_t face : {1, 0, 1})
+    d.AppendTriangle(face, 1, 2, face);
+  editor->SetSelectMode(kSelectTriangles);
+  editor->selectedTriangle = 2;
+  editor->currentFace = 0;
+  EXPECT_TRUE(editor->ClearCurrentFace());
+  EXPECT_EQ(editor->selectedTriangle, NoIndex);  // triangle 2 moved into slot 1
+  editor->selectedTriangle = 0;
+  editor->currentFace = 1;
+  EXPECT_TRUE(editor->DeleteCurrentFace());
+  EXPECT_EQ(d.triangleCount, 0);
+  EXPECT_EQ(editor->selectedTriangle, NoIndex);
+  EXPECT_EQ(d.faceCount, 1);
+  EXPECT_FALSE(editor->DeleteCurrentFace());  // face 1 is gone
+  EXPECT_EQ(d.faceCount, 1);
 }
 
 }  // namespace

@@ -69,6 +69,7 @@ class WindowTest : public QObject {
   void AboutBoxOpens();
   void ExitClosesTheWindow();
   void SurfaceFormatRequest();
+  void KeyCodes();
 };
 
 void WindowTest::StartUpMenus() {
@@ -307,6 +308,20 @@ void WindowTest::SurfaceFormatRequest() {
   QCOMPARE(context.alphaBits, 0);
   QCOMPARE(context.doubleBuffer, 0);
   QCOMPARE(context.redBits, 8);
+}
+
+void WindowTest::KeyCodes() {
+  struct Case {
+    int qtKey;
+    int code;
+  };
+  // Qt's code for '.' is 46, the editor's Delete: keys without a code of their own get none.
+  for (const Case& c :
+       {Case{Qt::Key_Escape, kKeyEscape}, Case{Qt::Key_Delete, kKeyDelete}, Case{Qt::Key_G, 'G'},
+        Case{Qt::Key_T, 'T'}, Case{Qt::Key_7, '7'}, Case{Qt::Key_Period, kNoKey},
+        Case{Qt::Key_Shift, kNoKey}, Case{Qt::Key_Backspace, kNoKey}}) {
+    QCOMPARE(ViewEvents::KeyCodeOf(c.qtKey), c.code);
+  }
 }
 
 }  // namespace orvalis
