@@ -62,6 +62,19 @@ bool FacesOutwards(const TilingDocument& d, std::int32_t t) {
   return nx * (a.x + b.x + c.x) + ny * (a.y + b.y + c.y) + nz * (a.z + b.z + c.z) > 0.0;
 }
 
+// Counts the paint events of a widget.
+class PaintCounter : public QObject {
+ public:
+  explicit PaintCounter(QWidget* widget) { widget->installEventFilter(this); }
+  int count = 0;
+
+ protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Paint) ++count;
+    return false;
+  }
+};
+
 }  // namespace
 
 class EditingTest : public QObject {
@@ -78,6 +91,7 @@ class EditingTest : public QObject {
   void GrabThenClickOnEmptySpaceSnaps();
   void WalkAndFillAQuadrilateral();
   void TriangleModePicksAndDeletes();
+  void EditsRepaintTheView();
 
  private:
   Editor& editor() { return window_->GetEditor(); }
@@ -347,6 +361,22 @@ void EditingTest::TriangleModePicksAndDeletes() {
   // The far triangle moved into the hole; the sphere's own triangle is now the one hit.
   Click(centre);
   QCOMPARE(editor().selectedTriangle, 0);
+}
+
+// The view is drawn on demand: after an edit, and not while nothing changes.
+void EditingTest::EditsRepaintTheView() {
+  PaintCounter paints(view());
+  QTest::qWait(100);
+  paints.count = 0;
+  Click(QPoint(2, 2), Qt::ShiftModifier);  // off the sphere: no change
+  QTest::qWait(100);
+  QCOMPARE(paints.count, 0);
+  ShiftClick(kQuad[0]);
+  QTRY_VERIFY(paints.count > 0);
+  paints.count = 0;
+  Key(Qt::Key_Delete);
+  QTRY_VERIFY(paints.count > 0);
+  QCOMPARE(document().pointCount, 0);
 }
 
 }  // namespace orvalis
