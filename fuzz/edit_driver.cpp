@@ -1,0 +1,313 @@
+// Editing a tiling document by a script of bytes.
+#include "fuzz/edit_driver.h"
+
+#include <cstring>
+
+#include "surface/region_fill.h"
+
+namespace orvalis::fuzzing {
+
+std::uint8_t EditDriver::Byte() {
+  if (at_ >= size_) return 0;
+  return data_[at_++];
+}
+
+std::int32_t EditDriver::Int32() {
+  std::uint32_t value = 0;
+  for (int i = 0; i < 4; ++i)
+    value |= std::uint32_t(Byte()) << (8 * i);
+  return std::int32_t(value);
+}
+
+float EditDriver::Float() {
+  const std::int32_t bits = Int32();
+  float value;
+  std::memcpy(&value, &bits, 4);
+  return value;
+}
+
+// An index into a table whose entries are low … low + count − 1.
+std::int32_t EditDriver::Index(std::int32_t low, std::int32_t count) {
+  const std::uint8_t mode = Byte();
+  if (mode < 176) {
+    if (count <= 0) return low;
+    const std::uint32_t pick = std::uint32_t(Byte()) | std::uint32_t(Byte()) << 8;
+    return low + std::int32_t(pick % std::uint32_t(count));
+  }
+  switch (mode % 8) {
+    case 0:
+      return low - 1;
+    case 1:
+      return low + count;
+    case 2:
+      return low + count - 1;
+    case 3:
+      return NoIndex;
+    case 4:
+      return low + count + 1;
+    case 5:
+      return -1;
+    default:
+      return Int32();
+  }
+}
+
+std::int32_t EditDriver::PointIndex(const TilingDocument& d) {
+  return Index(-d.meshPointCount, d.meshPointCount + d.pointCount);
+}
+
+Vector3 EditDriver::Direction() {
+  if (Byte() < 224) {
+    Vector3 v{float(std::int8_t(Byte())), float(std::int8_t(Byte())), float(std::int8_t(Byte()))};
+    v.Normalize();
+    return v;
+  }
+  return {Float(), Float(), Float()};
+}
+
+float EditDriver::Weight() {
+  const std::uint8_t b = Byte();
+  if (b < 240) return 1.0f + float(int(b) - 120) / 100.0f;
+  return Float();
+}
+
+void EditDriver::Note(const char* name, std::initializer_list<std::int64_t> arguments) {
+  last_ = "step " + std::to_string(steps_) + " " + name + "(";
+  bool first = true;
+  for (std::int64_t a : arguments) {
+    if (!first) last_ += ", ";
+    last_ += std::to_string(a);
+    first = false;
+  }
+  last_ += ")";
+}
+
+bool EditDriver::Step(TilingDocument& d) {
+  if (at_ >= size_ || steps_ >= kMaxSteps) return false;
+  ++steps_;
+  problem_.clear();
+  // New rebuilds the group, which costs as much as many other steps: it is kept rare.
+  const std::uint8_t op = Byte();
+  switch (op == 255 ? 29 : op % 29) {
+    case 0: {
+      const Vector3 p = Direction();
+      const float w = Weight();
+      Note("InsertPointOrbit", {});
+      d.InsertPointOrbit(p, w);
+      break;
+    }
+    case 1: {
+      const std::int32_t i = PointIndex(d);
+      const Vector3 q = Direction();
+      Note("MovePointOrbit", {i});
+      d.MovePointOrbit(i, q);
+      break;
+    }
+    case 2: {
+      const std::int32_t i = PointIndex(d);
+      Note("DeletePointOrbit", {i});
+      d.DeletePointOrbit(i);
+      break;
+    }
+    case 3: {
+      const std::int32_t g = PointIndex(d);
+      const std::int32_t j = PointIndex(d);
+      Note("MergePointOrbits", {g, j});
+      d.MergePointOrbits(g, j);
+      break;
+    }
+    case 4: {
+      const std::int32_t g = PointIndex(d);
+      Note("SnapOrbitToMesh", {g});
+      d.SnapOrbitToMesh(g);
+      break;
+    }
+    case 5: {
+      // A completed grab: redirect the grabbed orbit, delete it, drop degenerate lines.
+      const std::int32_t g = PointIndex(d);
+      const std::int32_t j = PointIndex(d);
+      Note("grab", {g, j});
+      if (j < 0) {
+        d.SnapOrbitToMesh(g);
+      } else {
+        d.MergePointOrbits(g, j);
+      }
+      d.DeletePointOrbit(g);
+      d.RemoveDegenerateLines();
+      break;
+    }
+    case 6: {
+      const std::int32_t a = PointIndex(d);
+      const std::int32_t b = PointIndex(d);
+      Note("ReplacePointIndex", {a, b});
+      d.ReplacePointIndex(a, b);
+      break;
+    }
+    case 7: {
+      const Vector3 p = Direction();
+      const float w = Weight();
+      Note("AppendPoint", {});
+      d.AppendPoint(p, w);
+      break;
+    }
+    case 8: {
+      const Vector3 p = Direction();
+      Note("NearestMeshPoint", {});
+      const std::int32_t m = d.NearestMeshPoint(p);
+      if (!(m >= -d.meshPointCount && m < 0)) problem_ = "gave " + std::to_string(m);
+      break;
+    }
+    case 9: {
+      const std::int32_t a = PointIndex(d);
+      const std::int32_t b = PointIndex(d);
+      Note("AppendLine", {a, b});
+      d.AppendLine(a, b);
+      break;
+    }
+    case 10:
+    case 11: {
+      const std::int32_t a = PointIndex(d);
+      const std::int32_t b = PointIndex(d);
+      Note("AddLineOrbit", {a, b});
+      d.AddLineOrbit(a, b);
+      break;
+    }
+    case 12: {
+      const std::int32_t l = Index(0, d.lineCount);
+      Note("DeleteLine", {l});
+      d.DeleteLine(l);
+      break;
+    }
+    case 13: {
+      const std::int32_t l = Index(0, d.lineCount);
+      Note("DeleteLineOrbit", {l});
+      d.DeleteLineOrbit(l);
+      break;
+    }
+    case 14: {
+      const std::int32_t p = PointIndex(d);
+      Note("DeleteLinesOfOrbit", {p});
+      d.DeleteLinesOfOrbit(p);
+      break;
+    }
+    case 15:
+      Note("RemoveDegenerateLines", {});
+      d.RemoveDegenerateLines();
+      break;
+    case 16: {
+      const std::int32_t a = PointIndex(d);
+      const std::int32_t b = PointIndex(d);
+      const std::int32_t c = PointIndex(d);
+      const std::int32_t f = Index(0, d.faceCount);
+      Note("AppendTriangle", {a, b, c, f});
+      d.AppendTriangle(a, b, c, f);
+      break;
+    }
+    case 17: {
+      const std::int32_t t = Index(0, d.triangleCount);
+      Note("DeleteTriangle", {t});
+      d.DeleteTriangle(t);
+      break;
+    }
+    case 18: {
+      const std::int32_t p = PointIndex(d);
+      Note("DeleteTrianglesOfOrbit", {p});
+      d.DeleteTrianglesOfOrbit(p);
+      break;
+    }
+    case 19: {
+      const std::int32_t f = Index(0, d.faceCount);
+      Note("DeleteTrianglesOfFace", {f});
+      d.DeleteTrianglesOfFace(f);
+      break;
+    }
+    case 20: {
+      const std::uint8_t r = Byte(), g = Byte(), b = Byte(), s = Byte();
+      Note("AppendFaceColor", {r, g, b, s});
+      d.AppendFaceColor(r, g, b, s);
+      break;
+    }
+    case 21: {
+      // The Faces dialog deletes a face's triangles before the face, unless told otherwise.
+      const std::int32_t f = Index(0, d.faceCount);
+      const bool clear = Byte() & 1;
+      Note("DeleteFace", {f, clear});
+      if (clear) d.DeleteTrianglesOfFace(f);
+      d.DeleteFace(f);
+      break;
+    }
+    case 22: {
+      const std::int32_t a = Index(0, d.faceCount);
+      const std::int32_t b = Index(0, d.faceCount);
+      Note("RenumberFace", {a, b});
+      d.RenumberFace(a, b);
+      break;
+    }
+    case 23: {
+      const std::int32_t f = Index(0, d.faceCount);
+      Note("RaiseCurrentFace", {f});
+      d.RaiseCurrentFace(f);
+      break;
+    }
+    case 24: {
+      const std::int32_t f = Index(0, d.faceCount);
+      const std::int32_t g = Index(0, d.faceCount);
+      const float lift = Byte() < 200 ? 0.1f : Float();
+      Note("RaiseFace", {f, g});
+      d.RaiseFace(f, g, lift);
+      break;
+    }
+    case 25: {
+      std::int32_t line = Index(0, d.lineCount);
+      std::int32_t point = PointIndex(d);
+      const int steps = Byte() % 8;
+      Note("WalkNextLine", {line, point, steps});
+      const bool valid = d.IsLineIndex(line) && d.IsPointIndex(point);
+      for (int k = 0; k < steps; ++k)
+        WalkNextLine(d, line, point);
+      // A walk from a real state stays on real lines and points.
+      if (valid && !(d.IsLineIndex(line) && d.IsPointIndex(point))) {
+        problem_ = "walked to (" + std::to_string(line) + ", " + std::to_string(point) + ")";
+      }
+      break;
+    }
+    case 26: {
+      std::int32_t line = Index(0, d.lineCount);
+      std::int32_t point = PointIndex(d);
+      Note("AppendWalkTriangle", {line, point});
+      AppendWalkTriangle(d, line, point);
+      break;
+    }
+    case 27: {
+      const std::int32_t line = Index(0, d.lineCount);
+      const std::int32_t point = PointIndex(d);
+      const std::int32_t f = Index(0, d.faceCount);
+      Note("FillRegionByTessellation", {line, point, f});
+      FillRegionByTessellation(d, line, point, f);
+      break;
+    }
+    case 28: {
+      const std::int32_t line = Index(0, d.lineCount);
+      const std::int32_t point = PointIndex(d);
+      const std::int32_t f = Index(0, d.faceCount);
+      Note("FillRegionByHull", {line, point, f});
+      FillRegionByHull(d, line, point, f);
+      break;
+    }
+    default: {
+      // File > New: initialise the chosen kind, then clear.
+      const bool octahedral = Byte() & 1;
+      Note("New", {octahedral ? 2 : 1});
+      if (octahedral) {
+        d.InitOctahedral();
+      } else {
+        d.InitIcosahedral();
+      }
+      d.ClearTiling();
+      break;
+    }
+  }
+  return true;
+}
+
+}  // namespace orvalis::fuzzing
