@@ -1,0 +1,548 @@
+// Random editing: seeded sequences of every document operation, the document checked after
+// every step.
+//
+// Each seed drives a few thousand steps chosen at random among the editing operations (as
+// the keys, the mouse and the menus call them), the walk and both region fills, raising,
+// New, saving and loading (the document's own tiling and other random tilings), and filling
+// a table to its capacity. Indices come mostly from the entries that exist, sometimes from
+// selections remembered from earlier steps (stale after deletes, raises, fills and loads) and
+// sometimes from just outside the tables. After every step the document must be sound, and
+// its line blocks whole unless a single-line operation has run since the last fresh start.
+// Operations that must refuse (a stale index, a fill whose walk does not close) must leave
+// the document exactly as it was.
+//
+// Environment: ORVALIS_RANDOM_EDIT_SEEDS (number of seeds, default 8),
+// ORVALIS_RANDOM_EDIT_STEPS (steps per seed, default 1500), ORVALIS_RANDOM_EDIT_FIRST_SEED
+// (default 1) for longer or other runs.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <deque>
+#include <filesystem>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "io/slide_export.h"
+#include "io/tiling_file.h"
+#include "model/document_invariants.h"
+#include "support/test_support.h"
+#include "surface/region_fill.h"
+
+namespace orvalis {
+namespace {
+
+long EnvironmentNumber(const char* name, long fallback) {
+  const char* text = std::getenv(name);
+  if (!text || !*text) return fallback;
+  char* end = nullptr;
+  const long value = std::strtol(text, &end, 10);
+  return end && *end == '\0' && value >= 0 ? value : fallback;
+}
+
+// A private folder for saves, in memory where /dev/shm exists: saving syncs to the disk.
+class SaveFolder {
+ public:
+  SaveFolder() {
+    struct stat info {};
+    const char* tmp = std::getenv("TMPDIR");
+    std::string root =
+        stat("/dev/shm", &info) == 0 && S_ISDIR(info.st_mode) && access("/dev/shm", W_OK) == 0
+            ? "/dev/shm"
+            : (tmp && *tmp ? tmp : "/tmp");
+    std::string pattern = root + "/orvalis-random-XXXXXX";
+    if (mkdtemp(pattern.data())) path_ = pattern;
+  }
+  ~SaveFolder() {
+    std::error_code ignored;
+    if (!path_.empty()) std::filesystem::remove_all(path_, ignored);
+  }
+  bool Ok() const { return !path_.empty(); }
+  std::string File(const char* name) const { return path_ + "/" + name; }
+
+ private:
+  std::string path_;
+};
+
+// Every count and every stored entry, reserved mesh points included: equal fingerprints mean
+// an operation changed nothing.
+std::string Fingerprint(const TilingDocument& d) {
+  std::string out;
+  const std::int32_t counts[] = {d.kind,      d.order,         d.pointCount, d.meshPointCount,
+                                 d.lineCount, d.triangleCount, d.faceCount};
+  out.append(reinterpret_cast<const char*>(counts), sizeof counts);
+  const auto append = [&](const void* data, std::size_t bytes) {
+    out.append(static_cast<const char*>(data), bytes);
+  };
+  if (d.pointCount >= 0 && d.pointCount <= kMaxUserPoints) {
+    append(d.points.data(), sizeof(TilePoint) * std::size_t(kReservedPointSlots + d.pointCount));
+  }
+  if (d.lineCount >= 0 && d.lineCount <= kMaxLines) {
+    append(d.lines.data(), sizeof(TileLine) * std::size_t(d.lineCount));
+  }
+  if (d.triangleCount >= 0 && d.triangleCount <= kMaxTriangles) {
+    append(d.triangles.data(), sizeof(TileTriangle) * std::size_t(d.triangleCount));
+  }
+  if (d.faceCount >= 0 && d.faceCount <= kMaxFaces) {
+    append(d.faceColors.data(), sizeof(FaceColor) * std::size_t(d.faceCount));
+  }
+  return out;
+}
+
+// The part of the document a tiling file holds: kind, user tables and face colours.
+std::string StoredPart(const TilingDocument& d) {
+  std::string out = Fingerprint(d);
+  const std::size_t header = 7 * sizeof(std::int32_t);
+  // Drop the reserved mesh points: a file does not hold them (a raise may have lifted one).
+  out.erase(header, sizeof(TilePoint) * kReservedPointSlots);
+  return out;
+}
+
+class RandomEditor {
+ public:
+  RandomEditor(unsigned seed, const SaveFolder& folder)
+      : rng_(seed),
+        folder_(folder),
+        document_(testing::MakeDocument(seed % 2 ? kIcosahedral : kOctahedral)) {}
+
+  // Runs steps steps; stops at the first failure (reported through gtest).
+  void Run(long steps) {
+    for (step_ = 0; step_ < steps; ++step_) {
+      Step();
+      if (::testing::Test::HasFatalFailure() || ::testing::Test::HasNonfatalFailure()) return;
+      Check();
+      if (::testing::Test::HasFatalFailure() || ::testing::Test::HasNonfatalFailure()) return;
+    }
+  }
+
+  long StepsRun() const { return step_; }
+
+ private:
+  TilingDocument& D() { return *document_; }
+
+  int Uniform(int low, int high) { return std::uniform_int_distribution<int>(low, high)(rng_); }
+  bool Chance(double p) { return std::bernoulli_distribution(p)(rng_); }
+
+  void Note(const std::string& what) {
+    history_.push_back("step " + std::to_string(step_) + ": " + what);
+    if (history_.size() > 25) history_.pop_front();
+  }
+
+  std::string History() const {
+    std::string out;
+    for (const std::string& line : history_)
+      out += "  " + line + "\n";
+    return out;
+  }
+
+  void Check() {
+    const std::string problem = CheckDocumentInvariants(D());
+    ASSERT_TRUE(problem.empty()) << problem << "\nlast steps:\n" << History();
+    if (wholeBlocks_) {
+      const std::string blocks = CheckLineBlocks(D());
+      ASSERT_TRUE(blocks.empty()) << blocks << "\nlast steps:\n" << History();
+    }
+  }
+
+  // Fails unless the document is still what before fingerprinted.
+  void ExpectUnchanged(const std::string& before, const std::string& what) {
+    EXPECT_TRUE(Fingerprint(D()) == before) << what << " changed the document\nlast steps:\n"
+                                            << History();
+  }
+
+  // --- Arguments ------------------------------------------------------------------------
+
+  // An index: mostly one of count entries from low, sometimes a remembered selection, the
+  // entry just outside either end, NoIndex or anything at all.
+  std::int32_t Index(std::int32_t low, std::int32_t count) {
+    const int mode = Uniform(0, 19);
+    if (mode < 14 && count > 0) return low + Uniform(0, count - 1);
+    if (mode < 16 && !remembered_.empty()) {
+      return remembered_[std::size_t(Uniform(0, int(remembered_.size()) - 1))];
+    }
+    switch (mode % 5) {
+      case 0:
+        return low - 1;
+      case 1:
+        return low + count;
+      case 2:
+        return NoIndex;
+      case 3:
+        return std::int32_t(rng_());
+      default:
+        return low + count + Uniform(1, 100);
+    }
+  }
+  std::int32_t AnyPoint() {
+    return Index(-D().meshPointCount, D().meshPointCount + D().pointCount);
+  }
+  std::int32_t UserPoint() { return Index(0, D().pointCount); }
+  std::int32_t AnyLine() { return Index(0, D().lineCount); }
+  std::int32_t AnyTriangle() { return Index(0, D().triangleCount); }
+  std::int32_t AnyFace() { return Index(0, D().faceCount); }
+
+  // Keeps an index as a selection that later steps may use when it has gone stale.
+  void Remember(std::int32_t index) {
+    if (remembered_.size() < 16) {
+      remembered_.push_back(index);
+    } else {
+      remembered_[std::size_t(Uniform(0, 15))] = index;
+    }
+  }
+
+  // A direction: mostly anywhere on the sphere, sometimes on or next to a mesh point (on a
+  // symmetry axis an orbit has coinciding members; next to one, ties and short lines).
+  Vector3 Direction() {
+    const int mode = Uniform(0, 9);
+    if (mode < 7 || D().meshPointCount == 0) {
+      std::normal_distribution<double> normal;
+      Vector3 v{float(normal(rng_)), float(normal(rng_)), float(normal(rng_))};
+      if (v.Normalize() == 0.0) v = {0.0f, 1.0f, 0.0f};
+      return v;
+    }
+    Vector3 v = D().Point(-Uniform(1, D().meshPointCount)).base;
+    if (mode == 9) return v;
+    std::uniform_real_distribution<double> small(-1e-3, 1e-3);
+    v = {float(v.x + small(rng_)), float(v.y + small(rng_)), float(v.z + small(rng_))};
+    v.Normalize();
+    return v;
+  }
+
+  float Weight() { return Chance(0.8) ? 1.0f : float(Uniform(50, 200)) / 100.0f; }
+
+  // --- Steps ----------------------------------------------------------------------------
+
+  void Step() {
+    TilingDocument& d = D();
+    const int op = Uniform(0, 99);
+    if (op < 12) {
+      const Vector3 p = Direction();
+      const std::int32_t before = d.pointCount;
+      const std::string print = d.pointCount + d.order >= kMaxUserPoints ? Fingerprint(d) : "";
+      const std::int32_t s = d.InsertPointOrbit(p, Weight());
+      Note("InsertPointOrbit -> " + std::to_string(s));
+      if (s == NoIndex) {
+        EXPECT_FALSE(print.empty()) << "an orbit was refused below capacity";
+        ExpectUnchanged(print, "a refused InsertPointOrbit");
+      } else {
+        EXPECT_EQ(d.pointCount, before + d.order);
+        EXPECT_EQ(s % d.order, 0);
+        Remember(s + Uniform(0, d.order - 1));
+      }
+    } else if (op < 18) {
+      const std::int32_t i = UserPoint();
+      Note("MovePointOrbit(" + std::to_string(i) + ")");
+      Refusable(!d.IsOrbitPoint(i), "MovePointOrbit", [&] { d.MovePointOrbit(i, Direction()); });
+    } else if (op < 23) {
+      // The Delete key in point mode.
+      const std::int32_t i = UserPoint();
+      Note("delete orbit of " + std::to_string(i));
+      Refusable(!d.IsOrbitPoint(i), "deleting an orbit", [&] {
+        d.DeleteLinesOfOrbit(i);
+        d.DeleteTrianglesOfOrbit(i);
+        d.DeletePointOrbit(i);
+      });
+    } else if (op < 29) {
+      // A completed grab: onto another orbit's member or onto the mesh.
+      const std::int32_t g = UserPoint();
+      const bool ontoMesh = Chance(0.4);
+      const std::int32_t j = ontoMesh ? NoIndex : UserPoint();
+      Note("grab " + std::to_string(g) +
+           (ontoMesh ? " onto the mesh" : " onto " + std::to_string(j)));
+      const bool refused =
+          !d.IsOrbitPoint(g) ||
+          (!ontoMesh && (!d.IsOrbitPoint(j) || d.OrbitStart(g) == d.OrbitStart(j)));
+      const auto redirect = [&] {
+        if (ontoMesh) {
+          d.SnapOrbitToMesh(g);
+        } else {
+          d.MergePointOrbits(g, j);
+        }
+      };
+      if (refused) {
+        Refusable(true, "a grab", redirect);
+      } else {
+        redirect();
+        d.DeletePointOrbit(g);
+        d.RemoveDegenerateLines();
+      }
+    } else if (op < 31) {
+      const std::int32_t g = UserPoint();
+      const std::int32_t j = UserPoint();
+      Note("MergePointOrbits(" + std::to_string(g) + ", " + std::to_string(j) + ")");
+      d.MergePointOrbits(g, j);
+    } else if (op < 33) {
+      const std::int32_t g = UserPoint();
+      Note("SnapOrbitToMesh(" + std::to_string(g) + ")");
+      d.SnapOrbitToMesh(g);
+    } else if (op < 35) {
+      const std::int32_t a = AnyPoint();
+      const std::int32_t b = AnyPoint();
+      Note("ReplacePointIndex(" + std::to_string(a) + ", " + std::to_string(b) + ")");
+      if (d.IsPointIndex(a) && d.IsPointIndex(b) && a != b) wholeBlocks_ = false;
+      d.ReplacePointIndex(a, b);
+    } else if (op < 38) {
+      Note("AppendPoint");
+      Remember(d.AppendPoint(Direction(), Weight()));
+    } else if (op < 40) {
+      const std::int32_t a = AnyPoint();
+      const std::int32_t b = AnyPoint();
+      Note("AppendLine(" + std::to_string(a) + ", " + std::to_string(b) + ")");
+      if (d.AppendLine(a, b) != NoIndex) wholeBlocks_ = false;
+    } else if (op < 50) {
+      // Mostly between orbit members, now and then to a mesh point or from one.
+      const std::int32_t a = Chance(0.85) ? UserPoint() : AnyPoint();
+      const std::int32_t b = Chance(0.7) ? UserPoint() : AnyPoint();
+      const std::int32_t l = d.AddLineOrbit(a, b);
+      Note("AddLineOrbit(" + std::to_string(a) + ", " + std::to_string(b) + ") -> " +
+           std::to_string(l));
+      if (l != NoIndex) Remember(l + Uniform(0, d.order - 1));
+    } else if (op < 52) {
+      const std::int32_t l = AnyLine();
+      Note("DeleteLine(" + std::to_string(l) + ")");
+      if (d.IsLineIndex(l)) wholeBlocks_ = false;
+      Refusable(!d.IsLineIndex(l), "DeleteLine", [&] { d.DeleteLine(l); });
+    } else if (op < 55) {
+      const std::int32_t l = AnyLine();
+      Note("DeleteLineOrbit(" + std::to_string(l) + ")");
+      Refusable(!d.IsLineIndex(l), "DeleteLineOrbit", [&] { d.DeleteLineOrbit(l); });
+    } else if (op < 57) {
+      const std::int32_t p = UserPoint();
+      Note("DeleteLinesOfOrbit(" + std::to_string(p) + ")");
+      Refusable(!d.IsOrbitPoint(p), "DeleteLinesOfOrbit", [&] { d.DeleteLinesOfOrbit(p); });
+    } else if (op < 58) {
+      Note("RemoveDegenerateLines");
+      d.RemoveDegenerateLines();
+    } else if (op < 62) {
+      const std::int32_t a = AnyPoint(), b = AnyPoint(), c = AnyPoint();
+      const std::int32_t f = Chance(0.9) ? AnyFace() : Uniform(0, kMaxFaces);
+      Note("AppendTriangle(" + std::to_string(a) + ", " + std::to_string(b) + ", " +
+           std::to_string(c) + ", " + std::to_string(f) + ")");
+      Remember(d.AppendTriangle(a, b, c, f));
+    } else if (op < 64) {
+      const std::int32_t t = AnyTriangle();
+      Note("DeleteTriangle(" + std::to_string(t) + ")");
+      Refusable(!d.IsTriangleIndex(t), "DeleteTriangle", [&] { d.DeleteTriangle(t); });
+    } else if (op < 65) {
+      const std::int32_t p = UserPoint();
+      Note("DeleteTrianglesOfOrbit(" + std::to_string(p) + ")");
+      Refusable(!d.IsOrbitPoint(p), "DeleteTrianglesOfOrbit", [&] { d.DeleteTrianglesOfOrbit(p); });
+    } else if (op < 66) {
+      const std::int32_t f = AnyFace();
+      Note("DeleteTrianglesOfFace(" + std::to_string(f) + ")");
+      d.DeleteTrianglesOfFace(f);
+    } else if (op < 69) {
+      Note("AppendFaceColor");
+      Remember(
+          d.AppendFaceColor(std::uint8_t(rng_()), std::uint8_t(rng_()), std::uint8_t(rng_()), 255));
+    } else if (op < 70) {
+      // The Faces dialog: clear the face's triangles, then delete it.
+      const std::int32_t f = AnyFace();
+      Note("delete face " + std::to_string(f));
+      if (d.IsFaceIndex(f)) {
+        d.DeleteTrianglesOfFace(f);
+        d.DeleteFace(f);
+      } else {
+        Refusable(true, "DeleteFace", [&] { d.DeleteFace(f); });
+      }
+    } else if (op < 71) {
+      const std::int32_t a = AnyFace(), b = AnyFace();
+      Note("RenumberFace(" + std::to_string(a) + ", " + std::to_string(b) + ")");
+      d.RenumberFace(a, b);
+    } else if (op < 74) {
+      const std::int32_t f = AnyFace();
+      Note("RaiseCurrentFace(" + std::to_string(f) + ")");
+      Refusable(!d.IsFaceIndex(f), "RaiseCurrentFace", [&] { Remember(d.RaiseCurrentFace(f)); });
+    } else if (op < 86) {
+      Walk();
+    } else if (op < 88) {
+      const bool octahedral = Chance(0.5);
+      Note(octahedral ? "New octahedral" : "New icosahedral");
+      if (octahedral) {
+        d.InitOctahedral();
+      } else {
+        d.InitIcosahedral();
+      }
+      d.ClearTiling();
+      wholeBlocks_ = true;
+    } else if (op < 93) {
+      SaveAndLoad();
+    } else if (op < 96) {
+      LoadOtherTiling();
+    } else if (op < 97) {
+      FillATable();
+    } else {
+      std::string text;
+      Note("FormatSlide");
+      EXPECT_TRUE(FormatSlide(d, text)) << "a sound document did not export";
+    }
+  }
+
+  // Runs an operation that must change nothing when refused is set.
+  template <typename Operation>
+  void Refusable(bool refused, const char* what, Operation operation) {
+    if (!refused) {
+      operation();
+      return;
+    }
+    const std::string before = Fingerprint(D());
+    operation();
+    ExpectUnchanged(before, std::string(what) + " with a stale index");
+  }
+
+  // The walk and what lines mode does with it: N, T, F and C from a picked line and end.
+  void Walk() {
+    TilingDocument& d = D();
+    std::int32_t line = AnyLine();
+    std::int32_t point = d.IsLineIndex(line) && Chance(0.9)
+                             ? (Chance(0.5) ? d.lines[line].end0 : d.lines[line].end1)
+                             : AnyPoint();
+    const bool valid = d.IsLineIndex(line) && d.IsPointIndex(point);
+    const std::int32_t face = Chance(0.95) ? AnyFace() : Uniform(0, kMaxFaces);
+    const std::string start = "(" + std::to_string(line) + ", " + std::to_string(point) +
+                              ") face " + std::to_string(face);
+    switch (Uniform(0, 3)) {
+      case 0: {
+        const int steps = Uniform(1, 12);
+        Note("walk " + std::to_string(steps) + " steps from " + start);
+        const std::string before = Fingerprint(d);
+        for (int k = 0; k < steps; ++k)
+          WalkNextLine(d, line, point);
+        ExpectUnchanged(before, "walking");
+        if (valid) {
+          EXPECT_TRUE(d.IsLineIndex(line) && d.IsPointIndex(point))
+              << "the walk left the tables: (" << line << ", " << point << ")";
+          Remember(line);
+        }
+        break;
+      }
+      case 1: {
+        Note("walk triangle from " + start);
+        const std::int32_t t = AppendWalkTriangle(d, line, point);
+        EXPECT_EQ(line, NoIndex);
+        EXPECT_EQ(point, NoIndex);
+        Remember(t);
+        break;
+      }
+      default: {
+        const bool hull = Chance(0.5);
+        Note(std::string(hull ? "hull fill from " : "tessellation fill from ") + start);
+        const std::string before = Fingerprint(d);
+        const std::int32_t triangles = d.triangleCount;
+        const FillStatus status = hull ? FillRegionByHull(d, line, point, face)
+                                       : FillRegionByTessellation(d, line, point, face);
+        if (status != FillStatus::Filled) {
+          ExpectUnchanged(before, "a fill that did not fill");
+        } else {
+          EXPECT_TRUE(valid) << "a fill from a stale state filled";
+          for (std::int32_t t = triangles; t < d.triangleCount; ++t)
+            EXPECT_EQ(d.triangles[t].face, face);
+          if (d.triangleCount > triangles) Remember(d.triangleCount - 1);
+        }
+        break;
+      }
+    }
+  }
+
+  // Save, then load the file as the Load command does (clear, read): the stored part of the
+  // document comes back bit for bit.
+  void SaveAndLoad() {
+    TilingDocument& d = D();
+    Note("save and load");
+    const std::string path = folder_.File("tiling.til");
+    std::string reason;
+    ASSERT_EQ(WriteTiling(d, path, &reason), 1) << reason;
+    const std::string stored = StoredPart(d);
+    d.ClearTiling();
+    ASSERT_EQ(ReadTiling(d, path, &reason), 1) << reason << "\nlast steps:\n" << History();
+    EXPECT_TRUE(StoredPart(d) == stored) << "a save and load changed the tiling";
+  }
+
+  // Builds another tiling by a short random run in a second document, saves it and loads
+  // it over this one (possibly of the other kind).
+  void LoadOtherTiling() {
+    Note("load another tiling");
+    const unsigned seed = unsigned(rng_());
+    RandomEditor other(seed, folder_);
+    other.nested_ = true;
+    other.Run(nested_ ? 0 : Uniform(0, 60));
+    if (::testing::Test::HasFailure()) return;
+    const std::string path = folder_.File("other.til");
+    std::string reason;
+    ASSERT_EQ(WriteTiling(other.D(), path, &reason), 1) << reason;
+    D().ClearTiling();
+    ASSERT_EQ(ReadTiling(D(), path, &reason), 1) << reason;
+    EXPECT_TRUE(StoredPart(D()) == StoredPart(other.D()));
+    wholeBlocks_ = other.wholeBlocks_;
+  }
+
+  // Fills one table up to its capacity, the way a user never would but a file can.
+  void FillATable() {
+    TilingDocument& d = D();
+    const int which = Uniform(0, 3);
+    Note("fill table " + std::to_string(which));
+    switch (which) {
+      case 0:
+        while (d.InsertPointOrbit(Direction(), 1.0f) != NoIndex) {
+        }
+        EXPECT_GE(d.pointCount + d.order, kMaxUserPoints);
+        break;
+      case 1: {
+        if (d.pointCount < d.order) d.InsertPointOrbit(Direction(), 1.0f);
+        const std::int32_t a = d.OrbitStart(UserPoint());
+        const std::int32_t b = d.OrbitStart(UserPoint());
+        if (a == NoIndex || b == NoIndex) break;
+        while (d.AddLineOrbit(a, b + Uniform(0, d.order - 1)) != NoIndex) {
+        }
+        break;
+      }
+      case 2: {
+        const auto point = [&] { return Uniform(-d.meshPointCount, d.pointCount - 1); };
+        while (d.AppendTriangle(point(), point(), point(), Uniform(0, kMaxFaces - 1)) != NoIndex) {
+        }
+        EXPECT_EQ(d.triangleCount, kMaxTriangles);
+        break;
+      }
+      default:
+        while (d.AppendFaceColor(1, 2, 3, 4) != NoIndex) {
+        }
+        EXPECT_EQ(d.faceCount, kMaxFaces);
+        break;
+    }
+  }
+
+  std::mt19937 rng_;
+  const SaveFolder& folder_;
+  std::unique_ptr<TilingDocument> document_;
+  std::vector<std::int32_t> remembered_;
+  std::deque<std::string> history_;
+  bool wholeBlocks_ = true;
+  bool nested_ = false;
+  long step_ = 0;
+};
+
+TEST(RandomEditingTest, EverySequenceKeepsTheDocumentSound) {
+  SaveFolder folder;
+  ASSERT_TRUE(folder.Ok());
+  const long seeds = EnvironmentNumber("ORVALIS_RANDOM_EDIT_SEEDS", 8);
+  const long steps = EnvironmentNumber("ORVALIS_RANDOM_EDIT_STEPS", 1500);
+  const long first = EnvironmentNumber("ORVALIS_RANDOM_EDIT_FIRST_SEED", 1);
+  long total = 0;
+  for (long seed = first; seed < first + seeds; ++seed) {
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    RandomEditor editor(unsigned(seed), folder);
+    editor.Run(steps);
+    total += editor.StepsRun();
+    if (HasFailure()) break;
+  }
+  std::printf("random editing: %ld steps over %ld seeds\n", total, seeds);
+}
+
+}  // namespace
+}  // namespace orvalis
