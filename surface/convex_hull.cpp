@@ -107,18 +107,23 @@ bool OnOneLine(const HullVertex* a, const HullVertex* b, const HullVertex* c) {
          d(b->x, a->x) * d(c->y, a->y) - d(b->y, a->y) * d(c->x, a->x) == 0;
 }
 
-// −1 when p sees the face from outside, +1 from inside, 0 when coplanar within tolerance.
+// −1 when p sees the face from outside, +1 from inside, 0 when coplanar. The volume is
+// computed exactly: coordinate differences reach 2^30 and the volume's products 2^92, far
+// beyond the 53 bits of a double. In double, the volume of nearly coplanar points is rounding
+// noise, and one point could see both sides of the starting triangle (and then delete every
+// face). Exact, the ±0.5 tolerance on an integer volume means zero.
 int FaceSide(const HullFace* f, const HullVertex* p) {
+  using Wide = __int128;
   const HullVertex* a = f->vert[0];
   const HullVertex* b = f->vert[1];
   const HullVertex* c = f->vert[2];
-  auto d = [](std::int32_t s, std::int32_t t) { return double(std::int64_t(s) - std::int64_t(t)); };
-  const double ax = d(a->x, p->x), ay = d(a->y, p->y), az = d(a->z, p->z);
-  const double bx = d(b->x, p->x), by = d(b->y, p->y), bz = d(b->z, p->z);
-  const double cx = d(c->x, p->x), cy = d(c->y, p->y), cz = d(c->z, p->z);
-  const double vol = az * (bx * cy - by * cx) + ay * (bz * cx - bx * cz) + ax * (by * cz - bz * cy);
-  if (vol > kHullVolumeTolerance) return 1;
-  if (vol < -kHullVolumeTolerance) return -1;
+  auto d = [](std::int32_t s, std::int32_t t) { return Wide(std::int64_t(s) - std::int64_t(t)); };
+  const Wide ax = d(a->x, p->x), ay = d(a->y, p->y), az = d(a->z, p->z);
+  const Wide bx = d(b->x, p->x), by = d(b->y, p->y), bz = d(b->z, p->z);
+  const Wide cx = d(c->x, p->x), cy = d(c->y, p->y), cz = d(c->z, p->z);
+  const Wide vol = az * (bx * cy - by * cx) + ay * (bz * cx - bx * cz) + ax * (by * cz - bz * cy);
+  if (vol > 0) return 1;
+  if (vol < 0) return -1;
   return 0;
 }
 

@@ -272,6 +272,22 @@ TEST_F(ConvexHullTest, VerticesSwallowedLaterAreRemoved) {
   ExpectValidHull(points);
 }
 
+// A region walked out and back through mesh point A, with B and C in a plane with A and the
+// centre (B + C is parallel to A on the integer grid). The starting triangle is B, A, C (A,
+// B, A lie on one line) and the centre lies in its plane, which a volume computed in double
+// missed: its rounding noise made the centre see both sides of the triangle, and the
+// construction went on to delete every face and crash.
+TEST_F(ConvexHullTest, CentreInThePlaneOfTheStartIsCoplanar) {
+  const Point a{0, 0.70710676908493042, -0.70710676908493042};
+  const std::vector<Point> points = {
+      a,
+      {0.95293831825256348, -0.20968422293663025, 0.21895448863506317},
+      a,
+      {-0.95293831825256348, -0.21895448863506317, 0.20968422293663025},
+      {0, 0, 0}};
+  EXPECT_EQ(Build(points), HullStatus::Coplanar);
+}
+
 // Whatever allocation fails, the construction reports it and the lists can still be freed.
 TEST_F(ConvexHullTest, AllocationFailureIsReported) {
   const std::vector<Point> points = RandomSpherePoints(20, 99u);
