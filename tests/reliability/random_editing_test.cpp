@@ -13,7 +13,7 @@
 //
 // Environment: ORVALIS_RANDOM_EDIT_SEEDS (number of seeds, default 8),
 // ORVALIS_RANDOM_EDIT_STEPS (steps per seed, default 1500), ORVALIS_RANDOM_EDIT_FIRST_SEED
-// (default 1) for longer or other runs.
+// (default 1) for longer or other runs; ORVALIS_RANDOM_EDIT_TRACE=1 prints every step.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -131,6 +131,7 @@ class RandomEditor {
 
   void Note(const std::string& what) {
     history_.push_back("step " + std::to_string(step_) + ": " + what);
+    if (trace_) std::fprintf(stderr, "%s\n", history_.back().c_str());
     if (history_.size() > 25) history_.pop_front();
   }
 
@@ -524,6 +525,8 @@ class RandomEditor {
   std::deque<std::string> history_;
   bool wholeBlocks_ = true;
   bool nested_ = false;
+  // Every step printed as it starts: a sanitizer report aborts before any failure message.
+  const bool trace_ = EnvironmentNumber("ORVALIS_RANDOM_EDIT_TRACE", 0) != 0;
   long step_ = 0;
 };
 
