@@ -41,38 +41,63 @@ void RotationGroup::ReleaseStorage() {
   order = 0;
 }
 
+// A rotation and its inverse, kept in step: whenever the rotation is pre-rotated by θ, the
+// inverse is post-rotated by −θ.
+struct RotationPair {
+  Matrix forward;
+  Matrix inverse;
+
+  void PreRotateX(double theta) {
+    inverse.PostRotateX(-theta);
+    forward.PreRotateX(theta);
+  }
+  void PreRotateY(double theta) {
+    inverse.PostRotateY(-theta);
+    forward.PreRotateY(theta);
+  }
+};
+
+namespace {
+
+RotationPair IdentityPair() {
+  RotationPair p;
+  p.forward.MakeIdentity();
+  p.inverse = p.forward;
+  return p;
+}
+
+}  // namespace
+
+void RotationGroup::Store(int& e, const RotationPair& p) {
+  inverses[e] = p.inverse;
+  rotations[e] = p.forward;
+  ++e;
+}
+
+// Stores R and then H · R, whose inverse is R⁻¹ · H.
+void RotationGroup::StoreWithHalfTurn(int& e, const RotationPair& p) {
+  Store(e, p);
+  inverses[e] = TimesHalfTurn(p.inverse);
+  rotations[e] = HalfTurnTimes(p.forward);
+  ++e;
+}
+
 // Elements 12o + {0, 1} are P^o and H · P^o; elements 12o + 2 + 2n and 12o + 3 + 2n are
 // P^n · X(α) · Y(π/5) · P^o and H times it, with P = Y(2π/5), o, n = 0 … 4.
 void RotationGroup::BuildIcosahedral() {
   kind = kIcosahedral;
   PrepareStorage(60);
-  Matrix a;
-  a.MakeIdentity();
-  Matrix aInverse = a;
+  RotationPair a = IdentityPair();
   int e = 0;
   for (int o = 0; o < 5; ++o) {
-    inverses[e] = aInverse;
-    rotations[e] = a;
-    ++e;
-    inverses[e] = TimesHalfTurn(aInverse);
-    rotations[e] = HalfTurnTimes(a);
-    ++e;
-    Matrix b = a, bInverse = aInverse;
-    bInverse.PostRotateY(-kPiOver5);
+    StoreWithHalfTurn(e, a);
+    RotationPair b = a;
     b.PreRotateY(kPiOver5);
-    bInverse.PostRotateX(-kAdjacentFiveFoldAngle);
     b.PreRotateX(kAdjacentFiveFoldAngle);
     for (int n = 0; n < 5; ++n) {
-      inverses[e] = bInverse;
-      rotations[e] = b;
-      ++e;
-      inverses[e] = TimesHalfTurn(bInverse);
-      rotations[e] = HalfTurnTimes(b);
-      ++e;
-      bInverse.PostRotateY(-kTwoPiOver5);
+      StoreWithHalfTurn(e, b);
       b.PreRotateY(kTwoPiOver5);
     }
-    aInverse.PostRotateY(-kTwoPiOver5);
     a.PreRotateY(kTwoPiOver5);
   }
   BuildProductTable();
@@ -83,28 +108,16 @@ void RotationGroup::BuildIcosahedral() {
 void RotationGroup::BuildOctahedral() {
   PrepareStorage(24);
   kind = kOctahedral;
-  Matrix a;
-  a.MakeIdentity();
-  Matrix aInverse = a;
+  RotationPair a = IdentityPair();
   int e = 0;
   for (int o = 0; o < 4; ++o) {
-    inverses[e] = aInverse;
-    rotations[e] = a;
-    ++e;
-    inverses[e] = TimesHalfTurn(aInverse);
-    rotations[e] = HalfTurnTimes(a);
-    ++e;
-    Matrix b = a, bInverse = aInverse;
-    bInverse.PostRotateX(-kPiOver2);
+    StoreWithHalfTurn(e, a);
+    RotationPair b = a;
     b.PreRotateX(kPiOver2);
     for (int n = 0; n < 4; ++n) {
-      inverses[e] = bInverse;
-      rotations[e] = b;
-      ++e;
-      bInverse.PostRotateY(-kPiOver2);
+      Store(e, b);
       b.PreRotateY(kPiOver2);
     }
-    aInverse.PostRotateY(-kPiOver2);
     a.PreRotateY(kPiOver2);
   }
   BuildProductTable();

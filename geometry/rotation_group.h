@@ -8,6 +8,8 @@
 
 namespace orvalis {
 
+struct RotationPair;
+
 // SymmetryKind values, the first field of every tiling file.
 enum : std::int32_t { kIcosahedral = 1, kOctahedral = 2 };
 
@@ -36,6 +38,8 @@ class RotationGroup {
 
  private:
   void PrepareStorage(int targetOrder);
+  void Store(int& e, const RotationPair& p);
+  void StoreWithHalfTurn(int& e, const RotationPair& p);
 };
 
 // Angles of the builds, as exact doubles. kAdjacentFiveFoldAngle is slightly off atan 2; the
