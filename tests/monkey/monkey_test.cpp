@@ -17,7 +17,7 @@
 // whatever state the editor is in.
 //
 // Environment: ORVALIS_MONKEY_SEEDS (number of seeds, default 4), ORVALIS_MONKEY_EVENTS
-// (events per seed, default 2000), ORVALIS_MONKEY_FIRST_SEED (default 1), and
+// (events per seed, default 3000), ORVALIS_MONKEY_FIRST_SEED (default 1), and
 // ORVALIS_MONKEY_TRACE=1 to print every event as it is sent (the last line before a crash
 // names the event that caused it).
 #include <GL/glu.h>
@@ -162,6 +162,8 @@ class Monkey : public QObject {
   // Where the view shows p, jittered unless exact.
   QPoint AimAt(const Vector3& p, bool exact = false);
   Vector3 RandomFrontPoint();
+  // Needs a triangle.
+  Vector3 TriangleCentre();
   // A position for a click: at an existing point, line, triangle or mesh point, somewhere on
   // the sphere, or anywhere on the view.
   QPoint Target();
@@ -186,6 +188,8 @@ class Monkey : public QObject {
   void MenuCommand();
   void FacesDialogCommand();
   void CloseLoop();
+  void Grab();
+  void WorkOnTriangles();
   void WorkOnALine();
   void WorkOnALine(const Vector3& a, const Vector3& b);
   void FillTables();
@@ -248,7 +252,7 @@ void Monkey::RandomEvents_data() {
 void Monkey::RandomEvents() {
   QFETCH(int, seed);
   rng_.seed(std::uint32_t(seed));
-  const long budget = EnvironmentNumber("ORVALIS_MONKEY_EVENTS", 2000);
+  const long budget = EnvironmentNumber("ORVALIS_MONKEY_EVENTS", 3000);
   QVERIFY(editor().renderContext != nullptr && editor().renderContext->HasContext());
   long nextFullCheck = kFullCheckInterval;
   while (tally_.events < budget && failure_.isEmpty()) {
@@ -276,7 +280,7 @@ void Monkey::RandomEvents() {
   const Tally& t = tally_;
   qInfo(
       "seed %d: %ld events; actions that added/removed points %ld/%ld, added lines %ld, "
-      "added/removed triangles %ld/%ld, added/removed faces %ld/%ld; %ld New; "
+      "added/removed triangles %ld/%ld, added/removed faces %ld/%ld; %ld New commands; "
       "peaks: %d points, %d lines, %d triangles, %d faces; %ld paints",
       seed, t.events, t.pointsAdded, t.pointsRemoved, t.linesAdded, t.trianglesAdded,
       t.trianglesRemoved, t.facesAdded, t.facesRemoved, t.news, t.peakPoints, t.peakLines,
@@ -346,6 +350,22 @@ QPoint Monkey::AimAt(const Vector3& p, bool exact) {
   return InView(exact ? at : Jitter(at));
 }
 
+// The centre of a random triangle, preferring one on the half facing the eye; often one of
+// the last triangles, which deletes move into holes.
+Vector3 Monkey::TriangleCentre() {
+  const TilingDocument& d = document();
+  const int low = Chance(0.4) ? std::max(0, d.triangleCount - 4) : 0;
+  Vector3 centre;
+  for (int tries = 0; tries < 6; ++tries) {
+    const TileTriangle& t = d.triangles[Uniform(low, d.triangleCount - 1)];
+    const Vector3 a = d.Point(t.corner0).position, b = d.Point(t.corner1).position,
+                  c = d.Point(t.corner2).position;
+    centre = Vector3{(a.x + b.x + c.x) / 3, (a.y + b.y + c.y) / 3, (a.z + b.z + c.z) / 3};
+    if (IsFront(centre)) break;
+  }
+  return centre;
+}
+
 // A random point of the sphere on the half facing the eye.
 Vector3 Monkey::RandomFrontPoint() {
   std::normal_distribution<double> normal;
@@ -358,10 +378,13 @@ QPoint Monkey::Target() {
   const TilingDocument& d = document();
   const int kind = Uniform(0, 99);
   if (kind < 35 && d.pointCount > 0) {
-    // An existing point, preferring one the view shows in front.
-    std::int32_t pick = Uniform(0, d.pointCount - 1);
+    // An existing point, preferring one the view shows in front; often one of the last two
+    // orbits, which deletes move into holes.
+    const bool recent = Chance(0.4);
+    const int low = recent ? std::max(0, d.pointCount - 2 * d.order) : 0;
+    std::int32_t pick = Uniform(low, d.pointCount - 1);
     for (int tries = 0; tries < 6 && !IsFront(d.Point(pick).position); ++tries)
-      pick = Uniform(0, d.pointCount - 1);
+      pick = Uniform(low, d.pointCount - 1);
     return AimAt(d.Point(pick).position);
   }
   if (kind < 45 && d.meshPointCount > 0) {
@@ -373,12 +396,7 @@ QPoint Monkey::Target() {
     const Vector3 middle = testing::Unit(a.x + b.x, a.y + b.y, a.z + b.z);
     return AimAt(Finite(middle) ? middle : a);
   }
-  if (kind < 67 && d.triangleCount > 0) {
-    const TileTriangle& t = d.triangles[Uniform(0, d.triangleCount - 1)];
-    const Vector3 a = d.Point(t.corner0).position, b = d.Point(t.corner1).position,
-                  c = d.Point(t.corner2).position;
-    return AimAt(Vector3{(a.x + b.x + c.x) / 3, (a.y + b.y + c.y) / 3, (a.z + b.z + c.z) / 3});
-  }
+  if (kind < 67 && d.triangleCount > 0) return AimAt(TriangleCentre());
   if (kind < 90) return AimAt(RandomFrontPoint());
   return RandomInView();
 }
@@ -471,68 +489,118 @@ void Monkey::Watch() {
 
 // --- Moves ------------------------------------------------------------------------------
 
+// The monkey's actions and how often each comes, per thousand.
+enum MonkeyAction {
+  kMove,
+  kClick,
+  kShiftClick,
+  kDoubleClick,
+  kRightClick,
+  kLeftDrag,
+  kRightDrag,
+  kZoomDrag,
+  kModeKey,
+  kOtherKey,
+  kMenuCommand,
+  kFacesDialogCommand,
+  kCloseLoop,
+  kGrab,
+  kWorkOnTriangles,
+  kWorkOnALine,
+  kResizeWindow,
+  kFillTables,
+  kActionCount
+};
+constexpr int kActionWeights[kActionCount] = {
+    102,  // kMove
+    140,  // kClick
+    110,  // kShiftClick
+    20,   // kDoubleClick
+    30,   // kRightClick
+    90,   // kLeftDrag
+    50,   // kRightDrag
+    30,   // kZoomDrag
+    150,  // kModeKey
+    30,   // kOtherKey
+    70,   // kMenuCommand
+    60,   // kFacesDialogCommand
+    45,   // kCloseLoop
+    25,   // kGrab
+    25,   // kWorkOnTriangles
+    17,   // kWorkOnALine
+    5,    // kResizeWindow
+    1,    // kFillTables
+};
+
 void Monkey::RandomAction() {
-  const int roll = Uniform(0, 999);
-  const Qt::KeyboardModifiers shift = Qt::ShiftModifier;
-  if (roll < 130) {
-    const QPoint at = Chance(0.8) ? Target() : RandomInView();
-    const bool withShift = Chance(0.1);
-    Note(QString("move%1 %2,%3").arg(withShift ? " shift" : "").arg(at.x()).arg(at.y()));
-    Move(withShift ? shift : Qt::NoModifier, at, Qt::NoButton);
-    Count();
-  } else if (roll < 290) {
-    const QPoint at = Target();
-    Note(QString("click %1,%2").arg(at.x()).arg(at.y()));
-    Click(Qt::LeftButton, Qt::NoModifier, at);
-    Count();
-  } else if (roll < 420) {
-    const QPoint at = Target();
-    Note(QString("shift-click %1,%2").arg(at.x()).arg(at.y()));
-    Click(Qt::LeftButton, shift, at);
-    Count();
-  } else if (roll < 440) {
-    const QPoint at = Target();
-    const bool withShift = Chance(0.5);
-    Note(QString("double-click%1 %2,%3").arg(withShift ? " shift" : "").arg(at.x()).arg(at.y()));
-    if (ViewHasArea()) {
-      QTest::mouseDClick(windowHandle(), Qt::LeftButton, withShift ? shift : Qt::NoModifier,
-                         ToWindow(at));
+  static_assert(kActionCount == std::size(kActionWeights));
+  std::discrete_distribution<int> choose(std::begin(kActionWeights), std::end(kActionWeights));
+  const int action = choose(rng_);
+  switch (action) {
+    case kMove: {
+      const QPoint at = Chance(0.8) ? Target() : RandomInView();
+      const bool withShift = Chance(0.1);
+      Note(QString("move%1 %2,%3").arg(withShift ? " shift" : "").arg(at.x()).arg(at.y()));
+      Move(withShift ? Qt::ShiftModifier : Qt::NoModifier, at, Qt::NoButton);
+      Count();
+      return;
     }
-    Count();
-  } else if (roll < 470) {
-    const QPoint at = Target();
-    const bool withShift = Chance(0.3);
-    Note(QString("right-click%1 %2,%3").arg(withShift ? " shift" : "").arg(at.x()).arg(at.y()));
-    Click(Qt::RightButton, withShift ? shift : Qt::NoModifier, at);
-    Count();
-  } else if (roll < 560) {
-    Drag(Qt::LeftButton, Chance(0.15));
-  } else if (roll < 610) {
-    Drag(Qt::RightButton, false);
-  } else if (roll < 640) {
-    Drag(Qt::RightButton, true);
-  } else if (roll < 800) {
-    ModeKey();
-  } else if (roll < 830) {
-    OtherKey();
-  } else if (roll < 900) {
-    MenuCommand();
-  } else if (roll < 960) {
-    FacesDialogCommand();
-  } else if (roll < 980) {
-    CloseLoop();
-  } else if (roll < 994) {
-    WorkOnALine();
-  } else if (roll < 999) {
-    ResizeWindow();
-  } else {
-    FillTables();
+    case kClick:
+    case kShiftClick:
+    case kDoubleClick:
+    case kRightClick: {
+      const QPoint at = Target();
+      const bool withShift = action == kShiftClick || (action == kDoubleClick && Chance(0.5)) ||
+                             (action == kRightClick && Chance(0.3));
+      const Qt::MouseButton button = action == kRightClick ? Qt::RightButton : Qt::LeftButton;
+      Note(QString("%1%2 %3,%4")
+               .arg(action == kDoubleClick  ? "double-click"
+                    : action == kRightClick ? "right-click"
+                                            : "click")
+               .arg(withShift ? " shift" : "")
+               .arg(at.x())
+               .arg(at.y()));
+      const Qt::KeyboardModifiers modifiers = withShift ? Qt::ShiftModifier : Qt::NoModifier;
+      if (action != kDoubleClick) {
+        Click(button, modifiers, at);
+      } else if (ViewHasArea()) {
+        QTest::mouseDClick(windowHandle(), button, modifiers, ToWindow(at));
+      }
+      Count();
+      return;
+    }
+    case kLeftDrag:
+      return Drag(Qt::LeftButton, Chance(0.15));
+    case kRightDrag:
+      return Drag(Qt::RightButton, false);
+    case kZoomDrag:
+      return Drag(Qt::RightButton, true);
+    case kModeKey:
+      return ModeKey();
+    case kOtherKey:
+      return OtherKey();
+    case kMenuCommand:
+      return MenuCommand();
+    case kFacesDialogCommand:
+      return FacesDialogCommand();
+    case kCloseLoop:
+      return CloseLoop();
+    case kGrab:
+      return Grab();
+    case kWorkOnTriangles:
+      return WorkOnTriangles();
+    case kWorkOnALine:
+      return WorkOnALine();
+    case kResizeWindow:
+      return ResizeWindow();
+    default:
+      return FillTables();
   }
 }
 
 // Press, a few moves (now and then beyond the view, now and then with the other button
-// pressed on the way), release. A left drag starts at a target, mostly a point, so that it
-// moves an orbit; Shift may change on the way.
+// pressed or a key struck on the way), release. A left drag starts at a target, mostly a point, so
+// that it moves an orbit; Shift may change on the way.
 void Monkey::Drag(Qt::MouseButton button, bool shift) {
   if (!ViewHasArea()) return;
   Qt::KeyboardModifiers modifiers = shift ? Qt::ShiftModifier : Qt::NoModifier;
@@ -562,6 +630,8 @@ void Monkey::Drag(Qt::MouseButton button, bool shift) {
       Count();
     }
     if (button == Qt::LeftButton && Chance(0.05)) modifiers ^= Qt::ShiftModifier;
+    // Delete, G or a walk while the orbit is being dragged.
+    if (Chance(0.04)) ModeKey();
     at = Chance(0.1) ? OffView() : (goal * i + start * (steps - i)) / steps + Jitter({0, 0});
     Note(QString("  to %1,%2%3").arg(at.x()).arg(at.y()).arg(held & other ? " both" : ""));
     Move(modifiers, at, held);
@@ -751,12 +821,72 @@ void Monkey::CloseLoop() {
   Note("  key G");
   Key(Qt::Key_G, Qt::NoModifier, 0);
   if (!document().IsPointIndex(first)) return;
-  const QPoint at = AimAt(document().Point(first).position);
+  // Mostly onto the first orbit of the chain; otherwise anywhere, to merge or snap elsewhere.
+  const QPoint at = Chance(0.7) ? AimAt(document().Point(first).position) : Target();
   Note(QString("  click %1,%2").arg(at.x()).arg(at.y()));
   Click(Qt::LeftButton, Qt::NoModifier, at);
   Count();
   // Mostly go on to walk around the loop and fill it.
-  if (failure_.isEmpty() && Chance(0.7)) WorkOnALine(corners[0], corners[1]);
+  if (failure_.isEmpty() && Chance(0.9)) WorkOnALine(corners[0], corners[1]);
+}
+
+// A gesture: in point mode a click on a point, G, now and then a drag, and a click on
+// another point (merge), on a mesh point or empty space (snap).
+void Monkey::Grab() {
+  Note("gesture: grab");
+  if (editor().selectMode != kSelectPoints) Trigger(window_->actionSelectPoints, "Select Points");
+  QPoint at = Target();
+  Note(QString("  click %1,%2").arg(at.x()).arg(at.y()));
+  Click(Qt::LeftButton, Qt::NoModifier, at);
+  Count();
+  Note("  key G");
+  Key(Qt::Key_G, Qt::NoModifier, 0);
+  if (Chance(0.3)) Drag(Qt::LeftButton, false);
+  at = Target();
+  Note(QString("  click %1,%2").arg(at.x()).arg(at.y()));
+  Click(Qt::LeftButton, Qt::NoModifier, at);
+  Count();
+}
+
+// A gesture: triangle or face mode, then clicks on triangles, each followed by Delete (some
+// auto-repeated), by Delete Face or Clear Triangles of the picked triangle's face in the Faces
+// dialog, or by nothing.
+void Monkey::WorkOnTriangles() {
+  Note("gesture: work on triangles");
+  if (document().triangleCount == 0) return;
+  if (editor().selectMode != kSelectTriangles && editor().selectMode != kSelectFaces) {
+    QAction* mode = Chance(0.8) ? window_->actionSelectTriangles : window_->actionSelectFaces;
+    Trigger(mode, "Select Triangles or Faces");
+  }
+  const int picks = Uniform(1, 4);
+  for (int i = 0; i < picks && document().triangleCount > 0 && failure_.isEmpty(); ++i) {
+    const QPoint at = AimAt(TriangleCentre(), Chance(0.7));
+    Note(QString("  click %1,%2").arg(at.x()).arg(at.y()));
+    Click(Qt::LeftButton, Qt::NoModifier, at);
+    Count();
+    const int next = Uniform(0, 9);
+    if (next < 6) {
+      const int repeats = Chance(0.2) ? Uniform(1, 4) : 0;
+      Note(QString("  key Del x%1").arg(repeats + 1));
+      Key(Qt::Key_Delete, Qt::NoModifier, repeats);
+    } else if (next < 8 && document().IsTriangleIndex(editor().selectedTriangle)) {
+      const int face = document().triangles[editor().selectedTriangle].face;
+      if (window_->facesDialog == nullptr || !window_->facesDialog->isVisible())
+        Trigger(window_->actionFaceDialog, "Face Dialog");
+      FacesDialog* faces = window_->facesDialog;
+      if (face < faces->faceList->count()) {
+        Note(QString("  choose Face %1").arg(face));
+        faces->faceList->setCurrentIndex(face);
+        emit faces->faceList->activated(face);
+      }
+      const bool whole = Chance(0.5);
+      Note(whole ? "  Delete Face" : "  Clear Triangles");
+      QTest::mouseClick(whole ? faces->deleteFaceButton : faces->clearTrianglesButton,
+                        Qt::LeftButton);
+      Count(2);
+    }
+    Fail(SelectionProblem());
+  }
 }
 
 void Monkey::WorkOnALine() {
