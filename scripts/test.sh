@@ -58,7 +58,8 @@ if has_stage sanitize; then
     -DORVALIS_WERROR=ON -DORVALIS_SANITIZE=ON
   cmake --build "$build" -j "$jobs"
   # A build that silently lost its instrumentation would pass everything: make sure it is there.
-  if ! nm -D "$build/tests/geometry/geometry_tests" | grep -q __asan_init; then
+  # (grep reads all of nm's output: with pipefail, grep -q would stop early and fail nm.)
+  if ! nm -D "$build/tests/geometry/geometry_tests" | grep __asan_init >/dev/null; then
     echo "The sanitizer build is not instrumented" >&2
     exit 1
   fi
