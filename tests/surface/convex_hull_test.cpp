@@ -115,8 +115,8 @@ void ExpectValidHull(const std::vector<Point>& inputs) {
     const double wx = c->x - a->x, wy = c->y - a->y, wz = c->z - a->z;
     const double nx = uy * wz - uz * wy, ny = uz * wx - ux * wz, nz = ux * wy - uy * wx;
     EXPECT_GT(nx * (a->x - cx) + ny * (a->y - cy) + nz * (a->z - cz), 0.0);
-    // No input point lies beyond the face; exact in 128 bits, with a margin for the
-    // rounding of the hull's own volume test in double.
+    // No input point lies beyond the face, computed exactly in 128 bits (with a loose
+    // margin: the check is about points far outside, not about the coplanar ones).
     using Wide = __int128;
     const Wide ex = Wide(b->x - a->x), ey = Wide(b->y - a->y), ez = Wide(b->z - a->z);
     const Wide gx = Wide(c->x - a->x), gy = Wide(c->y - a->y), gz = Wide(c->z - a->z);
