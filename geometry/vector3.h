@@ -39,4 +39,9 @@ struct Vector3 {
   bool operator==(const Vector3&) const = default;
 };
 
+// True when no component is infinite or NaN.
+inline bool IsFinite(const Vector3& v) {
+  return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
+
 }  // namespace orvalis

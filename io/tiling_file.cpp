@@ -127,10 +127,6 @@ bool ReadTable(InputFile& file, std::int32_t count, const char* what, std::vecto
   return true;
 }
 
-bool IsFinite(const Vector3& v) {
-  return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
-}
-
 // Reads the file into tiling and checks it; nothing outside tiling is touched.
 bool ReadAndCheck(const std::string& path, LoadedTiling& tiling, std::string* reason) {
   InputFile file(path);

@@ -7,10 +7,6 @@ namespace orvalis {
 
 namespace {
 
-bool IsFinite(const Vector3& v) {
-  return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
-}
-
 bool IsFinitePoint(const TilePoint& p) {
   return IsFinite(p.base) && std::isfinite(p.weight) && IsFinite(p.position);
 }

@@ -9,10 +9,6 @@
 namespace orvalis {
 namespace {
 
-bool IsFinite(const Vector3& v) {
-  return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
-}
-
 // Componentwise a − b in single precision.
 Vector3 Difference(const Vector3& a, const Vector3& b) {
   return Vector3{a.x - b.x, a.y - b.y, a.z - b.z};

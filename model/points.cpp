@@ -7,10 +7,6 @@ namespace orvalis {
 
 namespace {
 
-bool IsFinite(const Vector3& v) {
-  return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
-}
-
 // base × weight, each component rounded to float.
 Vector3 Scaled(const Vector3& base, float weight) {
   return {base.x * weight, base.y * weight, base.z * weight};

@@ -42,21 +42,25 @@ run_suite() {
   "${run[@]}"
 }
 
+# build_tests BUILD SANITIZE: configures and builds the test suite in BUILD, with the
+# sanitizers when SANITIZE is ON.
+build_tests() {
+  cmake -S . -B "$1" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORVALIS_TESTS=ON \
+    -DORVALIS_WERROR=ON -DORVALIS_SANITIZE="$2"
+  cmake --build "$1" -j "$jobs"
+}
+
 if has_stage plain; then
   echo "=== Plain build and test suite"
   build="${ORVALIS_BUILD_DIR:-build}"
-  cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORVALIS_TESTS=ON \
-    -DORVALIS_WERROR=ON -DORVALIS_SANITIZE=OFF
-  cmake --build "$build" -j "$jobs"
+  build_tests "$build" OFF
   run_suite "$build"
 fi
 
 if has_stage sanitize; then
   echo "=== Sanitizer build and test suite"
   build="${ORVALIS_SANITIZE_BUILD_DIR:-build-sanitize}"
-  cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORVALIS_TESTS=ON \
-    -DORVALIS_WERROR=ON -DORVALIS_SANITIZE=ON
-  cmake --build "$build" -j "$jobs"
+  build_tests "$build" ON
   # A build that silently lost its instrumentation would pass everything: make sure it is there.
   # (grep reads all of nm's output: with pipefail, grep -q would stop early and fail nm.)
   if ! nm -D "$build/tests/geometry/geometry_tests" | grep __asan_init >/dev/null; then

@@ -14,10 +14,6 @@ inline constexpr double kHullScale = 500000.0;
 // differences multiplied, then subtracted) stay exact in 64-bit integers.
 inline constexpr double kMaxHullCoordinate = 1000.0;
 
-// A point is coplanar with a face when the volume it spans with it is within ±0.5. The
-// volume is exact (an integer), so only a zero volume is coplanar.
-inline constexpr double kHullVolumeTolerance = 0.5;
-
 struct HullEdge;
 struct HullFace;
 

@@ -37,7 +37,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -49,17 +48,12 @@
 #include "app/gl_format.h"
 #include "app/main_window.h"
 #include "model/document_invariants.h"
+#include "support/test_support.h"
 
 namespace orvalis {
 namespace {
 
-long EnvironmentNumber(const char* name, long fallback) {
-  const char* text = std::getenv(name);
-  if (text == nullptr || *text == '\0') return fallback;
-  char* end = nullptr;
-  const long value = std::strtol(text, &end, 10);
-  return end != nullptr && *end == '\0' && value >= 0 ? value : fallback;
-}
+using testing::EnvironmentNumber;
 
 // Events between two full checks of the document and the window.
 constexpr int kFullCheckInterval = 100;
@@ -103,10 +97,6 @@ class ModalAnswer : public QObject {
   std::function<bool(QWidget*)> act_;
   QTimer timer_;
 };
-
-bool Finite(const Vector3& v) {
-  return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
-}
 
 // What one seed did, for the summary line.
 struct Tally {
@@ -161,6 +151,8 @@ class Monkey : public QObject {
   QPoint OffView();
   // Where the view shows p, jittered unless exact.
   QPoint AimAt(const Vector3& p, bool exact = false);
+  // The middle of the line from a to b (a when they are opposite).
+  QPoint AimAtLine(const Vector3& a, const Vector3& b);
   Vector3 RandomFrontPoint();
   // Needs a triangle.
   Vector3 TriangleCentre();
@@ -350,6 +342,11 @@ QPoint Monkey::AimAt(const Vector3& p, bool exact) {
   return InView(exact ? at : Jitter(at));
 }
 
+QPoint Monkey::AimAtLine(const Vector3& a, const Vector3& b) {
+  const Vector3 middle = testing::Unit(a.x + b.x, a.y + b.y, a.z + b.z);
+  return AimAt(IsFinite(middle) ? middle : a);
+}
+
 // The centre of a random triangle, preferring one on the half facing the eye; often one of
 // the last triangles, which deletes move into holes.
 Vector3 Monkey::TriangleCentre() {
@@ -370,7 +367,7 @@ Vector3 Monkey::TriangleCentre() {
 Vector3 Monkey::RandomFrontPoint() {
   std::normal_distribution<double> normal;
   const Vector3 p = testing::Unit(normal(rng_), normal(rng_), normal(rng_));
-  if (!Finite(p)) return Vector3{0.0f, 0.0f, 1.0f};
+  if (!IsFinite(p)) return Vector3{0.0f, 0.0f, 1.0f};
   return IsFront(p) ? p : Vector3{-p.x, -p.y, -p.z};
 }
 
@@ -392,9 +389,7 @@ QPoint Monkey::Target() {
   }
   if (kind < 57 && d.lineCount > 0) {
     const TileLine& line = d.lines[Uniform(0, d.lineCount - 1)];
-    const Vector3 a = d.Point(line.end0).base, b = d.Point(line.end1).base;
-    const Vector3 middle = testing::Unit(a.x + b.x, a.y + b.y, a.z + b.z);
-    return AimAt(Finite(middle) ? middle : a);
+    return AimAtLine(d.Point(line.end0).base, d.Point(line.end1).base);
   }
   if (kind < 67 && d.triangleCount > 0) return AimAt(TriangleCentre());
   if (kind < 90) return AimAt(RandomFrontPoint());
@@ -798,7 +793,7 @@ void Monkey::CloseLoop() {
   const double turn = Uniform(0, 628) / 100.0;
   // Two directions across the sphere at the centre.
   Vector3 u = testing::Unit(-centre.y, centre.x, 0.0);
-  if (!Finite(u)) u = Vector3{1.0f, 0.0f, 0.0f};
+  if (!IsFinite(u)) u = Vector3{1.0f, 0.0f, 0.0f};
   const Vector3 v{centre.y * u.z - centre.z * u.y, centre.z * u.x - centre.x * u.z,
                   centre.x * u.y - centre.y * u.x};
   Vector3 corners[2];
@@ -901,8 +896,7 @@ void Monkey::WorkOnALine() {
 void Monkey::WorkOnALine(const Vector3& a, const Vector3& b) {
   Note("gesture: work on a line");
   if (editor().selectMode != kSelectLines) Trigger(window_->actionSelectLines, "Select Lines");
-  const Vector3 middle = testing::Unit(a.x + b.x, a.y + b.y, a.z + b.z);
-  const QPoint at = AimAt(Finite(middle) ? middle : a);
+  const QPoint at = AimAtLine(a, b);
   Note(QString("  click %1,%2").arg(at.x()).arg(at.y()));
   Click(Qt::LeftButton, Qt::NoModifier, at);
   Count();
@@ -1027,7 +1021,7 @@ QString Monkey::FullProblem() {
   const Quaternion& q = e.viewRotation;
   const double norm = double(q.x) * q.x + double(q.y) * q.y + double(q.z) * q.z + double(q.w) * q.w;
   if (!(norm > 0.5 && norm < 2.0)) return QString("view rotation of squared length %1").arg(norm);
-  if (!Finite(e.cursorPoint)) return "cursor point not finite";
+  if (!IsFinite(e.cursorPoint)) return "cursor point not finite";
 
   const MainWindow& w = *window_;
   const QList<QAction*> modes = w.selectMenu->actions();

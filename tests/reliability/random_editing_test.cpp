@@ -38,13 +38,7 @@
 namespace orvalis {
 namespace {
 
-long EnvironmentNumber(const char* name, long fallback) {
-  const char* text = std::getenv(name);
-  if (!text || !*text) return fallback;
-  char* end = nullptr;
-  const long value = std::strtol(text, &end, 10);
-  return end && *end == '\0' && value >= 0 ? value : fallback;
-}
+using testing::EnvironmentNumber;
 
 // A private folder for saves, in memory where /dev/shm exists: saving syncs to the disk.
 class SaveFolder {

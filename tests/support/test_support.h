@@ -1,4 +1,5 @@
-// Helpers shared by the core tests: heap-allocated documents and the test data folder.
+// Helpers shared by the tests: heap-allocated documents, the test data folder and
+// numbers from the environment.
 #pragma once
 
 #include <memory>
@@ -14,5 +15,9 @@ std::unique_ptr<TilingDocument> MakeDocument(int kind = kIcosahedral);
 
 // The folder of the running test's sources and data files.
 std::string TestDataPath(const std::string& relative);
+
+// The whole non-negative number in the environment variable name, or fallback when it is
+// unset, empty or anything else. Long runs set the seeds and steps of the random tests.
+long EnvironmentNumber(const char* name, long fallback);
 
 }  // namespace orvalis::testing
