@@ -1,450 +1,476 @@
 // The editor's state and what its events do: the view, picking and mouse editing, the keys
-// of each selection mode, and the commands of the File, Select and Effects menus and the
-// Faces dialog.
+// of each selection mode, and the commands of the File, Edit, Select and Effects menus and
+// the Faces dialog. The document changes only through the editing commands, each a step of
+// the edit history.
 #include "app/editor.h"
 
 #include <cmath>
-#include <cstdio>
-
-#include "io/tiling_file.h"
-#include "surface/region_fill.h"
 
 namespace orvalis {
 namespace {
 
-// A point remembered across an edit that may move or remove user points: its index before
-// the edit and its whole record.
-struct PointMemo {
-  std::int32_t index = NoIndex;
-  TilePoint record;
-};
-
-PointMemo Remember(const TilingDocument& document, std::int32_t index) {
-  PointMemo memo;
-  if (document.IsPointIndex(index)) {
-    memo.index = index;
-    memo.record = document.Point(index);
-  }
-  return memo;
+Changes Picture(bool changed = true) {
+  Changes c;
+  c.picture = changed;
+  return c;
 }
 
-bool SameRecord(const TilePoint& a, const TilePoint& b) {
-  return a.base == b.base && a.weight == b.weight && a.position == b.position;
+Changes NotConsumed(bool picture = false) {
+  Changes c = Picture(picture);
+  c.consumed = false;
+  return c;
 }
 
-// The remembered point after the edit, given where the edit's rule put its index: that
-// index when it still holds the same record, else NoIndex. Reserved mesh points never move.
-std::int32_t Recall(const TilingDocument& document, const PointMemo& memo, std::int32_t candidate) {
-  if (memo.index == NoIndex) return NoIndex;
-  if (memo.index < 0) return document.IsPointIndex(memo.index) ? memo.index : NoIndex;
-  if (!document.IsUserPointIndex(candidate)) return NoIndex;
-  return SameRecord(document.Point(candidate), memo.record) ? candidate : NoIndex;
-}
-
-// Where user point index lands when a new orbit goes in at slot start: the points from
-// there on (single points after the last full block) move up by n.
-std::int32_t IndexAfterInsert(std::int32_t index, std::int32_t start, int n) {
-  return index >= start ? index + n : index;
-}
-
-// Where user point index lands when the orbit at slot start is deleted from a table of
-// count points: the orbit's own points are gone, the last full block moves into the hole
-// and the single points behind it move down by n.
-std::int32_t IndexAfterDelete(std::int32_t index, std::int32_t start, std::int32_t count, int n) {
-  if (index < 0) return index;
-  if (index >= start && index < start + n) return NoIndex;
-  const std::int32_t full = (count / n) * n;
-  const std::int32_t lastBlock = full - n;
-  if (index >= full) return index - n;
-  if (index >= lastBlock) return start + (index - lastBlock);
-  return index;
-}
-
-// The hull fill's own messages go to standard output, as the only text the program writes
-// outside its dialogs.
-void ReportFill(FillStatus status) {
-  if (const char* message = FillStatusMessage(status)) {
-    std::fputs(message, stdout);
-    std::fflush(stdout);
-  }
+// The hull's messages for a fill that could not build its hull; "" otherwise.
+std::string FillMessage(FillStatus status) {
+  const char* message = FillStatusMessage(status);
+  return message != nullptr ? std::string(message) : std::string();
 }
 
 }  // namespace
 
-Editor::Editor() : document(std::make_unique<TilingDocument>()) {}
+Changes& Changes::operator|=(const Changes& other) {
+  consumed = consumed && other.consumed;
+  picture = picture || other.picture;
+  document = document || other.document;
+  faces = faces || other.faces;
+  refused = refused || other.refused;
+  if (!other.message.empty()) message = other.message;
+  return *this;
+}
+
+const std::vector<KeyCommand>& KeyCommands() {
+  static const std::vector<KeyCommand> kCommands = {
+      {kSelectPoints, kKeyEscape, "Esc", "cancel a pending grab", &Editor::CancelGrab},
+      {kSelectPoints, kKeyDelete, "Delete",
+       "delete the selected orbit with its lines and triangles", &Editor::DeleteSelected},
+      {kSelectPoints, kKeyG, "G", "grab the selected orbit; the next click merges or snaps it",
+       &Editor::StartGrab},
+      {kSelectLines, kKeyDelete, "Delete", "delete the selected line's block of images",
+       &Editor::DeleteSelected},
+      {kSelectLines, kKeyN, "N", "walk on to the next line", &Editor::NextLine},
+      {kSelectLines, kKeyT, "T", "add one triangle of the walk's next three points",
+       &Editor::WalkTriangle},
+      {kSelectLines, kKeyF, "F", "fill the region on the walk's right", &Editor::FillRegion},
+      {kSelectLines, kKeyC, "C", "fill the region on the walk's right by its convex hull",
+       &Editor::FillRegionByHull},
+      {kSelectTriangles, kKeyDelete, "Delete", "delete the selected triangle",
+       &Editor::DeleteSelected},
+  };
+  return kCommands;
+}
+
+Editor::Editor() : document_(std::make_unique<TilingDocument>()) {}
+
+template <typename Command>
+Changes Editor::Step(const char* name, Command&& command) {
+  EndDrag();
+  history_.Begin(*document_, name);
+  Changes c = command();
+  if (history_.End(*document_)) c.document = true;
+  return c;
+}
+
+void Editor::EndDrag() {
+  if (!dragOpen_) return;
+  dragOpen_ = false;
+  history_.End(*document_);
+}
 
 void Editor::Start(const PixelFormatRequest& request, int width, int height, double pixelRatio) {
-  renderContext = std::make_unique<RenderContext>(request);
-  viewDistance = kStartViewDistance;
+  renderContext_ = std::make_unique<RenderContext>(request);
+  viewDistance_ = kStartViewDistance;
   Resize(width, height, pixelRatio);
-  viewRotation = Quaternion{};
-  camera.ApplyCamera(viewDistance, viewRotation);
-  document->InitIcosahedral();
-  cursorHit = 0;
+  viewRotation_ = Quaternion{};
+  camera_.ApplyCamera(viewDistance_, viewRotation_);
+  document_->InitIcosahedral();
+  cursorHit_ = 0;
 }
 
 void Editor::Resize(int width, int height, double pixelRatio) {
-  centerX = width / 2;
-  centerY = height / 2;
-  devicePixelRatio = pixelRatio > 0.0 ? pixelRatio : 1.0;
-  framebufferWidth = int(std::lround(width * devicePixelRatio));
-  framebufferHeight = int(std::lround(height * devicePixelRatio));
-  camera.SetupProjection(framebufferWidth, framebufferHeight);
+  centerX_ = width / 2;
+  centerY_ = height / 2;
+  devicePixelRatio_ = pixelRatio > 0.0 ? pixelRatio : 1.0;
+  framebufferWidth_ = int(std::lround(width * devicePixelRatio_));
+  framebufferHeight_ = int(std::lround(height * devicePixelRatio_));
+  camera_.SetupProjection(framebufferWidth_, framebufferHeight_);
 }
 
 int Editor::ToFramebuffer(int coordinate) const {
-  return int(std::lround(coordinate * devicePixelRatio));
+  return int(std::lround(coordinate * devicePixelRatio_));
 }
 
-bool Editor::MouseMove(int flags, int x, int y) {
-  bool changed = false;
+Changes Editor::MouseMove(int flags, int x, int y) {
+  Changes c;
   if (flags & kRightButton) {
     if (flags & kShift) {
       Zoom(y);
-      changed = true;
-    } else if (centerX != 0 && centerY != 0) {
+      c.picture = true;
+    } else if (centerX_ != 0 && centerY_ != 0) {
       Rotate(x, y);
-      changed = true;
+      c.picture = true;
     }
   }
-  if (TrackCursor(x, y)) changed = true;
+  if (TrackCursor(x, y)) c.picture = true;
   // Dragging: the selected orbit follows the cursor, even when this move missed the sphere.
-  TilingDocument& d = *document;
-  if (selectMode == kSelectPoints && (flags & kLeftButton) && !(flags & kShift) &&
-      selectedPoint >= 0 && d.IsOrbitPoint(selectedPoint)) {
-    d.MovePointOrbit(selectedPoint, cursorPoint);
-    changed = true;
+  // The drag's first move opens its step; the button's release closes it.
+  if (selectMode_ == kSelectPoints && (flags & kLeftButton) && !(flags & kShift) &&
+      selection_.selectedPoint >= 0 && document_->IsOrbitPoint(selection_.selectedPoint)) {
+    if (!dragOpen_) {
+      history_.Begin(*document_, "Move Orbit");
+      dragOpen_ = true;
+    }
+    MoveSelectedOrbit(*document_, selection_, cursorPoint_);
+    c.picture = true;
   }
-  lastMouseX = x;
-  lastMouseY = y;
-  return changed;
+  lastMouseX_ = x;
+  lastMouseY_ = y;
+  return c;
+}
+
+Changes Editor::LeftButtonUp() {
+  Changes c;
+  if (!dragOpen_) return c;
+  dragOpen_ = false;
+  c.document = history_.End(*document_);
+  return c;
 }
 
 void Editor::Zoom(int y) {
-  viewDistance = float(viewDistance + (lastMouseY - y) * kZoomPerPixel);
-  if (viewDistance < kMinViewDistance) viewDistance = kMinViewDistance;
-  if (viewDistance > kMaxViewDistance) viewDistance = kMaxViewDistance;
-  camera.ApplyCamera(viewDistance, viewRotation);
+  viewDistance_ = float(viewDistance_ + (lastMouseY_ - y) * kZoomPerPixel);
+  if (viewDistance_ < kMinViewDistance) viewDistance_ = kMinViewDistance;
+  if (viewDistance_ > kMaxViewDistance) viewDistance_ = kMaxViewDistance;
+  camera_.ApplyCamera(viewDistance_, viewRotation_);
 }
 
 void Editor::Rotate(int x, int y) {
-  const double cx = centerX, cy = centerY;
-  const float a1 = float((lastMouseX - cx) / cx);
-  const float b1 = float((cy - lastMouseY) / cy);
+  const double cx = centerX_, cy = centerY_;
+  const float a1 = float((lastMouseX_ - cx) / cx);
+  const float b1 = float((cy - lastMouseY_) / cy);
   const float a2 = float((x - cx) / cx);
   const float b2 = float((cy - y) / cy);
   const Quaternion drag = TrackballRotation(a1, b1, a2, b2);
-  trackball.ComposeRotations(drag, viewRotation, viewRotation);
-  camera.ApplyRotation(viewRotation);
+  trackball_.ComposeRotations(drag, viewRotation_, viewRotation_);
+  camera_.ApplyRotation(viewRotation_);
 }
 
 PickView Editor::CurrentPickView() const {
-  return MakePickView(camera.modelView, camera.projection, framebufferWidth, framebufferHeight);
+  return MakePickView(camera_.modelView, camera_.projection, framebufferWidth_, framebufferHeight_);
+}
+
+bool Editor::SphereUnder(int x, int y, Vector3& hit) const {
+  Vector3 origin, direction, reflected;
+  return MouseRay(CurrentPickView(), ToFramebuffer(x), ToFramebuffer(y), origin, direction) &&
+         IntersectRaySphere(origin, direction, Vector3{}, 1.0f, hit, reflected);
 }
 
 bool Editor::TrackCursor(int x, int y) {
-  const std::int32_t hitBefore = cursorHit;
-  const Vector3 pointBefore = cursorPoint;
-  Vector3 origin, direction, hit, reflected;
-  if (MouseRay(CurrentPickView(), ToFramebuffer(x), ToFramebuffer(y), origin, direction) &&
-      IntersectRaySphere(origin, direction, Vector3{}, 1.0f, hit, reflected)) {
-    cursorPoint = hit;
-    cursorHit = 1;
+  const std::int32_t hitBefore = cursorHit_;
+  const Vector3 pointBefore = cursorPoint_;
+  Vector3 hit;
+  if (SphereUnder(x, y, hit)) {
+    cursorPoint_ = hit;
+    cursorHit_ = 1;
   } else {
-    cursorHit = 0;
+    cursorHit_ = 0;
   }
-  return cursorHit != hitBefore || (cursorHit && !(cursorPoint == pointBefore));
+  return cursorHit_ != hitBefore || (cursorHit_ && !(cursorPoint_ == pointBefore));
 }
 
-bool Editor::LeftButtonDown(int flags, int x, int y) {
-  switch (selectMode) {
+Changes Editor::LeftButtonDown(int flags, int x, int y) {
+  EndDrag();
+  switch (selectMode_) {
     case kSelectPoints:
       return (flags & kShift) ? InsertOrbitAt(x, y) : PickInPointMode(x, y);
     case kSelectLines: {
-      Vector3 origin, direction, hit, reflected;
-      if (!MouseRay(CurrentPickView(), ToFramebuffer(x), ToFramebuffer(y), origin, direction) ||
-          !IntersectRaySphere(origin, direction, Vector3{}, 1.0f, hit, reflected)) {
-        return false;
-      }
-      selectedLine = PickLine(*document, hit, &selectedPoint);
-      return true;
+      Vector3 hit;
+      if (!SphereUnder(x, y, hit)) return Changes{};
+      selection_.selectedLine = PickLine(*document_, hit, &selection_.selectedPoint);
+      return Picture();
     }
     case kSelectTriangles:
     case kSelectFaces:
-      selectedTriangle =
-          PickTriangle(*document, CurrentPickView(), ToFramebuffer(x), ToFramebuffer(y));
-      return true;
+      selection_.selectedTriangle =
+          PickTriangle(*document_, CurrentPickView(), ToFramebuffer(x), ToFramebuffer(y));
+      return Picture();
     default:
-      return false;
+      return Changes{};
   }
 }
 
 // Shift-click: a new orbit at the sphere point under the mouse, joined to the selected
 // point's orbit (or, for a reserved mesh point, to that point's images on the mesh).
-bool Editor::InsertOrbitAt(int x, int y) {
-  Vector3 origin, direction, hit, reflected;
-  if (!MouseRay(CurrentPickView(), ToFramebuffer(x), ToFramebuffer(y), origin, direction) ||
-      !IntersectRaySphere(origin, direction, Vector3{}, 1.0f, hit, reflected)) {
-    return false;
-  }
-  TilingDocument& d = *document;
-  const PointMemo previous = Remember(d, selectedPoint);
-  const PointMemo grabbed = Remember(d, grabMode == 1 ? grabbedPoint : NoIndex);
-  const std::int32_t h = d.InsertPointOrbit(hit, 1.0f);
-  if (h == NoIndex) return false;  // the point table is full: the click changes nothing
-  const std::int32_t joined = Recall(d, previous, IndexAfterInsert(previous.index, h, d.order));
-  if (joined != NoIndex) d.AddLineOrbit(h, joined);
-  if (grabMode == 1) {
-    grabbedPoint = Recall(d, grabbed, IndexAfterInsert(grabbed.index, h, d.order));
-    if (grabbedPoint == NoIndex) grabMode = 0;
-  }
-  selectedPoint = h;
-  return true;
+Changes Editor::InsertOrbitAt(int x, int y) {
+  Vector3 hit;
+  if (!SphereUnder(x, y, hit)) return Changes{};
+  return Step("Add Point", [&] {
+    // A full point table refuses: the click changes nothing.
+    return Picture(orvalis::InsertOrbitAt(*document_, selection_, hit));
+  });
 }
 
-bool Editor::PickInPointMode(int x, int y) {
+Changes Editor::PickInPointMode(int x, int y) {
   const std::int32_t picked =
-      PickPoint(*document, CurrentPickView(), ToFramebuffer(x), ToFramebuffer(y));
-  const bool changed = picked != selectedPoint;
-  selectedPoint = picked;
-  if (grabMode != 1) return changed;
-  return CompleteGrab(picked) || changed;
+      PickPoint(*document_, CurrentPickView(), ToFramebuffer(x), ToFramebuffer(y));
+  const bool changed = picked != selection_.selectedPoint;
+  selection_.selectedPoint = picked;
+  if (selection_.grabMode != 1) return Picture(changed);
+  return Step("Grab", [&] {
+    return Picture(orvalis::CompleteGrab(*document_, selection_, picked) || changed);
+  });
 }
 
-// The click after G: the grabbed orbit goes into the picked orbit, or onto the mesh points
-// when the click picked no user point or a point of the grabbed orbit itself; then the
-// grabbed orbit and the lines it left degenerate are removed.
-bool Editor::CompleteGrab(std::int32_t picked) {
-  TilingDocument& d = *document;
-  const std::int32_t grabStart = d.OrbitStart(grabbedPoint);
-  if (grabStart == NoIndex) {
-    grabMode = 0;
-    grabbedPoint = NoIndex;
-    return false;
+Changes Editor::KeyDown(int key) {
+  for (const KeyCommand& command : KeyCommands()) {
+    if (command.mode == selectMode_ && command.key == key) return (this->*command.run)();
   }
-  const std::int32_t pickedStart = picked >= 0 ? d.OrbitStart(picked) : NoIndex;
-  // A single point (a duplicate made by raising a face) belongs to no orbit that could take
-  // the grabbed one: the grab waits for another click.
-  if (picked >= 0 && pickedStart == NoIndex) return false;
-  if (pickedStart == NoIndex || pickedStart == grabStart) {
-    d.SnapOrbitToMesh(grabbedPoint);
-  } else {
-    d.MergePointOrbits(grabbedPoint, picked);
-  }
-  const PointMemo selected = Remember(d, selectedPoint);
-  const std::int32_t count = d.pointCount;
-  d.DeletePointOrbit(grabbedPoint);
-  d.RemoveDegenerateLines();
-  selectedPoint = Recall(d, selected, IndexAfterDelete(selected.index, grabStart, count, d.order));
-  grabMode = 0;
-  grabbedPoint = NoIndex;
-  return true;
+  return NotConsumed();
 }
 
-KeyOutcome Editor::KeyDown(int key) {
-  switch (selectMode) {
+Changes Editor::CancelGrab() {
+  // The grabbed index is left as it is: without the grab mode nothing reads it.
+  selection_.grabMode = 0;
+  return Changes{};
+}
+
+Changes Editor::StartGrab() {
+  // Only an orbit can be merged or snapped: a grab of a single point could never complete.
+  if (selection_.selectedPoint >= 0 && document_->IsOrbitPoint(selection_.selectedPoint)) {
+    selection_.grabMode = 1;
+    selection_.grabbedPoint = selection_.selectedPoint;
+  }
+  return Changes{};
+}
+
+Changes Editor::DeleteSelected() {
+  switch (selectMode_) {
     case kSelectPoints:
-      return PointKey(key);
+      return Step("Delete Orbit",
+                  [&] { return Picture(DeleteSelectedOrbit(*document_, selection_)); });
     case kSelectLines:
-      return LineKey(key);
+      return Step("Delete Lines",
+                  [&] { return Picture(DeleteSelectedLineBlock(*document_, selection_)); });
     case kSelectTriangles:
-      return TriangleKey(key);
+      // The key goes on to the window's default handling, deleted or not.
+      return Step("Delete Triangle",
+                  [&] { return NotConsumed(DeleteSelectedTriangle(*document_, selection_)); });
     default:
-      return KeyOutcome{};
+      return NotConsumed();
   }
 }
 
-KeyOutcome Editor::PointKey(int key) {
-  TilingDocument& d = *document;
-  switch (key) {
-    case kKeyEscape:
-      grabMode = 0;
-      return KeyOutcome{true, false};
-    case kKeyDelete: {
-      if (selectedPoint < 0) return KeyOutcome{true, false};
-      const std::int32_t start = d.OrbitStart(selectedPoint);
-      if (start != NoIndex) {
-        const PointMemo grabbed = Remember(d, grabMode == 1 ? grabbedPoint : NoIndex);
-        const std::int32_t count = d.pointCount;
-        // Removes the lines and triangles touching the orbit first, then the orbit.
-        d.DeletePointOrbit(selectedPoint);
-        if (grabMode == 1) {
-          // A pending grab stays, following its orbit if that moved into the hole.
-          grabbedPoint = Recall(d, grabbed, IndexAfterDelete(grabbed.index, start, count, d.order));
-          if (grabbedPoint == NoIndex) grabMode = 0;
-        }
-      }
-      selectedPoint = NoIndex;
-      return KeyOutcome{true, true};
+Changes Editor::NextLine() {
+  return Picture(orvalis::NextLine(*document_, selection_));
+}
+
+Changes Editor::WalkTriangle() {
+  return Step("Walk Triangle",
+              [&] { return Picture(orvalis::WalkTriangle(*document_, selection_)); });
+}
+
+Changes Editor::FillRegion() {
+  return Step("Fill Region", [&] {
+    const bool selected = selection_.selectedLine != NoIndex;
+    Changes c = Picture(selected);
+    if (selected) {
+      c.message = FillMessage(FillSelectedRegion(*document_, selection_, FillMethod::Tessellation));
     }
-    case kKeyG:
-      // Only an orbit can be merged or snapped: a grab of a single point could never complete.
-      if (selectedPoint >= 0 && d.IsOrbitPoint(selectedPoint)) {
-        grabMode = 1;
-        grabbedPoint = selectedPoint;
-      }
-      return KeyOutcome{true, false};
-    default:
-      return KeyOutcome{};
-  }
+    return c;
+  });
 }
 
-KeyOutcome Editor::LineKey(int key) {
-  TilingDocument& d = *document;
-  const bool selected = selectedLine != NoIndex;
-  switch (key) {
-    case kKeyDelete:
-      if (selected) {
-        d.DeleteLineOrbit(selectedLine);
-        selectedLine = selectedPoint = NoIndex;
-      }
-      return KeyOutcome{true, selected};
-    case kKeyC:
-      if (selected) {
-        ReportFill(FillRegionByHull(d, selectedLine, selectedPoint, currentFace));
-        selectedLine = selectedPoint = NoIndex;
-      }
-      return KeyOutcome{false, selected};
-    case kKeyF:
-      if (selected) {
-        ReportFill(FillRegionByTessellation(d, selectedLine, selectedPoint, currentFace));
-        selectedLine = selectedPoint = NoIndex;
-      }
-      return KeyOutcome{true, selected};
-    case kKeyN:
-      if (selected) WalkNextLine(d, selectedLine, selectedPoint);
-      return KeyOutcome{true, selected};
-    case kKeyT:
-      // One triangle of the first three points of the walk, in face 0 whatever face is
-      // current; the selection is cleared.
-      if (selected) AppendWalkTriangle(d, selectedLine, selectedPoint);
-      return KeyOutcome{true, selected};
-    default:
-      return KeyOutcome{};
-  }
+// C goes on to the window's default handling.
+Changes Editor::FillRegionByHull() {
+  return Step("Fill Region by Hull", [&] {
+    const bool selected = selection_.selectedLine != NoIndex;
+    Changes c = NotConsumed(selected);
+    if (selected)
+      c.message = FillMessage(FillSelectedRegion(*document_, selection_, FillMethod::Hull));
+    return c;
+  });
 }
 
-KeyOutcome Editor::TriangleKey(int key) {
-  if (key != kKeyDelete || selectedTriangle == NoIndex) return KeyOutcome{};
-  document->DeleteTriangle(selectedTriangle);
-  selectedTriangle = NoIndex;
-  return KeyOutcome{false, true};
-}
-
-void Editor::ClearSelections() {
-  selectedPoint = selectedLine = selectedTriangle = NoIndex;
-  grabMode = 0;
-  grabbedPoint = NoIndex;
-}
-
-void Editor::SetSelectMode(std::int32_t mode) {
-  if (mode < kSelectPoints || mode > kSelectFaces) return;
-  ClearSelections();
-  selectMode = mode;
+Changes Editor::SetSelectMode(std::int32_t mode) {
+  if (mode < kSelectPoints || mode > kSelectFaces) return Changes{};
+  EndDrag();
+  selection_.Clear();
+  selectMode_ = mode;
+  return Picture();
 }
 
 // Besides what the menu command resets, the triangle selection and the grab go too: the
 // tables they named are gone.
-void Editor::NewTiling(std::int32_t chosenKind) {
-  if (chosenKind == kIcosahedral) {
-    document->InitIcosahedral();
-  } else if (chosenKind == kOctahedral) {
-    document->InitOctahedral();
+Changes Editor::NewTiling(std::int32_t chosenKind) {
+  Changes c = Step("New Tiling", [&] {
+    orvalis::NewTiling(*document_, selection_, chosenKind);
+    return Picture();
+  });
+  c.faces = true;
+  return c;
+}
+
+Changes Editor::LoadTiling(const std::string& path) {
+  std::string reason;
+  Changes c = Step("Load Tiling", [&] {
+    Changes loaded;
+    loaded.refused = orvalis::LoadTiling(*document_, selection_, path, &reason) != 1;
+    return loaded;
+  });
+  if (c.refused) {
+    c.message = reason;
+  } else {
+    c.picture = c.faces = true;
   }
-  document->ClearTiling();
-  ClearSelections();
-  currentFace = 0;
+  return c;
 }
 
-int Editor::LoadTiling(const std::string& path, std::string* reason) {
-  // The file is checked completely before anything is replaced: a refused file costs
-  // nothing of the tiling being edited.
-  const int result = ReadTiling(*document, path, reason);
-  if (result == 1) {
-    ClearSelections();
-    currentFace = 0;
+Changes Editor::NewFace() {
+  return Step("New Face", [&] { return Picture(AddFace(*document_) != NoIndex); });
+}
+
+Changes Editor::DeleteCurrentFace() {
+  Changes c = Step("Delete Face",
+                   [&] { return Picture(orvalis::DeleteCurrentFace(*document_, selection_)); });
+  c.faces = c.picture;
+  return c;
+}
+
+Changes Editor::ClearCurrentFace() {
+  return Step("Clear Triangles",
+              [&] { return Picture(orvalis::ClearCurrentFace(*document_, selection_)); });
+}
+
+Changes Editor::SetCurrentFaceColor(std::uint8_t red, std::uint8_t green, std::uint8_t blue) {
+  return Step("Face Color", [&] {
+    return Picture(orvalis::SetCurrentFaceColor(*document_, selection_, red, green, blue));
+  });
+}
+
+Changes Editor::SetCurrentFace(std::int32_t face) {
+  if (face >= 0) selection_.currentFace = face;
+  return Changes{};
+}
+
+// The current face stays the face that was raised.
+Changes Editor::RaiseCurrentFace() {
+  Changes c = Step("Raise Face",
+                   [&] { return Picture(RaiseSelectedFace(*document_, selection_) != NoIndex); });
+  c.faces = c.picture;
+  return c;
+}
+
+Changes Editor::AfterWholesaleChange(const SelectionMemo& memo, bool changed) {
+  Changes c;
+  if (!changed) return c;
+  selection_ = RecallSelection(*document_, memo);
+  c.picture = c.document = c.faces = true;
+  return c;
+}
+
+Changes Editor::Undo() {
+  EndDrag();
+  const SelectionMemo memo = RememberSelection(*document_, selection_);
+  return AfterWholesaleChange(memo, history_.Undo(*document_));
+}
+
+Changes Editor::Redo() {
+  EndDrag();
+  const SelectionMemo memo = RememberSelection(*document_, selection_);
+  return AfterWholesaleChange(memo, history_.Redo(*document_));
+}
+
+Changes Editor::EditDocument(const std::string& name,
+                             const std::function<void(TilingDocument&)>& edit) {
+  const SelectionMemo memo = RememberSelection(*document_, selection_);
+  Changes c = Step(name.c_str(), [&] {
+    edit(*document_);
+    return Picture();
+  });
+  // Whatever the edit did, each selection is kept only where it names the same item.
+  if (c.document) selection_ = RecallSelection(*document_, memo);
+  c.faces = true;
+  return c;
+}
+
+Changes Editor::ChooseSphereNone() {
+  display_.showSphere = 0;
+  return Picture();
+}
+
+Changes Editor::ChooseSphereWireframe() {
+  display_.showSphere = 1;
+  return Picture();
+}
+
+Changes Editor::ChooseSphereSolid() {
+  display_.showSphere = 1;
+  return Picture();
+}
+
+Changes Editor::ToggleBasis() {
+  display_.showBasis = !display_.showBasis;
+  return Picture();
+}
+
+Changes Editor::ToggleFundamentalZone() {
+  display_.showFundamentalZone = !display_.showFundamentalZone;
+  return Picture();
+}
+
+Changes Editor::SetDisplay(const DisplayFlags& flags) {
+  display_ = flags;
+  return Picture();
+}
+
+Changes Editor::SelectPoint(std::int32_t point) {
+  selection_.selectedPoint = document_->IsPointIndex(point) ? point : NoIndex;
+  return Picture();
+}
+
+Changes Editor::SelectLine(std::int32_t line, std::int32_t end) {
+  const TilingDocument& d = *document_;
+  if (d.IsLineIndex(line) && (d.lines[line].end0 == end || d.lines[line].end1 == end)) {
+    selection_.selectedLine = line;
+    selection_.selectedPoint = end;
+  } else {
+    selection_.selectedLine = selection_.selectedPoint = NoIndex;
   }
-  return result;
+  return Picture();
 }
 
-std::int32_t Editor::NewFace() {
-  return document->AppendFaceColor(kNewFaceColor.red, kNewFaceColor.green, kNewFaceColor.blue,
-                                   kNewFaceColor.spare);
-}
-
-void Editor::RecheckTriangle(const TileTriangle& before) {
-  if (selectedTriangle == NoIndex) return;
-  const TilingDocument& d = *document;
-  if (!d.IsTriangleIndex(selectedTriangle)) {
-    selectedTriangle = NoIndex;
-    return;
-  }
-  const TileTriangle& now = d.triangles[selectedTriangle];
-  if (now.corner0 != before.corner0 || now.corner1 != before.corner1 ||
-      now.corner2 != before.corner2) {
-    selectedTriangle = NoIndex;
-  }
-}
-
-bool Editor::DeleteCurrentFace() {
-  TilingDocument& d = *document;
-  if (!d.IsFaceIndex(currentFace)) return false;
-  const TileTriangle before =
-      d.IsTriangleIndex(selectedTriangle) ? d.triangles[selectedTriangle] : TileTriangle{};
-  d.DeleteTrianglesOfFace(currentFace);
-  d.DeleteFace(currentFace);
-  RecheckTriangle(before);
-  return true;
-}
-
-// Also for a face number without a colour (the current face after the last face was
-// deleted): fills may have given triangles that number.
-bool Editor::ClearCurrentFace() {
-  TilingDocument& d = *document;
-  const TileTriangle before =
-      d.IsTriangleIndex(selectedTriangle) ? d.triangles[selectedTriangle] : TileTriangle{};
-  const std::int32_t count = d.triangleCount;
-  d.DeleteTrianglesOfFace(currentFace);
-  RecheckTriangle(before);
-  return d.triangleCount != count;
-}
-
-bool Editor::SetCurrentFaceColor(std::uint8_t red, std::uint8_t green, std::uint8_t blue) {
-  TilingDocument& d = *document;
-  if (!d.IsFaceIndex(currentFace)) return false;
-  FaceColor& color = d.faceColors[currentFace];
-  color.red = red;
-  color.green = green;
-  color.blue = blue;
-  return true;
-}
-
-// Raising appends points and triangles and rewrites corners, but moves and removes nothing:
-// every selection still names its item.
-std::int32_t Editor::RaiseCurrentFace() {
-  return document->RaiseCurrentFace(currentFace);
+Changes Editor::SelectTriangle(std::int32_t triangle) {
+  selection_.selectedTriangle = document_->IsTriangleIndex(triangle) ? triangle : NoIndex;
+  return Picture();
 }
 
 bool Editor::SelectionsAreSound() const {
-  const TilingDocument& d = *document;
-  const auto sound = [](std::int32_t index, bool names) { return index == NoIndex || names; };
-  return selectMode >= kSelectPoints && selectMode <= kSelectFaces &&
-         sound(selectedPoint, d.IsPointIndex(selectedPoint)) &&
-         sound(selectedLine, d.IsLineIndex(selectedLine)) &&
-         sound(selectedTriangle, d.IsTriangleIndex(selectedTriangle)) &&
-         (grabMode == 0 || d.IsOrbitPoint(grabbedPoint));
+  return selectMode_ >= kSelectPoints && selectMode_ <= kSelectFaces &&
+         SelectionIsSound(*document_, selection_);
+}
+
+Changes Editor::SetView(float distance, const Quaternion& rotation) {
+  viewDistance_ = std::fmin(std::fmax(distance, kMinViewDistance), kMaxViewDistance);
+  viewRotation_ = rotation;
+  camera_.ApplyCamera(viewDistance_, viewRotation_);
+  return Picture();
+}
+
+Changes Editor::SetCursor(bool hit, const Vector3& point) {
+  cursorHit_ = hit ? 1 : 0;
+  if (hit) cursorPoint_ = point;
+  return Picture();
 }
 
 SceneState Editor::Scene() const {
   SceneState s;
-  s.selectedPoint = selectedPoint;
-  s.selectedLine = selectedLine;
-  s.selectedTriangle = selectedTriangle;
-  s.showSphere = showSphere;
-  s.showBasis = showBasis;
-  s.showFundamentalZone = showFundamentalZone;
-  s.cursorHit = cursorHit;
-  s.cursorPoint = cursorPoint;
+  s.selectedPoint = selection_.selectedPoint;
+  s.selectedLine = selection_.selectedLine;
+  s.selectedTriangle = selection_.selectedTriangle;
+  s.showSphere = display_.showSphere;
+  s.showBasis = display_.showBasis;
+  s.showFundamentalZone = display_.showFundamentalZone;
+  s.cursorHit = cursorHit_;
+  s.cursorPoint = cursorPoint_;
   return s;
 }
 

@@ -2,9 +2,14 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "edit/commands.h"
+#include "edit/history.h"
+#include "edit/selection.h"
 #include "geometry/vector3.h"
 #include "model/picking.h"
 #include "model/tiling_document.h"
@@ -30,15 +35,17 @@ enum VirtualKeys : int {
   kKeyT = 'T'
 };
 
-// What a key press did: consumed keys end at the editor, the others go on to the window's
-// default handling; changed says the picture or the document changed.
-struct KeyOutcome {
-  bool consumed = false;
-  bool changed = false;
-};
+// What an editor call changed, for the window to act on in one place.
+struct Changes {
+  bool consumed = true;   // a key: false passes it on to the window's default handling
+  bool picture = false;   // the view must be repainted
+  bool document = false;  // the tables changed (a step was kept, undone or redone)
+  bool faces = false;     // the face table changed: the face list is filled again
+  bool refused = false;   // the command could not act (message says why)
+  std::string message;    // for the user, or ""
 
-// The colour of a face added by the New Face button.
-inline constexpr FaceColor kNewFaceColor = kDefaultFaceColor;
+  Changes& operator|=(const Changes& other);
+};
 
 // Selection modes: what the left button and the keys act on.
 enum SelectModes : std::int32_t {
@@ -57,52 +64,40 @@ inline constexpr float kMaxViewDistance = 15.0f;
 // Distance per pixel of a zoom drag: 128 pixels move the eye by one sphere radius.
 inline constexpr double kZoomPerPixel = 0.0078125;
 
+// The display flags of the View menu.
+struct DisplayFlags {
+  std::int32_t showSphere = 1;
+  std::int32_t showBasis = 1;
+  std::int32_t showFundamentalZone = 1;
+};
+
+class Editor;
+
+// A key the editor acts on in one selection mode: the row the key dispatch reads, and the
+// controls reference can list.
+struct KeyCommand {
+  std::int32_t mode;
+  int key;
+  const char* keyName;  // as shown to the user
+  const char* action;   // what it does, for the controls reference
+  Changes (Editor::*run)();
+};
+const std::vector<KeyCommand>& KeyCommands();
+
 // Everything the editor window knows, without the toolkit: the window turns its events into
-// these calls and repaints when a call says the picture changed. Mouse positions are client
-// pixels (y downwards) in the window's own units; the device pixel ratio converts them to
-// framebuffer pixels where they meet GL coordinates.
+// these calls and handles the Changes each returns. Mouse positions are client pixels (y
+// downwards) in the window's own units; the device pixel ratio converts them to framebuffer
+// pixels where they meet GL coordinates.
 //
-// Selections stay sound: between calls selectedPoint, selectedLine and selectedTriangle are
-// NoIndex or name a stored item, and while grabMode is 1 grabbedPoint names a member of a
-// point orbit (see SelectionsAreSound). Every call that moves or removes items carries the
-// selections along with them or clears the ones whose item is gone.
+// Every change of the document goes through one of the editing commands (edit/commands.h),
+// recorded as a step of the edit history; a drag (button down, moves, button up) is one step.
+// Selections stay sound: between calls each selection is NoIndex or names a stored item, and
+// a pending grab names a member of a point orbit (SelectionsAreSound).
 class Editor {
  public:
   Editor();
   Editor(const Editor&) = delete;
   Editor& operator=(const Editor&) = delete;
-
-  // Created by Start from the request; once the toolkit has made the context it records
-  // what was obtained. glContext stays null when no context could be had.
-  std::unique_ptr<RenderContext> renderContext;
-  // About 1 MB of fixed tables, hence on the heap.
-  std::unique_ptr<TilingDocument> document;
-  std::int32_t lastMouseX = 0;
-  std::int32_t lastMouseY = 0;
-  Quaternion viewRotation;
-  std::int32_t centerX = 0;  // half the client width and height, truncated
-  std::int32_t centerY = 0;
-  std::int32_t cursorHit = 0;  // 1 when the latest mouse ray met the sphere
-  Vector3 cursorPoint;
-  std::int32_t selectMode = kSelectPoints;
-  std::int32_t grabbedPoint = NoIndex;
-  std::int32_t selectedPoint = NoIndex;
-  std::int32_t selectedLine = NoIndex;
-  std::int32_t currentFace = 0;
-  std::int32_t selectedTriangle = NoIndex;
-  float viewDistance = kStartViewDistance;
-  std::int32_t showSphere = 1;
-  std::int32_t showBasis = 1;
-  std::int32_t showFundamentalZone = 1;
-  std::int32_t grabMode = 0;  // 1 while a point taken with G waits for the completing click
-
-  // The framebuffer the GL draws into (client size times the device pixel ratio).
-  std::int32_t framebufferWidth = 0;
-  std::int32_t framebufferHeight = 0;
-  double devicePixelRatio = 1.0;
-
-  Camera camera;
-  Trackball trackball;
 
   // Start-up of the window: the render context record, the camera at distance 10 without
   // rotation, the projection for the given client size, and the document set up for the
@@ -113,66 +108,132 @@ class Editor {
   // framebuffer size and the projection's aspect in step with it.
   void Resize(int width, int height, double pixelRatio);
 
+  // --- Mouse and keys -----------------------------------------------------------------------
+
   // A mouse move to (x, y) with the given MouseFlags. The right button turns the view, with
   // Shift it zooms; then the cursor follows the mouse onto the sphere, and in point mode the
-  // left button without Shift drags the selected orbit to the cursor. Returns true when the
-  // picture changed.
-  bool MouseMove(int flags, int x, int y);
+  // left button without Shift drags the selected orbit to the cursor.
+  Changes MouseMove(int flags, int x, int y);
 
   // The left button pressed at (x, y) with the given MouseFlags, by selection mode. Points:
   // with Shift a new orbit under the mouse, joined by a line orbit to the selected point;
   // without Shift the nearest point on the screen is selected and a pending grab completes
   // (merge into the picked orbit, or snap onto the mesh points). Lines: the nearest line
   // and its nearer end. Triangles and faces: the nearest front-facing triangle under the
-  // mouse. Returns true when the picture changed.
-  bool LeftButtonDown(int flags, int x, int y);
+  // mouse.
+  Changes LeftButtonDown(int flags, int x, int y);
+  // The left button released: a drag's step ends.
+  Changes LeftButtonUp();
 
   // A key press (virtual-key code: letters are their capitals' codes, Esc 27, Delete 46),
-  // acted on by selection mode; an auto-repeated key acts again.
-  KeyOutcome KeyDown(int key);
+  // acted on by selection mode through KeyCommands(); an auto-repeated key acts again.
+  Changes KeyDown(int key);
+
+  // The key commands (also the menu items that stand for them).
+  Changes CancelGrab();
+  Changes DeleteSelected();  // the Delete key of the current mode
+  Changes StartGrab();
+  Changes NextLine();
+  Changes WalkTriangle();
+  Changes FillRegion();
+  Changes FillRegionByHull();
+
+  // --- Menu commands ------------------------------------------------------------------------
 
   // Select menu: mode 0 points, 1 lines, 2 triangles, 3 faces. Clears the three selections
   // and the grab. Other values are ignored.
-  void SetSelectMode(std::int32_t mode);
+  Changes SetSelectMode(std::int32_t mode);
 
   // File > New once the symmetry dialog was confirmed with chosenKind (1 icosahedral, 2
-  // octahedral, anything else keeps the present group): an empty tiling with one face, no
-  // selection, face 0 current. The view is kept.
-  void NewTiling(std::int32_t chosenKind);
+  // octahedral, anything else keeps the present group). The view is kept.
+  Changes NewTiling(std::int32_t chosenKind);
 
-  // File > Load: reads the file; on success the tiling is replaced, face 0 is current and
-  // nothing is selected or grabbed. On failure (1 is success, 0 failure) the tiling and the
-  // selections stay exactly as they were; reason receives why.
-  int LoadTiling(const std::string& path, std::string* reason = nullptr);
+  // File > Load: on success the tiling is replaced, face 0 is current and nothing is selected
+  // or grabbed. A refused file (refused, message the reader's reason) leaves the tiling and
+  // the selections exactly as they were.
+  Changes LoadTiling(const std::string& path);
 
-  // The Faces dialog's commands. NewFace appends a face of the default colour and returns
-  // its number (NoIndex when 100 faces exist; currentFace is left to the caller).
-  // DeleteCurrentFace removes the current face's triangles and the face itself, the last
-  // face taking its number; ClearCurrentFace removes its triangles only; SetCurrentFaceColor
-  // sets its red, green and blue. Each does nothing, and returns false, unless currentFace
-  // names a face.
-  std::int32_t NewFace();
-  bool DeleteCurrentFace();
-  bool ClearCurrentFace();
-  bool SetCurrentFaceColor(std::uint8_t red, std::uint8_t green, std::uint8_t blue);
+  // The Faces dialog's commands. NewFace appends a face of the default colour (the new face
+  // is the last; currentFace is left to the caller); at 100 faces nothing happens. The
+  // others act on the current face and do nothing unless it names a face (ClearCurrentFace
+  // also clears a face number without a colour).
+  Changes NewFace();
+  Changes DeleteCurrentFace();
+  Changes ClearCurrentFace();
+  Changes SetCurrentFaceColor(std::uint8_t red, std::uint8_t green, std::uint8_t blue);
+  // The list's choice: face becomes current (not a step).
+  Changes SetCurrentFace(std::int32_t face);
 
   // Effects > Raise Current Face: the dark blue face is added and the current face raised
-  // into it (currentFace stays). Returns the new face, or NoIndex with nothing changed.
-  std::int32_t RaiseCurrentFace();
+  // into it (currentFace stays).
+  Changes RaiseCurrentFace();
 
-  // The view as picking sees it: the kept camera matrices over the framebuffer.
-  PickView CurrentPickView() const;
+  // Edit > Undo and Redo; afterwards each selection is kept only where it names the same item.
+  Changes Undo();
+  Changes Redo();
+  const EditHistory& History() const { return history_; }
+
+  // An edit of the document's own operations as one step named name, for scripted set-ups
+  // (tests, benchmarks) that build a tiling no single command makes.
+  Changes EditDocument(const std::string& name, const std::function<void(TilingDocument&)>& edit);
+
+  // View menu display flags.
+  Changes ChooseSphereNone();
+  Changes ChooseSphereWireframe();  // no picture of its own: it shows the sphere
+  Changes ChooseSphereSolid();
+  Changes ToggleBasis();
+  Changes ToggleFundamentalZone();
+  Changes SetDisplay(const DisplayFlags& flags);
+  const DisplayFlags& Display() const { return display_; }
+
+  // --- Selections ---------------------------------------------------------------------------
+
+  const TilingDocument& Document() const { return *document_; }
+  const Selection& GetSelection() const { return selection_; }
+  std::int32_t SelectMode() const { return selectMode_; }
+  std::int32_t SelectedPoint() const { return selection_.selectedPoint; }
+  std::int32_t SelectedLine() const { return selection_.selectedLine; }
+  std::int32_t SelectedTriangle() const { return selection_.selectedTriangle; }
+  std::int32_t CurrentFace() const { return selection_.currentFace; }
+  bool GrabPending() const { return selection_.grabMode == 1; }
+  std::int32_t GrabbedPoint() const { return selection_.grabbedPoint; }
+
+  // Selections as a pick would make them; an index that names nothing selects nothing.
+  Changes SelectPoint(std::int32_t point);
+  Changes SelectLine(std::int32_t line, std::int32_t end);
+  Changes SelectTriangle(std::int32_t triangle);
 
   // True when every selection names a stored item or is NoIndex, and a pending grab names a
   // member of a point orbit.
   bool SelectionsAreSound() const;
 
-  // View > Sphere > None, Wireframe (no picture of its own: it shows the sphere), Solid.
-  void ChooseSphereNone() { showSphere = 0; }
-  void ChooseSphereWireframe() { showSphere = 1; }
-  void ChooseSphereSolid() { showSphere = 1; }
-  void ToggleBasis() { showBasis = !showBasis; }
-  void ToggleFundamentalZone() { showFundamentalZone = !showFundamentalZone; }
+  // --- View ---------------------------------------------------------------------------------
+
+  float ViewDistance() const { return viewDistance_; }
+  const Quaternion& ViewRotation() const { return viewRotation_; }
+  // Puts the eye at distance (clamped to the zoom's bounds) with the rotation.
+  Changes SetView(float distance, const Quaternion& rotation);
+  bool CursorHit() const { return cursorHit_ != 0; }
+  const Vector3& CursorPoint() const { return cursorPoint_; }
+  // Places the cursor mark (hit) or hides it, as a mouse move over the sphere would.
+  Changes SetCursor(bool hit, const Vector3& point);
+
+  const Camera& GetCamera() const { return camera_; }
+  const Trackball& GetTrackball() const { return trackball_; }
+  // The mouse position of the latest move, in window units.
+  int LastMouseX() const { return lastMouseX_; }
+  int LastMouseY() const { return lastMouseY_; }
+  RenderContext* GetRenderContext() { return renderContext_.get(); }
+  const RenderContext* GetRenderContext() const { return renderContext_.get(); }
+  int FramebufferWidth() const { return framebufferWidth_; }
+  int FramebufferHeight() const { return framebufferHeight_; }
+  double DevicePixelRatio() const { return devicePixelRatio_; }
+  // Half the client width and height, truncated: the trackball's centre.
+  int CenterX() const { return centerX_; }
+  int CenterY() const { return centerY_; }
+
+  // The view as picking sees it: the kept camera matrices over the framebuffer.
+  PickView CurrentPickView() const;
 
   // What the drawing needs besides the document.
   SceneState Scene() const;
@@ -181,20 +242,43 @@ class Editor {
   int ToFramebuffer(int coordinate) const;
 
  private:
+  // Runs a command as one history step and reports the document change.
+  template <typename Command>
+  Changes Step(const char* name, Command&& command);
+  void EndDrag();
   void Zoom(int y);
   void Rotate(int x, int y);
   // Cursor tracking: returns true when the cursor moved or appeared or vanished.
   bool TrackCursor(int x, int y);
-  bool InsertOrbitAt(int x, int y);
-  bool PickInPointMode(int x, int y);
-  bool CompleteGrab(std::int32_t picked);
-  KeyOutcome PointKey(int key);
-  KeyOutcome LineKey(int key);
-  KeyOutcome TriangleKey(int key);
-  void ClearSelections();
-  // After triangles were removed: a selected triangle whose slot no longer holds the same
-  // corners is cleared.
-  void RecheckTriangle(const TileTriangle& before);
+  bool SphereUnder(int x, int y, Vector3& hit) const;
+  Changes InsertOrbitAt(int x, int y);
+  Changes PickInPointMode(int x, int y);
+  Changes AfterWholesaleChange(const SelectionMemo& memo, bool changed);
+
+  // Created by Start from the request; once the toolkit has made the context it records
+  // what was obtained. glContext stays null when no context could be had.
+  std::unique_ptr<RenderContext> renderContext_;
+  // About 1 MB of fixed tables, hence on the heap.
+  std::unique_ptr<TilingDocument> document_;
+  EditHistory history_;
+  bool dragOpen_ = false;  // a drag's step is open until the button is released
+  Selection selection_;
+  std::int32_t selectMode_ = kSelectPoints;
+  DisplayFlags display_;
+  std::int32_t lastMouseX_ = 0;
+  std::int32_t lastMouseY_ = 0;
+  Quaternion viewRotation_;
+  std::int32_t centerX_ = 0;
+  std::int32_t centerY_ = 0;
+  std::int32_t cursorHit_ = 0;  // 1 when the latest mouse ray met the sphere
+  Vector3 cursorPoint_;
+  float viewDistance_ = kStartViewDistance;
+  // The framebuffer the GL draws into (client size times the device pixel ratio).
+  std::int32_t framebufferWidth_ = 0;
+  std::int32_t framebufferHeight_ = 0;
+  double devicePixelRatio_ = 1.0;
+  Camera camera_;
+  Trackball trackball_;
 };
 
 }  // namespace orvalis

@@ -30,8 +30,8 @@ void InitialiseCustomColors() {
     QColorDialog::setCustomColor(i, InitialCustomColor(i));
 }
 
-FacesDialog::FacesDialog(Editor& editor, std::function<void()> changed, QWidget* parent)
-    : QDialog(parent), editor_(editor), changed_(std::move(changed)) {
+FacesDialog::FacesDialog(Editor& editor, std::function<void(const Changes&)> apply, QWidget* parent)
+    : QDialog(parent), editor_(editor), apply_(std::move(apply)) {
   setWindowTitle("Faces");
   InitialiseCustomColors();
   auto* label = new QLabel("Current Face", this);
@@ -67,53 +67,51 @@ FacesDialog::FacesDialog(Editor& editor, std::function<void()> changed, QWidget*
 
 void FacesDialog::RefreshFaceList() {
   faceList->clear();
-  for (int i = 0; i < editor_.document->faceCount; ++i)
+  for (int i = 0; i < editor_.Document().faceCount; ++i)
     faceList->addItem(FaceEntry(i));
   faceList->setCurrentIndex(faceList->count() > 0 ? 0 : -1);
 }
 
-// At 100 faces there is no room for another: nothing happens.
+// At 100 faces there is no room for another: nothing happens. The dialog adds the new entry
+// itself (the list is not refilled) and makes it current.
 void FacesDialog::NewFace() {
-  const std::int32_t face = editor_.NewFace();
-  if (face == NoIndex) return;
-  const QString entry = FaceEntry(face);
+  const Changes changes = editor_.NewFace();
+  if (!changes.picture) return;
+  const QString entry = FaceEntry(editor_.Document().faceCount - 1);
   faceList->addItem(entry);
   faceList->setCurrentIndex(faceList->findText(entry, Qt::MatchStartsWith));
-  editor_.currentFace = faceList->currentIndex();
-  changed_();
+  editor_.SetCurrentFace(faceList->currentIndex());
+  apply_(changes);
 }
 
 void FacesDialog::FaceChosen(int index) {
-  if (index >= 0) editor_.currentFace = index;
+  apply_(editor_.SetCurrentFace(index));
 }
 
 // Without a current face (after the last face was deleted) there is nothing to delete.
 void FacesDialog::DeleteFace() {
-  if (!editor_.DeleteCurrentFace()) return;
-  RefreshFaceList();
-  changed_();
+  const Changes changes = editor_.DeleteCurrentFace();
+  if (changes.picture) apply_(changes);
 }
 
 // The chooser opens at the current face's colour; a cancel changes nothing. Without a current
 // face there is no colour to edit.
 void FacesDialog::ChooseColor() {
-  const TilingDocument& document = *editor_.document;
-  if (!document.IsFaceIndex(editor_.currentFace)) return;
-  const FaceColor& color = document.faceColors[editor_.currentFace];
+  const TilingDocument& document = editor_.Document();
+  if (!document.IsFaceIndex(editor_.CurrentFace())) return;
+  const FaceColor& color = document.faceColors[editor_.CurrentFace()];
   InitialiseCustomColors();
   QColorDialog chooser(QColor(color.red, color.green, color.blue), this);
   chooser.setOption(QColorDialog::DontUseNativeDialog);
   if (chooser.exec() != QDialog::Accepted) return;
   const QColor chosen = chooser.selectedColor();
   if (!chosen.isValid()) return;
-  if (editor_.SetCurrentFaceColor(std::uint8_t(chosen.red()), std::uint8_t(chosen.green()),
-                                  std::uint8_t(chosen.blue()))) {
-    changed_();
-  }
+  apply_(editor_.SetCurrentFaceColor(std::uint8_t(chosen.red()), std::uint8_t(chosen.green()),
+                                     std::uint8_t(chosen.blue())));
 }
 
 void FacesDialog::ClearTriangles() {
-  if (editor_.ClearCurrentFace()) changed_();
+  apply_(editor_.ClearCurrentFace());
 }
 
 }  // namespace orvalis

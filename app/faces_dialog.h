@@ -31,8 +31,8 @@ class FacesDialog : public QDialog {
   Q_OBJECT
 
  public:
-  // changed runs after every command that changed the document, so the view can repaint.
-  FacesDialog(Editor& editor, std::function<void()> changed, QWidget* parent = nullptr);
+  // apply receives what each command changed (the window repaints, refills the list).
+  FacesDialog(Editor& editor, std::function<void(const Changes&)> apply, QWidget* parent = nullptr);
 
   QComboBox* faceList = nullptr;
   QPushButton* newFaceButton = nullptr;
@@ -52,7 +52,7 @@ class FacesDialog : public QDialog {
 
  private:
   Editor& editor_;
-  std::function<void()> changed_;
+  std::function<void(const Changes&)> apply_;
 };
 
 }  // namespace orvalis

@@ -1,4 +1,5 @@
-// The editor window: start-up, the menu bar and the View menu's display commands.
+// The editor window: start-up, the menu table, and the one place where the changes of every
+// command are handled.
 #include "app/main_window.h"
 
 #include <QAction>
@@ -7,6 +8,8 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPalette>
+
+#include <cstdio>
 
 #include "app/dialogs.h"
 #include "app/faces_dialog.h"
@@ -23,25 +26,175 @@ namespace {
 constexpr int kStartClientWidth = 678;
 constexpr int kStartClientHeight = 543;
 
-QAction* AddItem(QMenu* menu, const char* text, bool enabled = true) {
-  QAction* action = menu->addAction(QString::fromUtf8(text));
-  action->setEnabled(enabled);
-  return action;
-}
-
-QAction* AddCheckItem(QMenu* menu, const char* text, bool checked, bool enabled = true) {
-  QAction* action = AddItem(menu, text, enabled);
-  action->setCheckable(true);
-  action->setChecked(checked);
-  return action;
-}
-
 // A path as the file functions take it: in the encoding of the file system.
 std::string LocalPath(const QString& path) {
   return QFile::encodeName(path).toStdString();
 }
 
+// Rules of the table.
+bool Never(const MainWindow&) {
+  return false;
+}
+bool Always(const MainWindow&) {
+  return true;
+}
+
+// A row whose command the editor runs and whose changes the window applies.
+std::function<void(MainWindow&)> Edit(Changes (Editor::*command)()) {
+  return [command](MainWindow& w) { w.Apply((w.GetEditor().*command)()); };
+}
+
+std::function<bool(const MainWindow&)> ModeIs(int mode) {
+  return [mode](const MainWindow& w) { return w.GetEditor().SelectMode() == mode; };
+}
+
+// The name of a history step appended to the item's text.
+QString WithStep(const char* text, const std::string& step) {
+  QString item = QString::fromUtf8(text);
+  if (!step.empty()) item += ' ' + QString::fromStdString(step);
+  return item;
+}
+
 }  // namespace
+
+const std::vector<CommandRow>& MainWindow::Commands() {
+  using W = MainWindow;
+  static const std::vector<CommandRow> kRows = {
+      {CommandId::New, "&File", "&New", "", &W::NewTiling, {}, {}},
+      {CommandId::LoadTiling, "&File", "&Load Tiling...", "", &W::LoadTiling, {}, {}},
+      {CommandId::SaveTiling, "&File", "&Save Tiling...", "", &W::SaveTiling, {}, {}},
+      {CommandId::ExportObj, "&File", "Export &OBJ...", "", {}, Never, {}},
+      {CommandId::ExportSlide, "&File", "Export &SLIDE...", "", &W::ExportSlide, {}, {}},
+      {CommandId::Exit, "&File", "E&xit", "", [](W& w) { w.close(); }, {}, {}},
+
+      {CommandId::Undo,
+       "&Edit",
+       "&Undo",
+       "Ctrl+Z",
+       Edit(&Editor::Undo),
+       [](const W& w) { return w.GetEditor().History().CanUndo(); },
+       {}},
+      {CommandId::Redo,
+       "&Edit",
+       "&Redo",
+       "Ctrl+Shift+Z;Ctrl+Y",
+       Edit(&Editor::Redo),
+       [](const W& w) { return w.GetEditor().History().CanRedo(); },
+       {}},
+
+      {CommandId::SphereNone,
+       "&View/&Sphere",
+       "&None",
+       "",
+       &W::SphereNone,
+       {},
+       [](const W& w) { return w.SphereNoneMarked(); }},
+      {CommandId::SphereWireframe,
+       "&View/&Sphere",
+       "&Wireframe",
+       "",
+       Edit(&Editor::ChooseSphereWireframe),
+       Never,
+       {}},
+      {CommandId::SphereSolid,
+       "&View/&Sphere",
+       "&Solid",
+       "",
+       &W::SphereSolid,
+       {},
+       [](const W& w) { return !w.SphereNoneMarked(); }},
+      {CommandId::Separator, "&View/&Sphere", nullptr, "", {}, {}, {}},
+      {CommandId::SphereColor, "&View/&Sphere", "&Color...", "", {}, Never, {}},
+
+      {CommandId::SelectedNormal, "&View/&Points/&Selected", "&Normal", "", {}, Never, Always},
+      {CommandId::SelectedDotSize, "&View/&Points/&Selected", "Dot &Size...", "", {}, Never, {}},
+      {CommandId::SelectedDotColor, "&View/&Points/&Selected", "Dot &Color...", "", {}, Never, {}},
+      {CommandId::UnselectedShow, "&View/&Points/&Unselected", "&Show", "", {}, Never, Always},
+      {CommandId::UnselectedNormal, "&View/&Points/&Unselected", "&Normal", "", {}, Never, Always},
+      {CommandId::UnselectedDotSize,
+       "&View/&Points/&Unselected",
+       "Dot &Size...",
+       "",
+       {},
+       Never,
+       {}},
+      {CommandId::UnselectedDotColor,
+       "&View/&Points/&Unselected",
+       "Dot &Color...",
+       "",
+       {},
+       Never,
+       {}},
+      {CommandId::CursorShow, "&View/&Points/&Mouse Cursor", "&Show", "", {}, Never, Always},
+      {CommandId::CursorNormal, "&View/&Points/&Mouse Cursor", "&Normal", "", {}, Never, Always},
+      {CommandId::CursorDotSize, "&View/&Points/&Mouse Cursor", "Dot &Size...", "", {}, Never, {}},
+      {CommandId::CursorDotColor,
+       "&View/&Points/&Mouse Cursor",
+       "Dot &Color...",
+       "",
+       {},
+       Never,
+       {}},
+      {CommandId::LineColor, "&View/&Lines", "Line &Color...", "", {}, Never, {}},
+      {CommandId::LinesUnnamed, "&View/&Lines", "", "", {}, Never, {}},
+      {CommandId::FundamentalZone,
+       "&View",
+       "&Fundamental Zone",
+       "",
+       Edit(&Editor::ToggleFundamentalZone),
+       {},
+       [](const W& w) { return w.GetEditor().Display().showFundamentalZone != 0; }},
+      {CommandId::Basis,
+       "&View",
+       "&Basis",
+       "",
+       Edit(&Editor::ToggleBasis),
+       {},
+       [](const W& w) { return w.GetEditor().Display().showBasis != 0; }},
+      {CommandId::Separator, "&View", nullptr, "", {}, {}, {}},
+      {CommandId::FaceDialog, "&View", "Face Dialog", "", &W::ShowFacesDialog, {}, {}},
+
+      {CommandId::SelectPoints,
+       "&Select",
+       "&Points",
+       "",
+       [](W& w) { w.SelectMode(kSelectPoints); },
+       {},
+       ModeIs(kSelectPoints)},
+      {CommandId::SelectLines,
+       "&Select",
+       "&Lines",
+       "",
+       [](W& w) { w.SelectMode(kSelectLines); },
+       {},
+       ModeIs(kSelectLines)},
+      {CommandId::SelectTriangles,
+       "&Select",
+       "&Triangles",
+       "",
+       [](W& w) { w.SelectMode(kSelectTriangles); },
+       {},
+       ModeIs(kSelectTriangles)},
+      {CommandId::SelectFaces,
+       "&Select",
+       "&Faces",
+       "",
+       [](W& w) { w.SelectMode(kSelectFaces); },
+       {},
+       ModeIs(kSelectFaces)},
+
+      {CommandId::RaiseCurrentFace,
+       "&Effects",
+       "&Raise Current Face",
+       "",
+       Edit(&Editor::RaiseCurrentFace),
+       {},
+       {}},
+
+      {CommandId::About, "&Help", "&About Orvalis...", "", &W::ShowAbout, {}, {}},
+  };
+  return kRows;
+}
 
 MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
   setWindowTitle("Orvalis");
@@ -55,13 +208,14 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
     view_->setAutoFillBackground(true);
     view_->setPalette(QPalette(Qt::black));
   }
-  new ViewEvents(editor_, view_);
+  new ViewEvents(editor_, view_, [this](const Changes& changes) { Apply(changes); });
   setCentralWidget(view_);
   BuildMenus();
   editor_.Start(PixelFormatRequest{}, kStartClientWidth, kStartClientHeight,
                 view_->devicePixelRatioF());
   view_->resize(kStartClientWidth, kStartClientHeight);
   resize(kStartClientWidth, kStartClientHeight + menuBar()->sizeHint().height());
+  UpdateCommandStates();
   view_->setFocus();
 }
 
@@ -71,115 +225,85 @@ MainWindow::~MainWindow() {
 }
 
 void MainWindow::BuildMenus() {
-  QMenuBar* bar = menuBar();
-
-  // Items whose command the program does not have stay disabled.
-  fileMenu = bar->addMenu("&File");
-  actionNew = AddItem(fileMenu, "&New");
-  actionLoadTiling = AddItem(fileMenu, "&Load Tiling...");
-  actionSaveTiling = AddItem(fileMenu, "&Save Tiling...");
-  actionExportObj = AddItem(fileMenu, "Export &OBJ...", false);
-  actionExportSlide = AddItem(fileMenu, "Export &SLIDE...");
-  actionExit = AddItem(fileMenu, "E&xit");
-  connect(actionNew, &QAction::triggered, this, &MainWindow::NewTiling);
-  connect(actionLoadTiling, &QAction::triggered, this, &MainWindow::LoadTiling);
-  connect(actionSaveTiling, &QAction::triggered, this, &MainWindow::SaveTiling);
-  connect(actionExportSlide, &QAction::triggered, this, &MainWindow::ExportSlide);
-  connect(actionExit, &QAction::triggered, this, &MainWindow::close);
-
-  viewMenu = bar->addMenu("&View");
-  sphereMenu = viewMenu->addMenu("&Sphere");
-  actionSphereNone = AddCheckItem(sphereMenu, "&None", false);
-  actionSphereWireframe = AddItem(sphereMenu, "&Wireframe", false);
-  actionSphereSolid = AddCheckItem(sphereMenu, "&Solid", true);
-  sphereMenu->addSeparator();
-  actionSphereColor = AddItem(sphereMenu, "&Color...", false);
-  connect(actionSphereNone, &QAction::triggered, this, &MainWindow::SphereNone);
-  connect(actionSphereWireframe, &QAction::triggered, this, &MainWindow::SphereWireframe);
-  connect(actionSphereSolid, &QAction::triggered, this, &MainWindow::SphereSolid);
-
-  pointsMenu = viewMenu->addMenu("&Points");
-  selectedPointsMenu = pointsMenu->addMenu("&Selected");
-  actionSelectedNormal = AddCheckItem(selectedPointsMenu, "&Normal", true, false);
-  actionSelectedDotSize = AddItem(selectedPointsMenu, "Dot &Size...", false);
-  actionSelectedDotColor = AddItem(selectedPointsMenu, "Dot &Color...", false);
-  unselectedPointsMenu = pointsMenu->addMenu("&Unselected");
-  actionUnselectedShow = AddCheckItem(unselectedPointsMenu, "&Show", true, false);
-  actionUnselectedNormal = AddCheckItem(unselectedPointsMenu, "&Normal", true, false);
-  actionUnselectedDotSize = AddItem(unselectedPointsMenu, "Dot &Size...", false);
-  actionUnselectedDotColor = AddItem(unselectedPointsMenu, "Dot &Color...", false);
-  cursorPointsMenu = pointsMenu->addMenu("&Mouse Cursor");
-  actionCursorShow = AddCheckItem(cursorPointsMenu, "&Show", true, false);
-  actionCursorNormal = AddCheckItem(cursorPointsMenu, "&Normal", true, false);
-  actionCursorDotSize = AddItem(cursorPointsMenu, "Dot &Size...", false);
-  actionCursorDotColor = AddItem(cursorPointsMenu, "Dot &Color...", false);
-
-  linesMenu = viewMenu->addMenu("&Lines");
-  actionLineColor = AddItem(linesMenu, "Line &Color...", false);
-  actionLinesUnnamed = AddItem(linesMenu, "", false);
-
-  actionFundamentalZone = AddCheckItem(viewMenu, "&Fundamental Zone", true);
-  actionBasis = AddCheckItem(viewMenu, "&Basis", true);
-  connect(actionFundamentalZone, &QAction::triggered, this, &MainWindow::ToggleFundamentalZone);
-  connect(actionBasis, &QAction::triggered, this, &MainWindow::ToggleBasis);
-  viewMenu->addSeparator();
-  actionFaceDialog = AddItem(viewMenu, "Face Dialog");
-  connect(actionFaceDialog, &QAction::triggered, this, &MainWindow::ShowFacesDialog);
-
-  selectMenu = bar->addMenu("&Select");
-  actionSelectPoints = AddCheckItem(selectMenu, "&Points", true);
-  actionSelectLines = AddCheckItem(selectMenu, "&Lines", false);
-  actionSelectTriangles = AddCheckItem(selectMenu, "&Triangles", false);
-  actionSelectFaces = AddCheckItem(selectMenu, "&Faces", false);
-  const QAction* modes[] = {actionSelectPoints, actionSelectLines, actionSelectTriangles,
-                            actionSelectFaces};
-  for (int mode = kSelectPoints; mode <= kSelectFaces; ++mode) {
-    connect(modes[mode], &QAction::triggered, this, [this, mode] { SelectMode(mode); });
+  for (const CommandRow& row : Commands()) {
+    // The menus of a path are made as their first row comes, so they keep the table's order.
+    QMenu* menu = nullptr;
+    QString path;
+    for (const QString& title : QString::fromUtf8(row.menu).split('/')) {
+      path = path.isEmpty() ? title : path + '/' + title;
+      auto found = menus_.find(path);
+      if (found == menus_.end()) {
+        QMenu* added = menu == nullptr ? menuBar()->addMenu(title) : menu->addMenu(title);
+        found = menus_.emplace(path, added).first;
+        connect(added, &QMenu::aboutToShow, this, &MainWindow::UpdateCommandStates);
+      }
+      menu = found->second;
+    }
+    if (row.text == nullptr) {
+      menu->addSeparator();
+      continue;
+    }
+    QAction* action = menu->addAction(QString::fromUtf8(row.text));
+    QList<QKeySequence> keys;
+    for (const QString& key : QString::fromUtf8(row.shortcut).split(';', Qt::SkipEmptyParts))
+      keys.append(QKeySequence(key));
+    action->setShortcuts(keys);
+    action->setCheckable(bool(row.checked));
+    if (row.run) {
+      const CommandId id = row.id;
+      connect(action, &QAction::triggered, this, [this, id] {
+        for (const CommandRow& r : Commands()) {
+          if (r.id == id) r.run(*this);
+        }
+      });
+    }
+    actions_[row.id] = action;
   }
-
-  effectsMenu = bar->addMenu("&Effects");
-  actionRaiseCurrentFace = AddItem(effectsMenu, "&Raise Current Face");
-  connect(actionRaiseCurrentFace, &QAction::triggered, this, &MainWindow::RaiseCurrentFace);
-
-  helpMenu = bar->addMenu("&Help");
-  actionAbout = AddItem(helpMenu, "&About Orvalis...");
-  connect(actionAbout, &QAction::triggered, this, &MainWindow::ShowAbout);
 }
 
-void MainWindow::Redraw() {
-  view_->update();
+QAction* MainWindow::Action(CommandId id) const {
+  const auto found = actions_.find(id);
+  return found == actions_.end() ? nullptr : found->second;
 }
 
+QMenu* MainWindow::Menu(const QString& path) const {
+  const auto found = menus_.find(path);
+  return found == menus_.end() ? nullptr : found->second;
+}
+
+void MainWindow::UpdateCommandStates() {
+  for (const CommandRow& row : Commands()) {
+    QAction* action = Action(row.id);
+    if (action == nullptr || row.id == CommandId::Separator) continue;
+    action->setEnabled(row.enabled ? row.enabled(*this) : bool(row.run));
+    if (row.checked) action->setChecked(row.checked(*this));
+  }
+  const EditHistory& history = editor_.History();
+  Action(CommandId::Undo)->setText(WithStep("&Undo", history.UndoName()));
+  Action(CommandId::Redo)->setText(WithStep("&Redo", history.RedoName()));
+}
+
+void MainWindow::Apply(const Changes& changes) {
+  if (changes.faces && facesDialog_ != nullptr) facesDialog_->RefreshFaceList();
+  if (changes.picture || changes.document || changes.faces) view_->update();
+  // The hull fill's own messages go to standard output, as the only text the program writes
+  // outside its dialogs; refusals are reported by the command that was refused.
+  if (!changes.message.empty() && !changes.refused) {
+    std::fputs(changes.message.c_str(), stdout);
+    std::fflush(stdout);
+  }
+  UpdateCommandStates();
+}
+
+// The check marks follow None and Solid only: Wireframe has no picture of its own.
 void MainWindow::SphereNone() {
-  editor_.ChooseSphereNone();
-  actionSphereNone->setChecked(true);
-  actionSphereSolid->setChecked(false);
-  Redraw();
-}
-
-// There is no wireframe picture: the command shows the sphere and moves no check mark.
-void MainWindow::SphereWireframe() {
-  editor_.ChooseSphereWireframe();
-  Redraw();
+  sphereNoneMarked_ = true;
+  Apply(editor_.ChooseSphereNone());
 }
 
 void MainWindow::SphereSolid() {
-  editor_.ChooseSphereSolid();
-  actionSphereNone->setChecked(false);
-  actionSphereSolid->setChecked(true);
-  Redraw();
-}
-
-void MainWindow::ToggleFundamentalZone() {
-  editor_.ToggleFundamentalZone();
-  actionFundamentalZone->setChecked(editor_.showFundamentalZone != 0);
-  Redraw();
-}
-
-void MainWindow::ToggleBasis() {
-  editor_.ToggleBasis();
-  actionBasis->setChecked(editor_.showBasis != 0);
-  Redraw();
+  sphereNoneMarked_ = false;
+  Apply(editor_.ChooseSphereSolid());
 }
 
 void MainWindow::ShowAbout() {
@@ -187,37 +311,27 @@ void MainWindow::ShowAbout() {
   about.exec();
 }
 
-void MainWindow::RefreshFaceList() {
-  if (facesDialog != nullptr) facesDialog->RefreshFaceList();
-}
-
 void MainWindow::ShowFacesDialog() {
-  if (facesDialog == nullptr) {
+  if (facesDialog_ == nullptr) {
     // A window of its own, owned by the main window, kept until the main window goes.
-    facesDialog = new FacesDialog(
-        editor_, [this] { Redraw(); }, this);
-    facesDialog->setModal(false);
+    facesDialog_ = new FacesDialog(
+        editor_, [this](const Changes& changes) { Apply(changes); }, this);
+    facesDialog_->setModal(false);
   }
-  facesDialog->showNormal();
-  facesDialog->raise();
-  facesDialog->activateWindow();
+  facesDialog_->showNormal();
+  facesDialog_->raise();
+  facesDialog_->activateWindow();
 }
 
 void MainWindow::SelectMode(int mode) {
-  editor_.SetSelectMode(mode);
-  const QList<QAction*> items = selectMenu->actions();
-  for (int i = 0; i < items.size(); ++i)
-    items[i]->setChecked(i == editor_.selectMode);
-  Redraw();
+  Apply(editor_.SetSelectMode(mode));
 }
 
 // A cancelled dialog changes nothing; the view and the display flags stay in any case.
 void MainWindow::NewTiling() {
   SymmetryDialog dialog(this);
   if (dialog.exec() != QDialog::Accepted) return;
-  editor_.NewTiling(dialog.chosenKind);
-  RefreshFaceList();
-  Redraw();
+  Apply(editor_.NewTiling(dialog.chosenKind));
 }
 
 QString MainWindow::AskFileName(QFileDialog::AcceptMode mode, const char* filter,
@@ -247,15 +361,15 @@ void MainWindow::ShowMessage(const QString& caption, const QString& text) {
 void MainWindow::LoadTiling() {
   const QString path = AskFileName(QFileDialog::AcceptOpen, kTilingFilter, kTilingSuffix);
   if (path.isEmpty()) return;
-  if (editor_.LoadTiling(LocalPath(path)) != 1) ShowMessage("Orvalis", "Error loading file!");
-  RefreshFaceList();
-  Redraw();
+  const Changes changes = editor_.LoadTiling(LocalPath(path));
+  if (changes.refused) ShowMessage("Orvalis", "Error loading file!");
+  Apply(changes);
 }
 
 void MainWindow::SaveTiling() {
   const QString path = AskFileName(QFileDialog::AcceptSave, kTilingFilter, kTilingSuffix);
   if (path.isEmpty()) return;
-  if (WriteTiling(*editor_.document, LocalPath(path)) != 1) {
+  if (WriteTiling(editor_.Document(), LocalPath(path)) != 1) {
     ShowMessage(path, "Error saving file!");
   }
 }
@@ -263,16 +377,9 @@ void MainWindow::SaveTiling() {
 void MainWindow::ExportSlide() {
   const QString path = AskFileName(QFileDialog::AcceptSave, kSlideFilter, kSlideSuffix);
   if (path.isEmpty()) return;
-  if (orvalis::ExportSlide(*editor_.document, LocalPath(path)) != 1) {
+  if (orvalis::ExportSlide(editor_.Document(), LocalPath(path)) != 1) {
     ShowMessage(path, "Error saving file!");
   }
-}
-
-// The current face stays the face that was raised, while the list shows its first entry.
-void MainWindow::RaiseCurrentFace() {
-  if (editor_.RaiseCurrentFace() == NoIndex) return;
-  RefreshFaceList();
-  Redraw();
 }
 
 }  // namespace orvalis

@@ -3,6 +3,10 @@
 
 #include <QMainWindow>
 
+#include <functional>
+#include <map>
+#include <vector>
+
 #include "app/editor.h"
 
 #include <QFileDialog>
@@ -14,6 +18,7 @@ namespace orvalis {
 
 class FacesDialog;
 class ViewWidget;
+class MainWindow;
 
 // The file dialogs' filters and default extensions. "All Files" shows every file, also one
 // without an extension.
@@ -22,8 +27,60 @@ inline constexpr char kTilingSuffix[] = "til";
 inline constexpr char kSlideFilter[] = "SLF files (*.slf);;All Files (*)";
 inline constexpr char kSlideSuffix[] = "slf";
 
-// The window keeps one QAction per menu command, named after it. Commands whose handling
-// the program does not have are shown disabled (grayed) rather than enabled and dead.
+// Every menu command of the window, in menu order.
+enum class CommandId {
+  New,
+  LoadTiling,
+  SaveTiling,
+  ExportObj,
+  ExportSlide,
+  Exit,
+  Undo,
+  Redo,
+  SphereNone,
+  SphereWireframe,
+  SphereSolid,
+  SphereColor,
+  SelectedNormal,
+  SelectedDotSize,
+  SelectedDotColor,
+  UnselectedShow,
+  UnselectedNormal,
+  UnselectedDotSize,
+  UnselectedDotColor,
+  CursorShow,
+  CursorNormal,
+  CursorDotSize,
+  CursorDotColor,
+  LineColor,
+  LinesUnnamed,  // an item without text
+  FundamentalZone,
+  Basis,
+  FaceDialog,
+  SelectPoints,
+  SelectLines,
+  SelectTriangles,
+  SelectFaces,
+  RaiseCurrentFace,
+  About,
+  Separator,  // a separator line; never looked up
+};
+
+// One row of the menu table: where the item goes, what it shows and what it does. A rule
+// left empty means: always enabled, or not checkable. Commands whose handling the program
+// does not have are shown disabled (grayed) rather than enabled and dead.
+struct CommandRow {
+  CommandId id;
+  const char* menu;      // the menu path, "&View/&Points/&Selected"
+  const char* text;      // the item's text, with its mnemonic
+  const char* shortcut;  // key sequences separated by ';', or ""
+  std::function<void(MainWindow&)> run;
+  std::function<bool(const MainWindow&)> enabled;
+  std::function<bool(const MainWindow&)> checked;
+};
+
+// The menu bar is built from one table (MainWindow::Commands()); the window keeps the action
+// of each row, and tests find actions and menus through the command or the menu path.
 class MainWindow : public QMainWindow {
   Q_OBJECT
 
@@ -32,59 +89,22 @@ class MainWindow : public QMainWindow {
   ~MainWindow() override;
 
   Editor& GetEditor() { return editor_; }
+  const Editor& GetEditor() const { return editor_; }
   // The view: the GL widget, or a blank stand-in when the system has no OpenGL.
   QWidget* View() { return view_; }
   // The GL widget; null when the system has no OpenGL.
   ViewWidget* GlView() { return glView_; }
-
-  // The menu bar: File, View, Select, Effects, Help, and the View menu's submenus.
-  QMenu* fileMenu = nullptr;
-  QMenu* viewMenu = nullptr;
-  QMenu* sphereMenu = nullptr;
-  QMenu* pointsMenu = nullptr;
-  QMenu* selectedPointsMenu = nullptr;
-  QMenu* unselectedPointsMenu = nullptr;
-  QMenu* cursorPointsMenu = nullptr;
-  QMenu* linesMenu = nullptr;
-  QMenu* selectMenu = nullptr;
-  QMenu* effectsMenu = nullptr;
-  QMenu* helpMenu = nullptr;
-
-  QAction* actionNew = nullptr;
-  QAction* actionLoadTiling = nullptr;
-  QAction* actionSaveTiling = nullptr;
-  QAction* actionExportObj = nullptr;
-  QAction* actionExportSlide = nullptr;
-  QAction* actionExit = nullptr;
-  QAction* actionSphereNone = nullptr;
-  QAction* actionSphereWireframe = nullptr;
-  QAction* actionSphereSolid = nullptr;
-  QAction* actionSphereColor = nullptr;
-  QAction* actionSelectedNormal = nullptr;
-  QAction* actionSelectedDotSize = nullptr;
-  QAction* actionSelectedDotColor = nullptr;
-  QAction* actionUnselectedShow = nullptr;
-  QAction* actionUnselectedNormal = nullptr;
-  QAction* actionUnselectedDotSize = nullptr;
-  QAction* actionUnselectedDotColor = nullptr;
-  QAction* actionCursorShow = nullptr;
-  QAction* actionCursorNormal = nullptr;
-  QAction* actionCursorDotSize = nullptr;
-  QAction* actionCursorDotColor = nullptr;
-  QAction* actionLineColor = nullptr;
-  QAction* actionLinesUnnamed = nullptr;  // an item without text
-  QAction* actionFundamentalZone = nullptr;
-  QAction* actionBasis = nullptr;
-  QAction* actionFaceDialog = nullptr;
-  QAction* actionSelectPoints = nullptr;
-  QAction* actionSelectLines = nullptr;
-  QAction* actionSelectTriangles = nullptr;
-  QAction* actionSelectFaces = nullptr;
-  QAction* actionRaiseCurrentFace = nullptr;
-  QAction* actionAbout = nullptr;
-
   // The modeless Faces dialog: null until View > Face Dialog first opens it, then kept.
-  FacesDialog* facesDialog = nullptr;
+  FacesDialog* Faces() const { return facesDialog_; }
+
+  static const std::vector<CommandRow>& Commands();
+  QAction* Action(CommandId id) const;
+  // The menu at a path of texts ("&File", "&View/&Sphere"); null when there is none.
+  QMenu* Menu(const QString& path) const;
+
+  // Handles what an editor call changed: repaint, face list, menu states, messages. Every
+  // command of the window, the view and the Faces dialog ends here.
+  void Apply(const Changes& changes);
 
   // File menu commands. New runs the symmetry dialog; Load, Save and Export run Qt's own file
   // dialogs and report a failure in a message box.
@@ -92,31 +112,21 @@ class MainWindow : public QMainWindow {
   void LoadTiling();
   void SaveTiling();
   void ExportSlide();
-
-  // View menu commands.
+  // View > Sphere > None and Solid, and which of the two carries the check mark.
   void SphereNone();
-  void SphereWireframe();
   void SphereSolid();
-  void ToggleFundamentalZone();
-  void ToggleBasis();
+  bool SphereNoneMarked() const { return sphereNoneMarked_; }
   // View > Face Dialog: creates the dialog the first time, then only shows it.
   void ShowFacesDialog();
   // Help > About: runs the About box modally.
   void ShowAbout();
-
-  // Select menu: mode 0 points, 1 lines, 2 triangles, 3 faces; the item at the mode's
-  // position is the checked one.
+  // Select menu: mode 0 points, 1 lines, 2 triangles, 3 faces.
   void SelectMode(int mode);
-
-  // Effects > Raise Current Face.
-  void RaiseCurrentFace();
 
  private:
   void BuildMenus();
-  // Repaints the view after a change of what it shows.
-  void Redraw();
-  // The face list follows a change of the faces made outside the dialog.
-  void RefreshFaceList();
+  // Enables, checks and names every item from its row's rules.
+  void UpdateCommandStates();
   // Runs a file dialog; an empty name when the user cancelled.
   QString AskFileName(QFileDialog::AcceptMode mode, const char* filter, const char* suffix);
   // A message box with the text, the caption and one OK button.
@@ -125,6 +135,10 @@ class MainWindow : public QMainWindow {
   Editor editor_;
   QWidget* view_ = nullptr;
   ViewWidget* glView_ = nullptr;
+  FacesDialog* facesDialog_ = nullptr;
+  bool sphereNoneMarked_ = false;
+  std::map<CommandId, QAction*> actions_;
+  std::map<QString, QMenu*> menus_;
 };
 
 }  // namespace orvalis

@@ -26,25 +26,27 @@ ViewWidget::~ViewWidget() {
 }
 
 bool ViewWidget::HasGl() const {
-  return editor_.renderContext != nullptr && editor_.renderContext->HasContext();
+  const RenderContext* record = editor_.GetRenderContext();
+  return record != nullptr && record->HasContext();
 }
 
 // Runs whenever Qt (re)creates the context, for instance when the widget is re-parented:
 // the fixed GL state lives in the context and is set again each time.
 void ViewWidget::initializeGL() {
   QOpenGLContext* glContext = context();
-  if (glContext == nullptr || !glContext->isValid() || editor_.renderContext == nullptr) return;
-  RecordObtainedFormat(glContext->format(), *editor_.renderContext);
+  RenderContext* record = editor_.GetRenderContext();
+  if (glContext == nullptr || !glContext->isValid() || record == nullptr) return;
+  RecordObtainedFormat(glContext->format(), *record);
   framebufferRecorded_ = false;
-  editor_.renderContext->glContext = glContext;
-  editor_.renderContext->window = this;
+  record->glContext = glContext;
+  record->window = this;
   connect(glContext, &QOpenGLContext::aboutToBeDestroyed, this, &ViewWidget::ContextLost,
           Qt::UniqueConnection);
   SetFixedGlState();
 }
 
 void ViewWidget::ContextLost() {
-  if (editor_.renderContext != nullptr) editor_.renderContext->glContext = nullptr;
+  if (RenderContext* record = editor_.GetRenderContext()) record->glContext = nullptr;
 }
 
 // Qt has set the viewport to the framebuffer size before this; the projection's aspect
@@ -57,15 +59,15 @@ void ViewWidget::paintGL() {
   if (!HasGl()) return;
   // The widget's framebuffer exists from the first paint on; it is what the view draws into.
   if (!framebufferRecorded_) {
-    RecordFramebufferBits(*editor_.renderContext);
+    RecordFramebufferBits(*editor_.GetRenderContext());
     framebufferRecorded_ = true;
   }
-  LoadCamera(editor_.camera);
-  renderer_.RenderScene(*editor_.document, editor_.Scene());
+  LoadCamera(editor_.GetCamera());
+  renderer_.RenderScene(editor_.Document(), editor_.Scene());
 }
 
-ViewEvents::ViewEvents(Editor& editor, QWidget* view)
-    : QObject(view), editor_(editor), view_(view) {
+ViewEvents::ViewEvents(Editor& editor, QWidget* view, std::function<void(const Changes&)> apply)
+    : QObject(view), editor_(editor), view_(view), apply_(std::move(apply)) {
   // Moves without a button held still reach the editor, for the cursor on the sphere.
   view->setMouseTracking(true);
   view->setFocusPolicy(Qt::StrongFocus);
@@ -103,9 +105,7 @@ bool ViewEvents::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::MouseMove: {
       auto* mouse = static_cast<QMouseEvent*>(event);
       const QPoint p = mouse->position().toPoint();
-      if (editor_.MouseMove(MouseFlagsOf(mouse->buttons(), mouse->modifiers()), p.x(), p.y())) {
-        view_->update();
-      }
+      apply_(editor_.MouseMove(MouseFlagsOf(mouse->buttons(), mouse->modifiers()), p.x(), p.y()));
       return true;
     }
     // A double click is Qt's second press: each press of the left button acts.
@@ -114,17 +114,21 @@ bool ViewEvents::eventFilter(QObject* watched, QEvent* event) {
       auto* mouse = static_cast<QMouseEvent*>(event);
       if (mouse->button() != Qt::LeftButton) return false;
       const QPoint p = mouse->position().toPoint();
-      if (editor_.LeftButtonDown(MouseFlagsOf(mouse->buttons(), mouse->modifiers()), p.x(),
-                                 p.y())) {
-        view_->update();
-      }
+      apply_(
+          editor_.LeftButtonDown(MouseFlagsOf(mouse->buttons(), mouse->modifiers()), p.x(), p.y()));
+      return true;
+    }
+    // The release ends a drag: its moves become one step of the history.
+    case QEvent::MouseButtonRelease: {
+      if (static_cast<QMouseEvent*>(event)->button() != Qt::LeftButton) return false;
+      apply_(editor_.LeftButtonUp());
       return true;
     }
     case QEvent::KeyPress: {
       // Auto-repeated presses act like the first one.
-      const KeyOutcome outcome = editor_.KeyDown(KeyCodeOf(static_cast<QKeyEvent*>(event)->key()));
-      if (outcome.changed) view_->update();
-      return outcome.consumed;
+      const Changes changes = editor_.KeyDown(KeyCodeOf(static_cast<QKeyEvent*>(event)->key()));
+      apply_(changes);
+      return changes.consumed;
     }
     default:
       return false;

@@ -5,6 +5,8 @@
 #include <QObject>
 #include <QOpenGLWidget>
 
+#include <functional>
+
 #include "app/editor.h"
 #include "view/scene.h"
 
@@ -41,13 +43,13 @@ class ViewWidget : public QOpenGLWidget {
 };
 
 // Turns the resize, mouse-move, left-button and key events of the view (the GL widget or its
-// stand-in) into Editor calls, and asks the view to repaint when a call changed the picture.
-// Keys the editor does not consume go on to the window's default handling.
+// stand-in) into Editor calls and hands what each changed to apply. Keys the editor does not
+// consume go on to the window's default handling.
 class ViewEvents : public QObject {
   Q_OBJECT
 
  public:
-  ViewEvents(Editor& editor, QWidget* view);
+  ViewEvents(Editor& editor, QWidget* view, std::function<void(const Changes&)> apply);
 
   // Editor mouse flags for Qt's buttons and modifiers.
   static int MouseFlagsOf(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers);
@@ -60,6 +62,7 @@ class ViewEvents : public QObject {
  private:
   Editor& editor_;
   QWidget* view_;
+  std::function<void(const Changes&)> apply_;
 };
 
 }  // namespace orvalis

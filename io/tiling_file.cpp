@@ -267,17 +267,17 @@ int WriteTiling(const TilingDocument& document, const std::string& path) {
   return WriteTiling(document, path, nullptr);
 }
 
-int WriteTiling(const TilingDocument& document, const std::string& path, std::string* reason) {
+bool FormatTiling(const TilingDocument& document, std::string& bytes, std::string* reason) {
   if (!CountsFitTables(document)) {
     Fail(reason, "the tiling's tables are inconsistent");
-    return 0;
+    return false;
   }
   const std::size_t points = std::size_t(document.pointCount) * kPointRecordSize;
   const std::size_t lines = std::size_t(document.lineCount) * kLineRecordSize;
   const std::size_t triangles = std::size_t(document.triangleCount) * kTriangleRecordSize;
   const std::size_t faces = std::size_t(document.faceCount) * kFaceRecordSize;
 
-  std::string bytes;
+  bytes.clear();
   bytes.reserve(kTilingHeaderSize + points + lines + triangles + 4 + faces);
   bytes.append(kTilingMagic, kTilingMagicSize);
   AppendInt32(bytes, document.kind);
@@ -289,6 +289,12 @@ int WriteTiling(const TilingDocument& document, const std::string& path, std::st
   AppendRecords(bytes, document.triangles.data(), triangles);
   AppendInt32(bytes, document.faceCount);
   AppendRecords(bytes, document.faceColors.data(), faces);
+  return true;
+}
+
+int WriteTiling(const TilingDocument& document, const std::string& path, std::string* reason) {
+  std::string bytes;
+  if (!FormatTiling(document, bytes, reason)) return 0;
   return ReplaceFileContents(path, bytes, reason);
 }
 

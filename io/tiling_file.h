@@ -34,6 +34,11 @@ int MeshPointCountOfKind(std::int32_t kind);
 int WriteTiling(const TilingDocument& document, const std::string& path);
 int WriteTiling(const TilingDocument& document, const std::string& path, std::string* reason);
 
+// The bytes WriteTiling would write, into bytes; false (reason set) when a count lies
+// outside its table.
+bool FormatTiling(const TilingDocument& document, std::string& bytes,
+                  std::string* reason = nullptr);
+
 // Loads a tiling file into the document. The whole file is checked first: the magic, the
 // kind (1 or 2), every count within its table, every promised record present, every line
 // end and triangle corner naming a point of the file (−m … P − 1, m from the file's kind),

@@ -121,22 +121,23 @@ class CommandsTest : public QObject {
 
  private:
   Editor& editor() { return window_->GetEditor(); }
-  TilingDocument& document() { return *window_->GetEditor().document; }
+  const TilingDocument& document() { return window_->GetEditor().Document(); }
   FacesDialog* OpenFacesDialog() {
-    window_->actionFaceDialog->trigger();
-    return window_->facesDialog;
+    window_->Action(CommandId::FaceDialog)->trigger();
+    return window_->Faces();
   }
   // Three orbits chained by two line blocks, and a triangle in each of faces 0 and 1.
   void MakeTiling() {
-    TilingDocument& d = document();
-    const std::int32_t a = d.InsertPointOrbit(Unit(0.2, -0.1, 1), 1.0f);
-    const std::int32_t b = d.InsertPointOrbit(Unit(0.4, -0.1, 1), 1.0f);
-    const std::int32_t c = d.InsertPointOrbit(Unit(0.4, -0.3, 1), 1.0f);
-    d.AddLineOrbit(b, a);
-    d.AddLineOrbit(c, b);
-    d.AppendFaceColor(10, 20, 30, 40);
-    d.AppendTriangle(a, c, b, 0);
-    d.AppendTriangle(a, b, c, 1);
+    window_->Apply(editor().EditDocument("set-up", [](TilingDocument& d) {
+      const std::int32_t a = d.InsertPointOrbit(Unit(0.2, -0.1, 1), 1.0f);
+      const std::int32_t b = d.InsertPointOrbit(Unit(0.4, -0.1, 1), 1.0f);
+      const std::int32_t c = d.InsertPointOrbit(Unit(0.4, -0.3, 1), 1.0f);
+      d.AddLineOrbit(b, a);
+      d.AddLineOrbit(c, b);
+      d.AppendFaceColor(10, 20, 30, 40);
+      d.AppendTriangle(a, c, b, 0);
+      d.AppendTriangle(a, b, c, 1);
+    }));
   }
 
   std::unique_ptr<MainWindow> window_;
@@ -157,22 +158,24 @@ void CommandsTest::cleanup() {
 
 void CommandsTest::SelectMenuSwitchesModes() {
   MakeTiling();
-  const QList<QAction*> items = window_->selectMenu->actions();
+  const QList<QAction*> items = window_->Menu("&Select")->actions();
   // Every switch, also to the mode in force, clears the selections and the grab.
   for (int mode : {1, 3, 2, 2, 0}) {
-    editor().selectedPoint = 0;
-    editor().selectedLine = 0;
-    editor().selectedTriangle = 0;
-    editor().grabbedPoint = 0;
-    editor().grabMode = 1;
+    editor().SelectPoint(0);
+    if (editor().SelectMode() == kSelectPoints) {
+      editor().KeyDown(kKeyG);  // a grab can start in point mode only
+      QVERIFY(editor().GrabPending());
+    }
+    editor().SelectLine(0, document().lines[0].end0);
+    editor().SelectTriangle(0);
     items[mode]->trigger();
-    QCOMPARE(editor().selectMode, mode);
+    QCOMPARE(editor().SelectMode(), mode);
     for (int i = 0; i < items.size(); ++i)
       QCOMPARE(items[i]->isChecked(), i == mode);
-    QCOMPARE(editor().selectedPoint, NoIndex);
-    QCOMPARE(editor().selectedLine, NoIndex);
-    QCOMPARE(editor().selectedTriangle, NoIndex);
-    QCOMPARE(editor().grabMode, 0);
+    QCOMPARE(editor().SelectedPoint(), NoIndex);
+    QCOMPARE(editor().SelectedLine(), NoIndex);
+    QCOMPARE(editor().SelectedTriangle(), NoIndex);
+    QCOMPARE(editor().GrabPending(), false);
   }
 }
 
@@ -184,11 +187,11 @@ void CommandsTest::NewThroughTheSymmetryDialog() {
   testing::MoveMouse(window_->View(), QPoint(100, 100), Qt::NoButton);
   testing::MoveMouse(window_->View(), QPoint(140, 120), Qt::RightButton);
   testing::MoveMouse(window_->View(), QPoint(140, 100), Qt::RightButton, Qt::ShiftModifier);
-  window_->actionBasis->trigger();
-  editor().selectedPoint = 5;
-  editor().currentFace = 1;
-  const Quaternion rotation = editor().viewRotation;
-  const float distance = editor().viewDistance;
+  window_->Action(CommandId::Basis)->trigger();
+  editor().SelectPoint(5);
+  editor().SetCurrentFace(1);
+  const Quaternion rotation = editor().ViewRotation();
+  const float distance = editor().ViewDistance();
   const std::int32_t points = document().pointCount;
 
   struct Case {
@@ -204,14 +207,14 @@ void CommandsTest::NewThroughTheSymmetryDialog() {
       if (c.chooseCubic) QTest::mouseClick(dialog->cubicButton, Qt::LeftButton);
       QTest::mouseClick(c.confirm ? dialog->okButton : dialog->cancelButton, Qt::LeftButton);
     });
-    window_->actionNew->trigger();
+    window_->Action(CommandId::New)->trigger();
     QVERIFY2(opened, c.name);
     QVERIFY2(startedIcosahedral, c.name);
     if (!c.confirm) {
       QCOMPARE(document().kind, kIcosahedral);
       QCOMPARE(document().pointCount, points);
-      QCOMPARE(editor().selectedPoint, 5);
-      QCOMPARE(editor().currentFace, 1);
+      QCOMPARE(editor().SelectedPoint(), 5);
+      QCOMPARE(editor().CurrentFace(), 1);
     }
   }
   const TilingDocument& d = document();
@@ -223,13 +226,13 @@ void CommandsTest::NewThroughTheSymmetryDialog() {
   QCOMPARE(d.triangleCount, 0);
   QCOMPARE(d.faceCount, 1);
   QCOMPARE(d.faceColors[0], kDefaultFaceColor);
-  QCOMPARE(editor().selectedPoint, NoIndex);
-  QCOMPARE(editor().currentFace, 0);
+  QCOMPARE(editor().SelectedPoint(), NoIndex);
+  QCOMPARE(editor().CurrentFace(), 0);
   QCOMPARE(Entries(faces->faceList), QStringList({"Face 0"}));
   // The view and the display flags stay.
-  QVERIFY(editor().viewRotation == rotation);
-  QCOMPARE(editor().viewDistance, distance);
-  QCOMPARE(editor().showBasis, 0);
+  QVERIFY(editor().ViewRotation() == rotation);
+  QCOMPARE(editor().ViewDistance(), distance);
+  QCOMPARE(editor().Display().showBasis, 0);
 }
 
 void CommandsTest::FacesDialogListAndButtons() {
@@ -253,14 +256,14 @@ void CommandsTest::FacesDialogListAndButtons() {
   QTest::mouseClick(faces->newFaceButton, Qt::LeftButton);
   QCOMPARE(Entries(faces->faceList), QStringList({"Face 0", "Face 1"}));
   QCOMPARE(faces->faceList->currentIndex(), 1);
-  QCOMPARE(editor().currentFace, 1);
+  QCOMPARE(editor().CurrentFace(), 1);
   QCOMPARE(document().faceCount, 2);
   QCOMPARE(document().faceColors[1], kDefaultFaceColor);
 
   // The user's choice in the list makes a face current.
   QTest::keyClick(faces->faceList, Qt::Key_Up);
   QCOMPARE(faces->faceList->currentIndex(), 0);
-  QCOMPARE(editor().currentFace, 0);
+  QCOMPARE(editor().CurrentFace(), 0);
 
   // Closing only hides the dialog; the menu shows the same one again, its list as it was.
   faces->close();
@@ -271,10 +274,12 @@ void CommandsTest::FacesDialogListAndButtons() {
   QCOMPARE(Entries(faces->faceList), QStringList({"Face 0", "Face 1"}));
 
   // Clear Triangles removes exactly the current face's triangles and keeps the face.
-  TilingDocument& d = document();
-  d.AppendPoint(Unit(0, 0, 1), 1.0f);
-  for (std::int32_t face : {0, 1, 0, 1})
-    d.AppendTriangle(0, 0, 0, face);
+  const TilingDocument& d = document();
+  editor().EditDocument("set-up", [](TilingDocument& t) {
+    t.AppendPoint(Unit(0, 0, 1), 1.0f);
+    for (std::int32_t face : {0, 1, 0, 1})
+      t.AppendTriangle(0, 0, 0, face);
+  });
   QTest::mouseClick(faces->clearTrianglesButton, Qt::LeftButton);
   QCOMPARE(d.triangleCount, 2);
   for (std::int32_t t = 0; t < d.triangleCount; ++t)
@@ -286,7 +291,9 @@ void CommandsTest::FacesDialogListAndButtons() {
 
 void CommandsTest::FacesDialogColor() {
   FacesDialog* faces = OpenFacesDialog();
-  document().faceColors[0] = FaceColor{200, 100, 50, 7};
+  editor().EditDocument("set-up", [](TilingDocument& t) {
+    t.faceColors[0] = FaceColor{200, 100, 50, 7};
+  });
   const QColor initialTable[16] = {Qt::black,           Qt::white,          QColor(0, 0, 255),
                                    QColor(0, 255, 0),   QColor(255, 0, 0),  QColor(0, 255, 255),
                                    QColor(255, 255, 0), QColor(255, 0, 255)};  // then black
@@ -318,23 +325,25 @@ void CommandsTest::FacesDialogColor() {
 
 void CommandsTest::FacesDialogDeleteAndLimits() {
   FacesDialog* faces = OpenFacesDialog();
-  TilingDocument& d = document();
-  d.AppendPoint(Unit(0, 0, 1), 1.0f);
+  const TilingDocument& d = document();
+  editor().EditDocument("set-up", [](TilingDocument& t) { t.AppendPoint(Unit(0, 0, 1), 1.0f); });
   // Faces 0 … 3, two triangles each, face f coloured (f, f, f).
   for (int f = 0; f < 4; ++f) {
     if (f > 0) QTest::mouseClick(faces->newFaceButton, Qt::LeftButton);
-    d.faceColors[f] = FaceColor{std::uint8_t(f), std::uint8_t(f), std::uint8_t(f), 255};
-    d.AppendTriangle(0, 0, 0, f);
-    d.AppendTriangle(0, 0, 0, f);
+    editor().EditDocument("set-up", [f](TilingDocument& t) {
+      t.faceColors[f] = FaceColor{std::uint8_t(f), std::uint8_t(f), std::uint8_t(f), 255};
+      t.AppendTriangle(0, 0, 0, f);
+      t.AppendTriangle(0, 0, 0, f);
+    });
   }
   QCOMPARE(Entries(faces->faceList), QStringList({"Face 0", "Face 1", "Face 2", "Face 3"}));
   // In triangle mode, the last triangle selected: deleting a face moves it.
-  window_->actionSelectTriangles->trigger();
-  editor().selectedTriangle = 7;
+  window_->Action(CommandId::SelectTriangles)->trigger();
+  editor().SelectTriangle(7);
 
   QTest::keyClick(faces->faceList, Qt::Key_Home);
   QTest::keyClick(faces->faceList, Qt::Key_Down);
-  QCOMPARE(editor().currentFace, 1);
+  QCOMPARE(editor().CurrentFace(), 1);
   QTest::mouseClick(faces->deleteFaceButton, Qt::LeftButton);
   QCOMPARE(d.faceCount, 3);
   QCOMPARE(d.triangleCount, 6);
@@ -345,16 +354,16 @@ void CommandsTest::FacesDialogDeleteAndLimits() {
   QCOMPARE(ofFace1, 2);  // the former face 3's
   QCOMPARE(Entries(faces->faceList), QStringList({"Face 0", "Face 1", "Face 2"}));
   QCOMPARE(faces->faceList->currentIndex(), 0);
-  QCOMPARE(editor().currentFace, 1);
+  QCOMPARE(editor().CurrentFace(), 1);
   QVERIFY(editor().SelectionsAreSound());
 
   // Deleting the last face while it is current leaves a face number that names nothing:
   // Delete Face and Color then do nothing.
   QTest::keyClick(faces->faceList, Qt::Key_End);
-  QCOMPARE(editor().currentFace, 2);
+  QCOMPARE(editor().CurrentFace(), 2);
   QTest::mouseClick(faces->deleteFaceButton, Qt::LeftButton);
   QCOMPARE(d.faceCount, 2);
-  QCOMPARE(editor().currentFace, 2);
+  QCOMPARE(editor().CurrentFace(), 2);
   QTest::mouseClick(faces->deleteFaceButton, Qt::LeftButton);
   QCOMPARE(d.faceCount, 2);
   QCOMPARE(d.triangleCount, 4);
@@ -370,12 +379,12 @@ void CommandsTest::FacesDialogDeleteAndLimits() {
   // At 100 faces New Face does nothing.
   while (d.faceCount < kMaxFaces)
     QTest::mouseClick(faces->newFaceButton, Qt::LeftButton);
-  QCOMPARE(editor().currentFace, 99);
+  QCOMPARE(editor().CurrentFace(), 99);
   QCOMPARE(faces->faceList->count(), 100);
   QTest::mouseClick(faces->newFaceButton, Qt::LeftButton);
   QCOMPARE(d.faceCount, kMaxFaces);
   QCOMPARE(faces->faceList->count(), 100);
-  QCOMPARE(editor().currentFace, 99);
+  QCOMPARE(editor().CurrentFace(), 99);
 }
 
 void CommandsTest::SaveAndLoad() {
@@ -388,7 +397,7 @@ void CommandsTest::SaveAndLoad() {
   const QString path = folder_.filePath("tiling.til");
   FileDialogSeen save;
   AnswerFileDialog(save, folder_.filePath("tiling"));  // the extension is added
-  window_->actionSaveTiling->trigger();
+  window_->Action(CommandId::SaveTiling)->trigger();
   QVERIFY(save.opened);
   QCOMPARE(save.filters, QStringList({"TIL files (*.til)", "All Files (*)"}));
   QCOMPARE(save.suffix, QString("til"));
@@ -400,22 +409,22 @@ void CommandsTest::SaveAndLoad() {
   MessageSeen confirm;
   AnswerFileDialog(save, path);
   AnswerMessageBox(confirm, QMessageBox::Yes);
-  window_->actionSaveTiling->trigger();
+  window_->Action(CommandId::SaveTiling)->trigger();
   QVERIFY(confirm.opened);
 
   // A cancelled load changes nothing.
   editor().NewTiling(kOctahedral);
   FileDialogSeen load;
   AnswerFileDialog(load, QString());
-  window_->actionLoadTiling->trigger();
+  window_->Action(CommandId::LoadTiling)->trigger();
   QVERIFY(load.opened);
   QCOMPARE(d.kind, kOctahedral);
 
   FacesDialog* faces = OpenFacesDialog();
-  editor().selectedPoint = -1;
-  editor().currentFace = 3;
+  editor().SelectPoint(-1);
+  editor().SetCurrentFace(3);
   AnswerFileDialog(load, path);
-  window_->actionLoadTiling->trigger();
+  window_->Action(CommandId::LoadTiling)->trigger();
   QCOMPARE(load.filters, QStringList({"TIL files (*.til)", "All Files (*)"}));
   QCOMPARE(load.suffix, QString("til"));
   QCOMPARE(load.mode, QFileDialog::AcceptOpen);
@@ -430,9 +439,9 @@ void CommandsTest::SaveAndLoad() {
       [](const TileLine& a, const TileLine& b) { return a.end0 == b.end0 && a.end1 == b.end1; }));
   QCOMPARE(std::size_t(d.triangleCount), triangles.size());
   QCOMPARE(d.faceColors[1], (FaceColor{10, 20, 30, 40}));
-  QCOMPARE(editor().selectedPoint, NoIndex);
-  QCOMPARE(editor().selectedLine, NoIndex);
-  QCOMPARE(editor().currentFace, 0);
+  QCOMPARE(editor().SelectedPoint(), NoIndex);
+  QCOMPARE(editor().SelectedLine(), NoIndex);
+  QCOMPARE(editor().CurrentFace(), 0);
   QCOMPARE(Entries(faces->faceList), QStringList({"Face 0", "Face 1"}));
 }
 
@@ -447,14 +456,14 @@ void CommandsTest::FailedLoadKeepsTheTiling() {
   const TilingDocument& d = document();
   const std::vector<TilePoint> points(d.userPoints, d.userPoints + d.pointCount);
   const std::int32_t lines = d.lineCount, triangles = d.triangleCount, faces = d.faceCount;
-  editor().selectedPoint = 61;
-  editor().currentFace = 1;
+  editor().SelectPoint(61);
+  editor().SetCurrentFace(1);
 
   FileDialogSeen load;
   MessageSeen message;
   AnswerFileDialog(load, path);
   AnswerMessageBox(message);
-  window_->actionLoadTiling->trigger();
+  window_->Action(CommandId::LoadTiling)->trigger();
   QVERIFY(message.opened);
   QCOMPARE(message.text, QString("Error loading file!"));
   QCOMPARE(message.caption, QString("Orvalis"));
@@ -464,8 +473,8 @@ void CommandsTest::FailedLoadKeepsTheTiling() {
   QCOMPARE(d.lineCount, lines);
   QCOMPARE(d.triangleCount, triangles);
   QCOMPARE(d.faceCount, faces);
-  QCOMPARE(editor().selectedPoint, 61);
-  QCOMPARE(editor().currentFace, 1);
+  QCOMPARE(editor().SelectedPoint(), 61);
+  QCOMPARE(editor().CurrentFace(), 1);
 }
 
 void CommandsTest::FailedSaveIsReported() {
@@ -474,7 +483,7 @@ void CommandsTest::FailedSaveIsReported() {
   MessageSeen message;
   AnswerFileDialog(save, path);
   AnswerMessageBox(message);
-  window_->actionSaveTiling->trigger();
+  window_->Action(CommandId::SaveTiling)->trigger();
   QVERIFY(message.opened);
   QCOMPARE(message.text, QString("Error saving file!"));
   QCOMPARE(message.caption, path);
@@ -485,7 +494,7 @@ void CommandsTest::FailedSaveIsReported() {
 void CommandsTest::ExportSlide() {
   FileDialogSeen save;
   AnswerFileDialog(save, folder_.filePath("scene"));
-  window_->actionExportSlide->trigger();
+  window_->Action(CommandId::ExportSlide)->trigger();
   QCOMPARE(save.filters, QStringList({"SLF files (*.slf)", "All Files (*)"}));
   QCOMPARE(save.suffix, QString("slf"));
   QCOMPARE(save.mode, QFileDialog::AcceptSave);
@@ -501,27 +510,30 @@ void CommandsTest::ExportSlide() {
   MessageSeen message;
   AnswerFileDialog(save, path);
   AnswerMessageBox(message);
-  window_->actionExportSlide->trigger();
+  window_->Action(CommandId::ExportSlide)->trigger();
   QCOMPARE(message.text, QString("Error saving file!"));
   QCOMPARE(message.caption, path);
 }
 
 void CommandsTest::RaiseCurrentFace() {
-  TilingDocument& d = document();
+  const TilingDocument& d = document();
   // A triangle with its three sides drawn, in face 0.
-  const std::int32_t a = d.AppendPoint(Unit(0, 0.1, 1), 1.0f);
-  const std::int32_t b = d.AppendPoint(Unit(-0.1, -0.1, 1), 1.0f);
-  const std::int32_t c = d.AppendPoint(Unit(0.1, -0.1, 1), 1.0f);
-  d.AppendLine(a, b);
-  d.AppendLine(b, c);
-  d.AppendLine(c, a);
-  d.AppendTriangle(a, b, c, 0);
+  const std::int32_t a = 0;
+  editor().EditDocument("set-up", [](TilingDocument& t) {
+    t.AppendPoint(Unit(0, 0.1, 1), 1.0f);
+    t.AppendPoint(Unit(-0.1, -0.1, 1), 1.0f);
+    t.AppendPoint(Unit(0.1, -0.1, 1), 1.0f);
+    t.AppendLine(0, 1);
+    t.AppendLine(1, 2);
+    t.AppendLine(2, 0);
+    t.AppendTriangle(0, 1, 2, 0);
+  });
   FacesDialog* faces = OpenFacesDialog();
   QTest::mouseClick(faces->newFaceButton, Qt::LeftButton);
   QTest::keyClick(faces->faceList, Qt::Key_Home);
-  QCOMPARE(editor().currentFace, 0);
+  QCOMPARE(editor().CurrentFace(), 0);
 
-  window_->actionRaiseCurrentFace->trigger();
+  window_->Action(CommandId::RaiseCurrentFace)->trigger();
   QCOMPARE(d.faceCount, 3);
   QCOMPARE(d.faceColors[2], (FaceColor{0, 0, 128, 255}));
   QCOMPARE(d.pointCount, 6);     // a duplicate of each rim point
@@ -529,11 +541,11 @@ void CommandsTest::RaiseCurrentFace() {
   QCOMPARE(d.userPoints[a].weight, float(1.0 * (double(0.1f) + 1.0)));
   QCOMPARE(Entries(faces->faceList), QStringList({"Face 0", "Face 1", "Face 2"}));
   QCOMPARE(faces->faceList->currentIndex(), 0);
-  QCOMPARE(editor().currentFace, 0);
+  QCOMPARE(editor().CurrentFace(), 0);
 
   // Without a current face nothing is raised and no face is added.
-  editor().currentFace = 5;
-  window_->actionRaiseCurrentFace->trigger();
+  editor().SetCurrentFace(5);
+  window_->Action(CommandId::RaiseCurrentFace)->trigger();
   QCOMPARE(d.faceCount, 3);
   QCOMPARE(d.triangleCount, 7);
 }

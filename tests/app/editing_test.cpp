@@ -33,7 +33,7 @@ const Vector3 kQuad[4] = {{0.1853f, -0.1138f, 0.9761f},
 // Smallest Manhattan distance (window units) from the screen position of p to any shown
 // point other than the user points in skip.
 double ClearanceOf(const Editor& editor, QPoint at, std::int32_t skipFrom, std::int32_t skipTo) {
-  const TilingDocument& d = *editor.document;
+  const TilingDocument& d = editor.Document();
   double best = 1e9;
   for (std::int32_t j = -d.meshPointCount; j < d.pointCount; ++j) {
     if (j >= skipFrom && j < skipTo) continue;
@@ -95,7 +95,7 @@ class EditingTest : public QObject {
 
  private:
   Editor& editor() { return window_->GetEditor(); }
-  TilingDocument& document() { return *window_->GetEditor().document; }
+  const TilingDocument& document() { return window_->GetEditor().Document(); }
   QWidget* view() { return window_->View(); }
   QPoint At(const Vector3& p) { return ScreenPoint(editor(), p); }
   void Click(QPoint at, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
@@ -134,7 +134,7 @@ void EditingTest::ShiftClicksChainOrbits() {
     ShiftClick(targets[k]);
     QCOMPARE(d.pointCount, (k + 1) * n);
     QCOMPARE(d.lineCount, k * n);
-    QCOMPARE(editor().selectedPoint, k * n);
+    QCOMPARE(editor().SelectedPoint(), k * n);
     // Member 0 is the sphere point under the mouse; member j is R_j of it.
     const Vector3 first = d.userPoints[k * n].base;
     QVERIFY(Near(first, hit, 1e-6f));
@@ -158,11 +158,11 @@ void EditingTest::ShiftClicksChainOrbits() {
   Click(QPoint(2, 2), Qt::ShiftModifier);
   QCOMPARE(d.pointCount, 3 * n);
   QCOMPARE(d.lineCount, 2 * n);
-  QCOMPARE(editor().selectedPoint, 2 * n);
+  QCOMPARE(editor().SelectedPoint(), 2 * n);
 }
 
 void EditingTest::ClickPicksTheNearestFrontPoint() {
-  TilingDocument& d = document();
+  const TilingDocument& d = document();
   const QPoint at = At(kQuad[0]);
   // Along the ray under the mouse: the sphere's far side exactly under it (index 0), a front
   // point 6 pixels off (index 1) and one 12 pixels off (index 2).
@@ -177,17 +177,20 @@ void EditingTest::ClickPicksTheNearestFrontPoint() {
   Vector3 nearer, farther;
   QVERIFY(SphereHit(editor(), at + QPoint(6, 0), nearer));
   QVERIFY(SphereHit(editor(), at + QPoint(0, -12), farther));
-  QCOMPARE(d.AppendPoint(back, 1.0f), 0);
-  QCOMPARE(d.AppendPoint(nearer, 1.0f), 1);
-  QCOMPARE(d.AppendPoint(farther, 1.0f), 2);
+  editor().EditDocument("set-up", [&](TilingDocument& t) {
+    t.AppendPoint(back, 1.0f);
+    t.AppendPoint(nearer, 1.0f);
+    t.AppendPoint(farther, 1.0f);
+  });
+  QCOMPARE(d.pointCount, 3);
   QCOMPARE(At(back), at);
   QVERIFY(ClearanceOf(editor(), at, 0, 3) > 30);
 
   Click(at);
-  QCOMPARE(editor().selectedPoint, 1);
+  QCOMPARE(editor().SelectedPoint(), 1);
   // Clicking empty space deselects.
   Click(QPoint(2, 2));
-  QCOMPARE(editor().selectedPoint, NoIndex);
+  QCOMPARE(editor().SelectedPoint(), NoIndex);
 }
 
 void EditingTest::LeftDragMovesTheOrbit() {
@@ -196,7 +199,7 @@ void EditingTest::LeftDragMovesTheOrbit() {
   const QPoint from = At(kQuad[0]);
   const QPoint to = At(kQuad[2]);
   QTest::mousePress(view(), Qt::LeftButton, Qt::NoModifier, from);
-  QCOMPARE(editor().selectedPoint, 0);
+  QCOMPARE(editor().SelectedPoint(), 0);
   // With Shift held the orbit stays put.
   testing::MoveMouse(view(), to, Qt::LeftButton, Qt::ShiftModifier);
   QVERIFY(Near(d.userPoints[0].base, kQuad[0], 0.01f));
@@ -204,10 +207,10 @@ void EditingTest::LeftDragMovesTheOrbit() {
   testing::MoveMouse(view(), to, Qt::LeftButton);
   QTest::mouseRelease(view(), Qt::LeftButton, Qt::NoModifier, to);
   // Member 0 lies at the cursor, every member j at R_j of it.
-  QCOMPARE(editor().cursorHit, 1);
+  QCOMPARE(editor().CursorHit(), 1);
   Vector3 hit;
   QVERIFY(SphereHit(editor(), to, hit));
-  QCOMPARE(editor().cursorPoint, hit);
+  QCOMPARE(editor().CursorPoint(), hit);
   QVERIFY(Near(d.userPoints[0].base, hit, 1e-6f));
   for (int j = 0; j < d.order; ++j)
     QVERIFY(Near(d.userPoints[j].base, Transform(d.rotations[j], hit), 1e-6f));
@@ -219,17 +222,17 @@ void EditingTest::GrabThenClickMerges() {
   const int n = d.order;
   Chain({kQuad[0], kQuad[1], kQuad[2]});  // orbits A, B, C; blocks B–A and C–B
   Click(At(kQuad[1]));
-  QCOMPARE(editor().selectedPoint, n);
+  QCOMPARE(editor().SelectedPoint(), n);
   Key(Qt::Key_G);
-  QCOMPARE(editor().grabMode, 1);
-  QCOMPARE(editor().grabbedPoint, n);
+  QCOMPARE(editor().GrabPending(), true);
+  QCOMPARE(editor().GrabbedPoint(), n);
   // B goes into A: the block B–A collapses and goes, C–B becomes C–A, and C's orbit moves
   // into B's slots.
   Click(At(kQuad[0]));
-  QCOMPARE(editor().grabMode, 0);
+  QCOMPARE(editor().GrabPending(), false);
   QCOMPARE(d.pointCount, 2 * n);
   QCOMPARE(d.lineCount, n);
-  QCOMPARE(editor().selectedPoint, 0);
+  QCOMPARE(editor().SelectedPoint(), 0);
   QVERIFY(Near(d.userPoints[n].base, kQuad[2], 0.01f));
   // Each member of C joined to the same member of A, each member once (removing the
   // degenerate lines one by one may have reversed the block's order).
@@ -251,8 +254,8 @@ void EditingTest::GrabThenClickOnEmptySpaceSnaps() {
   const Vector3 b = d.userPoints[n].base;
   Click(QPoint(2, 2));
   // B's orbit is gone; its line ends moved to the mesh points nearest to its members.
-  QCOMPARE(editor().grabMode, 0);
-  QCOMPARE(editor().selectedPoint, NoIndex);
+  QCOMPARE(editor().GrabPending(), false);
+  QCOMPARE(editor().SelectedPoint(), NoIndex);
   QCOMPARE(d.pointCount, n);
   QCOMPARE(d.lineCount, n);
   QCOMPARE(d.lines[0].end0, d.NearestMeshPoint(b));
@@ -281,25 +284,25 @@ void EditingTest::WalkAndFillAQuadrilateral() {
   const std::int32_t a = 0, b = n, c = 2 * n, dd = 3 * n;
 
   // Face 1 is current: the fills go into it, the T key's triangle into face 0.
-  window_->actionFaceDialog->trigger();
-  QVERIFY(window_->facesDialog != nullptr);
-  QTest::mouseClick(window_->facesDialog->newFaceButton, Qt::LeftButton);
-  QCOMPARE(editor().currentFace, 1);
+  window_->Action(CommandId::FaceDialog)->trigger();
+  QVERIFY(window_->Faces() != nullptr);
+  QTest::mouseClick(window_->Faces()->newFaceButton, Qt::LeftButton);
+  QCOMPARE(editor().CurrentFace(), 1);
 
-  window_->actionSelectLines->trigger();
+  window_->Action(CommandId::SelectLines)->trigger();
   const Vector3 onAB = Unit(2.0 * kQuad[0].x + kQuad[1].x, 2.0 * kQuad[0].y + kQuad[1].y,
                             2.0 * kQuad[0].z + kQuad[1].z);
   Click(At(onAB));
-  QCOMPARE(editor().selectedLine, 0);  // the first line of block B–A
-  QCOMPARE(editor().selectedPoint, a);
+  QCOMPARE(editor().SelectedLine(), 0);  // the first line of block B–A
+  QCOMPARE(editor().SelectedPoint(), a);
   Key(Qt::Key_N);
-  QCOMPARE(editor().selectedPoint, b);
-  QCOMPARE(editor().selectedLine, n);  // C–B
+  QCOMPARE(editor().SelectedPoint(), b);
+  QCOMPARE(editor().SelectedLine(), n);  // C–B
   // Held down, the key acts again on every repeat.
   for (std::int32_t expected : {c, dd, a, b}) {
     QKeyEvent repeat(QEvent::KeyPress, Qt::Key_N, Qt::NoModifier, "n", true);
     QApplication::sendEvent(view(), &repeat);
-    QCOMPARE(editor().selectedPoint, expected);
+    QCOMPARE(editor().SelectedPoint(), expected);
   }
   Key(Qt::Key_T);
   QCOMPARE(d.triangleCount, 1);
@@ -309,8 +312,8 @@ void EditingTest::WalkAndFillAQuadrilateral() {
   QCOMPARE(walked.corner2, c);
   QCOMPARE(walked.face, 0);
   QVERIFY(FacesOutwards(d, 0));
-  QCOMPARE(editor().selectedLine, NoIndex);
-  QCOMPARE(editor().selectedPoint, NoIndex);
+  QCOMPARE(editor().SelectedLine(), NoIndex);
+  QCOMPARE(editor().SelectedPoint(), NoIndex);
 
   for (Qt::Key fill : {Qt::Key_F, Qt::Key_C}) {
     const std::int32_t before = d.triangleCount;
@@ -325,42 +328,45 @@ void EditingTest::WalkAndFillAQuadrilateral() {
         QVERIFY(corner == a || corner == b || corner == c || corner == dd);
       }
     }
-    QCOMPARE(editor().selectedLine, NoIndex);
+    QCOMPARE(editor().SelectedLine(), NoIndex);
   }
 }
 
 void EditingTest::TriangleModePicksAndDeletes() {
-  TilingDocument& d = document();
+  const TilingDocument& d = document();
   // A triangle on the sphere, the same raised by a tenth (nearer to the eye), and one on the
   // far side facing outwards, that is away from the eye.
   const Vector3 corners[3] = {Unit(-0.1, -0.1, 1), Unit(0.1, -0.1, 1), Unit(0, 0.1, 1)};
-  for (float weight : {1.0f, 1.1f}) {
-    const std::int32_t first = d.pointCount;
+  editor().EditDocument("set-up", [&](TilingDocument& t) {
+    for (float weight : {1.0f, 1.1f}) {
+      const std::int32_t first = t.pointCount;
+      for (const Vector3& c : corners)
+        t.AppendPoint(c, weight);
+      t.AppendTriangle(first, first + 1, first + 2, 0);
+    }
+    const std::int32_t first = t.pointCount;
     for (const Vector3& c : corners)
-      d.AppendPoint(c, weight);
-    d.AppendTriangle(first, first + 1, first + 2, 0);
-  }
-  const std::int32_t first = d.pointCount;
-  for (const Vector3& c : corners)
-    d.AppendPoint(Vector3{c.x, c.y, -c.z}, 1.0f);
-  d.AppendTriangle(first, first + 2, first + 1, 0);
+      t.AppendPoint(Vector3{c.x, c.y, -c.z}, 1.0f);
+    t.AppendTriangle(first, first + 2, first + 1, 0);
+  });
   QCOMPARE(d.triangleCount, 3);
   const QPoint centre = At(Unit(0, -0.03, 1));
 
-  for (QAction* mode : {window_->actionSelectFaces, window_->actionSelectTriangles}) {
+  for (QAction* mode :
+       {window_->Action(CommandId::SelectFaces), window_->Action(CommandId::SelectTriangles)}) {
     mode->trigger();
     Click(centre);
-    QCOMPARE(editor().selectedTriangle, 1);
+    QCOMPARE(editor().SelectedTriangle(), 1);
     Click(QPoint(2, 2));
-    QCOMPARE(editor().selectedTriangle, NoIndex);
+    QCOMPARE(editor().SelectedTriangle(), NoIndex);
   }
   Click(centre);
   Key(Qt::Key_Delete);
   QCOMPARE(d.triangleCount, 2);
-  QCOMPARE(editor().selectedTriangle, NoIndex);
+  QCOMPARE(editor().SelectedTriangle(), NoIndex);
   // The far triangle moved into the hole; the sphere's own triangle is now the one hit.
   Click(centre);
-  QCOMPARE(editor().selectedTriangle, 0);
+  QCOMPARE(editor().SelectedTriangle(), 0);
 }
 
 // The view is drawn on demand: after an edit, and not while nothing changes.

@@ -22,45 +22,45 @@ std::unique_ptr<Editor> StartedEditor(int width = 200, int height = 100) {
 
 TEST(EditorTest, StartUpState) {
   auto editor = StartedEditor(600, 400);
-  ASSERT_NE(editor->renderContext, nullptr);
-  EXPECT_FALSE(editor->renderContext->HasContext());  // until the toolkit makes one
-  EXPECT_EQ(editor->renderContext->depthBits, 32);
-  EXPECT_EQ(editor->selectMode, kSelectPoints);
-  EXPECT_EQ(editor->selectedPoint, NoIndex);
-  EXPECT_EQ(editor->selectedLine, NoIndex);
-  EXPECT_EQ(editor->selectedTriangle, NoIndex);
-  EXPECT_EQ(editor->currentFace, 0);
-  EXPECT_EQ(editor->grabMode, 0);
-  EXPECT_EQ(editor->cursorHit, 0);
-  EXPECT_EQ(editor->cursorPoint, Vector3{});
-  EXPECT_EQ(editor->showSphere, 1);
-  EXPECT_EQ(editor->showBasis, 1);
-  EXPECT_EQ(editor->showFundamentalZone, 1);
-  EXPECT_EQ(editor->viewDistance, 10.0f);
-  EXPECT_EQ(editor->viewRotation, (Quaternion{0, 0, 0, 1}));
-  EXPECT_EQ(editor->centerX, 300);
-  EXPECT_EQ(editor->centerY, 200);
-  EXPECT_EQ(editor->document->kind, kIcosahedral);
-  EXPECT_EQ(editor->document->meshPointCount, 62);
-  EXPECT_EQ(editor->document->pointCount, 0);
-  EXPECT_EQ(editor->document->faceCount, 1);
-  EXPECT_EQ(editor->camera.projection, FrustumMatrix(ProjectionFrustum(600, 400)));
-  EXPECT_EQ(editor->camera.modelView, TranslationMatrix(0, 0, -10.0f));
+  ASSERT_NE(editor->GetRenderContext(), nullptr);
+  EXPECT_FALSE(editor->GetRenderContext()->HasContext());  // until the toolkit makes one
+  EXPECT_EQ(editor->GetRenderContext()->depthBits, 32);
+  EXPECT_EQ(editor->SelectMode(), kSelectPoints);
+  EXPECT_EQ(editor->SelectedPoint(), NoIndex);
+  EXPECT_EQ(editor->SelectedLine(), NoIndex);
+  EXPECT_EQ(editor->SelectedTriangle(), NoIndex);
+  EXPECT_EQ(editor->CurrentFace(), 0);
+  EXPECT_FALSE(editor->GrabPending());
+  EXPECT_FALSE(editor->CursorHit());
+  EXPECT_EQ(editor->CursorPoint(), Vector3{});
+  EXPECT_EQ(editor->Display().showSphere, 1);
+  EXPECT_EQ(editor->Display().showBasis, 1);
+  EXPECT_EQ(editor->Display().showFundamentalZone, 1);
+  EXPECT_EQ(editor->ViewDistance(), 10.0f);
+  EXPECT_EQ(editor->ViewRotation(), (Quaternion{0, 0, 0, 1}));
+  EXPECT_EQ(editor->CenterX(), 300);
+  EXPECT_EQ(editor->CenterY(), 200);
+  EXPECT_EQ(editor->Document().kind, kIcosahedral);
+  EXPECT_EQ(editor->Document().meshPointCount, 62);
+  EXPECT_EQ(editor->Document().pointCount, 0);
+  EXPECT_EQ(editor->Document().faceCount, 1);
+  EXPECT_EQ(editor->GetCamera().projection, FrustumMatrix(ProjectionFrustum(600, 400)));
+  EXPECT_EQ(editor->GetCamera().modelView, TranslationMatrix(0, 0, -10.0f));
 }
 
 TEST(EditorTest, ResizeFollowsTheWindow) {
   auto editor = StartedEditor(600, 400);
   editor->Resize(301, 201, 2.0);
-  EXPECT_EQ(editor->centerX, 150);  // truncated halves of the client size
-  EXPECT_EQ(editor->centerY, 100);
-  EXPECT_EQ(editor->framebufferWidth, 602);
-  EXPECT_EQ(editor->framebufferHeight, 402);
+  EXPECT_EQ(editor->CenterX(), 150);  // truncated halves of the client size
+  EXPECT_EQ(editor->CenterY(), 100);
+  EXPECT_EQ(editor->FramebufferWidth(), 602);
+  EXPECT_EQ(editor->FramebufferHeight(), 402);
   EXPECT_EQ(editor->ToFramebuffer(10), 20);
   // The aspect follows; the horizontal field of view stays.
-  EXPECT_EQ(editor->camera.projection, FrustumMatrix(ProjectionFrustum(602, 402)));
+  EXPECT_EQ(editor->GetCamera().projection, FrustumMatrix(ProjectionFrustum(602, 402)));
   // A collapsed client area keeps the last projection and cannot divide by zero.
   editor->Resize(0, 1, 1.0);
-  EXPECT_EQ(editor->camera.projection, FrustumMatrix(ProjectionFrustum(602, 402)));
+  EXPECT_EQ(editor->GetCamera().projection, FrustumMatrix(ProjectionFrustum(602, 402)));
 }
 
 // One mouse move from the previous position to (x, y).
@@ -88,33 +88,34 @@ TEST(EditorTest, ZoomSteps) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     auto editor = StartedEditor();
-    editor->viewDistance = c.start;
+    editor->SetView(c.start, Quaternion{});
     Play(*editor, {{0, 40, c.fromY}});
-    EXPECT_TRUE(editor->MouseMove(kRightButton | kShift, 40, c.toY));
-    EXPECT_EQ(editor->viewDistance, c.expected);
-    EXPECT_EQ(editor->viewRotation, Quaternion{});  // zooming never rotates
-    EXPECT_EQ(editor->trackball.compositionCount, 0);
-    EXPECT_EQ(editor->camera.modelView, TranslationMatrix(0, 0, -c.expected));
+    EXPECT_TRUE(editor->MouseMove(kRightButton | kShift, 40, c.toY).picture);
+    EXPECT_EQ(editor->ViewDistance(), c.expected);
+    EXPECT_EQ(editor->ViewRotation(), Quaternion{});  // zooming never rotates
+    EXPECT_EQ(editor->GetTrackball().compositionCount, 0);
+    EXPECT_EQ(editor->GetCamera().modelView, TranslationMatrix(0, 0, -c.expected));
   }
 }
 
 TEST(EditorTest, RightDragRotatesAndNeverZooms) {
   auto editor = StartedEditor(200, 100);  // centre (100, 50)
   Play(*editor, {{0, 100, 50}});
-  EXPECT_TRUE(editor->MouseMove(kRightButton, 150, 50));  // to (0.5, 0) in window units
-  EXPECT_EQ(editor->viewRotation, (Quaternion{0.0f, -0.42618525f, 0.0f, 0.90463591f}));
-  EXPECT_EQ(editor->viewDistance, 10.0f);
-  EXPECT_EQ(editor->trackball.compositionCount, 1);
-  EXPECT_EQ(editor->camera.modelView, MultiplyMatrices(TranslationMatrix(0, 0, -10.0f),
-                                                       QuaternionToMatrix(editor->viewRotation)));
+  EXPECT_TRUE(editor->MouseMove(kRightButton, 150, 50).picture);  // to (0.5, 0) in window units
+  EXPECT_EQ(editor->ViewRotation(), (Quaternion{0.0f, -0.42618525f, 0.0f, 0.90463591f}));
+  EXPECT_EQ(editor->ViewDistance(), 10.0f);
+  EXPECT_EQ(editor->GetTrackball().compositionCount, 1);
+  EXPECT_EQ(editor->GetCamera().modelView,
+            MultiplyMatrices(TranslationMatrix(0, 0, -10.0f),
+                             QuaternionToMatrix(editor->ViewRotation())));
   // Shift with the left button only, or no button: neither rotation nor zoom.
-  const Quaternion turned = editor->viewRotation;
+  const Quaternion turned = editor->ViewRotation();
   editor->MouseMove(kLeftButton | kShift, 10, 10);
   editor->MouseMove(0, 190, 90);
-  EXPECT_EQ(editor->viewRotation, turned);
-  EXPECT_EQ(editor->viewDistance, 10.0f);
-  EXPECT_EQ(editor->lastMouseX, 190);
-  EXPECT_EQ(editor->lastMouseY, 90);
+  EXPECT_EQ(editor->ViewRotation(), turned);
+  EXPECT_EQ(editor->ViewDistance(), 10.0f);
+  EXPECT_EQ(editor->LastMouseX(), 190);
+  EXPECT_EQ(editor->LastMouseY(), 90);
 }
 
 TEST(EditorTest, EveryMoveUpdatesTheLastPosition) {
@@ -126,30 +127,30 @@ TEST(EditorTest, EveryMoveUpdatesTheLastPosition) {
   Trackball reference;
   Quaternion expected;
   reference.ComposeRotations(TrackballRotation(0.2f, 0.2f, 0.3f, 0.1f), Quaternion{}, expected);
-  EXPECT_EQ(b->viewRotation, expected);
-  EXPECT_EQ(a->lastMouseX, 130);
-  EXPECT_EQ(a->lastMouseY, 45);
+  EXPECT_EQ(b->ViewRotation(), expected);
+  EXPECT_EQ(a->LastMouseX(), 130);
+  EXPECT_EQ(a->LastMouseY(), 45);
 }
 
 TEST(EditorTest, RotationIsIgnoredWithoutAClientArea) {
   auto editor = StartedEditor(1, 1);  // centre (0, 0)
-  EXPECT_FALSE(editor->MouseMove(kRightButton, 5, 5));
-  EXPECT_EQ(editor->viewRotation, Quaternion{});
-  EXPECT_EQ(editor->trackball.compositionCount, 0);
+  EXPECT_FALSE(editor->MouseMove(kRightButton, 5, 5).picture);
+  EXPECT_EQ(editor->ViewRotation(), Quaternion{});
+  EXPECT_EQ(editor->GetTrackball().compositionCount, 0);
 }
 
 TEST(EditorTest, ViewToggles) {
   auto editor = StartedEditor();
   editor->ToggleBasis();
-  EXPECT_EQ(editor->showBasis, 0);
+  EXPECT_EQ(editor->Display().showBasis, 0);
   editor->ToggleBasis();
-  EXPECT_EQ(editor->showBasis, 1);
+  EXPECT_EQ(editor->Display().showBasis, 1);
   editor->ToggleFundamentalZone();
-  EXPECT_EQ(editor->showFundamentalZone, 0);
+  EXPECT_EQ(editor->Display().showFundamentalZone, 0);
   editor->ChooseSphereNone();
-  EXPECT_EQ(editor->showSphere, 0);
+  EXPECT_EQ(editor->Display().showSphere, 0);
   editor->ChooseSphereWireframe();
-  EXPECT_EQ(editor->showSphere, 1);
+  EXPECT_EQ(editor->Display().showSphere, 1);
   const SceneState scene = editor->Scene();
   EXPECT_EQ(scene.showBasis, 1);
   EXPECT_EQ(scene.showFundamentalZone, 0);
@@ -176,7 +177,7 @@ void PixelOf(const Editor& editor, const Vector3& p, int& x, int& y) {
 bool Click(Editor& editor, const Vector3& p, int flags = kLeftButton) {
   int x = 0, y = 0;
   PixelOf(editor, p, x, y);
-  return editor.LeftButtonDown(flags, x, y);
+  return editor.LeftButtonDown(flags, x, y).picture;
 }
 
 // Three sphere points on the front of the start-up view, well apart on the screen.
@@ -222,18 +223,18 @@ TEST(EditorKeysTest, WhatEachKeyDoesByMode) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     auto editor = EditorWithChain({kA, kB});
-    TilingDocument& d = *editor->document;
-    d.AppendTriangle(0, 60, 1, 0);
+    const TilingDocument& d = editor->Document();
+    editor->EditDocument("set-up", [](TilingDocument& t) { t.AppendTriangle(0, 60, 1, 0); });
     editor->SetSelectMode(c.mode);
     if (c.selected) {
-      editor->selectedPoint = c.mode == kSelectLines ? 60 : 0;
-      editor->selectedLine = c.mode == kSelectLines ? 0 : NoIndex;
-      editor->selectedTriangle = c.mode >= kSelectTriangles ? 0 : NoIndex;
+      editor->SelectPoint(c.mode == kSelectLines ? 60 : 0);
+      if (c.mode == kSelectLines) editor->SelectLine(0, 60);
+      editor->SelectTriangle(c.mode >= kSelectTriangles ? 0 : NoIndex);
     }
     const std::int32_t points = d.pointCount, lines = d.lineCount, triangles = d.triangleCount;
-    const KeyOutcome outcome = editor->KeyDown(c.key);
+    const Changes outcome = editor->KeyDown(c.key);
     EXPECT_EQ(outcome.consumed, c.consumed);
-    EXPECT_EQ(outcome.changed, c.changed);
+    EXPECT_EQ(outcome.picture, c.changed);
     if (!c.changed) {
       EXPECT_EQ(d.pointCount, points);
       EXPECT_EQ(d.lineCount, lines);
@@ -245,74 +246,75 @@ TEST(EditorKeysTest, WhatEachKeyDoesByMode) {
 
 TEST(EditorKeysTest, GrabStartsOnlyOnAnOrbitAndEscCancelsIt) {
   auto editor = EditorWithChain({kA});
-  TilingDocument& d = *editor->document;
-  editor->selectedPoint = NoIndex;
+  editor->SelectPoint(NoIndex);
   editor->KeyDown(kKeyG);
-  EXPECT_EQ(editor->grabMode, 0);
+  EXPECT_EQ(editor->GrabPending(), false);
   // A single point (as raising a face appends) cannot be merged or snapped as an orbit.
-  editor->selectedPoint = d.AppendPoint(kB, 1.0f);
+  editor->EditDocument("set-up", [](TilingDocument& d) { d.AppendPoint(kB, 1.0f); });
+  editor->SelectPoint(editor->Document().pointCount - 1);
   editor->KeyDown(kKeyG);
-  EXPECT_EQ(editor->grabMode, 0);
-  editor->selectedPoint = 7;
+  EXPECT_EQ(editor->GrabPending(), false);
+  editor->SelectPoint(7);
   editor->KeyDown(kKeyG);
-  EXPECT_EQ(editor->grabMode, 1);
-  EXPECT_EQ(editor->grabbedPoint, 7);
+  EXPECT_EQ(editor->GrabPending(), true);
+  EXPECT_EQ(editor->GrabbedPoint(), 7);
   editor->KeyDown(kKeyEscape);
-  EXPECT_EQ(editor->grabMode, 0);
+  EXPECT_EQ(editor->GrabPending(), false);
 }
 
 // Deleting an orbit while another is grabbed: the grab follows its orbit into the hole, and
 // ends when its own orbit goes.
 TEST(EditorSelectionTest, DeleteKeepsAPendingGrabSound) {
   auto editor = EditorWithChain({kA, kB, kC});
-  const TilingDocument& d = *editor->document;
-  editor->selectedPoint = 125;  // member 5 of the last orbit
+  const TilingDocument& d = editor->Document();
+  editor->SelectPoint(125);  // member 5 of the last orbit
   editor->KeyDown(kKeyG);
   const Vector3 grabbed = d.userPoints[125].base;
-  editor->selectedPoint = 3;
+  editor->SelectPoint(3);
   editor->KeyDown(kKeyDelete);
   EXPECT_EQ(d.pointCount, 120);
-  EXPECT_EQ(editor->selectedPoint, NoIndex);
-  ASSERT_EQ(editor->grabMode, 1);
-  EXPECT_EQ(editor->grabbedPoint, 5);
+  EXPECT_EQ(editor->SelectedPoint(), NoIndex);
+  ASSERT_EQ(editor->GrabPending(), true);
+  EXPECT_EQ(editor->GrabbedPoint(), 5);
   EXPECT_EQ(d.userPoints[5].base, grabbed);
 
-  editor->selectedPoint = 0;
+  editor->SelectPoint(0);
   editor->KeyDown(kKeyDelete);
-  EXPECT_EQ(editor->grabMode, 0);
+  EXPECT_EQ(editor->GrabPending(), false);
   EXPECT_TRUE(editor->SelectionsAreSound());
 }
 
 // The picked point belonged to the last orbit, which moves into the grabbed orbit's slots.
 TEST(EditorSelectionTest, CompletedGrabFollowsThePickedPoint) {
   auto editor = EditorWithChain({kA, kB, kC});
-  const TilingDocument& d = *editor->document;
+  const TilingDocument& d = editor->Document();
   const Vector3 picked = d.userPoints[120].base;
-  editor->selectedPoint = 0;
+  editor->SelectPoint(0);
   editor->KeyDown(kKeyG);
   Click(*editor, kC);
-  EXPECT_EQ(editor->grabMode, 0);
+  EXPECT_EQ(editor->GrabPending(), false);
   EXPECT_EQ(d.pointCount, 120);
-  ASSERT_EQ(editor->selectedPoint, 0);
+  ASSERT_EQ(editor->SelectedPoint(), 0);
   EXPECT_EQ(d.userPoints[0].base, picked);
   EXPECT_TRUE(editor->SelectionsAreSound());
   // A click on a single point cannot take the grabbed orbit: the grab waits, nothing changes.
-  const std::int32_t single = editor->document->AppendPoint(kA, 1.0f);
-  editor->selectedPoint = 60;
+  editor->EditDocument("set-up", [](TilingDocument& t) { t.AppendPoint(kA, 1.0f); });
+  const std::int32_t single = d.pointCount - 1;
+  editor->SelectPoint(60);
   editor->KeyDown(kKeyG);
   const std::int32_t lines = d.lineCount;
   Click(*editor, kA);
-  EXPECT_EQ(editor->selectedPoint, single);
-  EXPECT_EQ(editor->grabMode, 1);
+  EXPECT_EQ(editor->SelectedPoint(), single);
+  EXPECT_EQ(editor->GrabPending(), true);
   EXPECT_EQ(d.pointCount, 121);
   EXPECT_EQ(d.lineCount, lines);
 }
 
 TEST(EditorSelectionTest, ShiftClickJoinsAReservedMeshPointToItsImages) {
   auto editor = StartedEditor(678, 543);
-  const TilingDocument& d = *editor->document;
+  const TilingDocument& d = editor->Document();
   const std::int32_t mesh = d.NearestMeshPoint(Unit(0, 0, 1));
-  editor->selectedPoint = mesh;
+  editor->SelectPoint(mesh);
   ASSERT_TRUE(Click(*editor, kA, kLeftButton | kShift));
   ASSERT_EQ(d.lineCount, d.order);
   EXPECT_EQ(d.lines[0].end0, 0);
@@ -321,55 +323,59 @@ TEST(EditorSelectionTest, ShiftClickJoinsAReservedMeshPointToItsImages) {
     EXPECT_EQ(d.lines[i].end0, i);
     EXPECT_EQ(d.lines[i].end1, d.NearestMeshPoint(Transform(d.rotations[i], d.Point(mesh).base)));
   }
-  EXPECT_EQ(editor->selectedPoint, 0);
+  EXPECT_EQ(editor->SelectedPoint(), 0);
 }
 
 // Raising a face leaves single points behind the orbits; a new orbit goes in before them.
 TEST(EditorSelectionTest, ShiftClickCarriesASelectedSinglePointAlong) {
   auto editor = EditorWithChain({kA});
-  TilingDocument& d = *editor->document;
-  const std::int32_t single = d.AppendPoint(kB, 1.0f);
-  editor->selectedPoint = single;
+  const TilingDocument& d = editor->Document();
+  editor->EditDocument("set-up", [](TilingDocument& t) { t.AppendPoint(kB, 1.0f); });
+  const std::int32_t single = d.pointCount - 1;
+  editor->SelectPoint(single);
   ASSERT_TRUE(Click(*editor, kC, kLeftButton | kShift));
   EXPECT_EQ(d.pointCount, 121);
-  EXPECT_EQ(editor->selectedPoint, 60);
+  EXPECT_EQ(editor->SelectedPoint(), 60);
   EXPECT_EQ(d.userPoints[120].base, kB);
   EXPECT_EQ(d.lineCount, 0);  // a single point has no orbit to join
 }
 
 TEST(EditorSelectionTest, ShiftClickAtCapacityChangesNothing) {
   auto editor = EditorWithChain({kA});
-  TilingDocument& d = *editor->document;
-  d.pointCount = 19980;  // 333 orbits: one more would reach the table's end
+  const TilingDocument& d = editor->Document();
+  editor->EditDocument("set-up", [](TilingDocument& t) {
+    t.pointCount = 19980;
+  });  // 333 orbits: one more would reach the table's end
   EXPECT_FALSE(Click(*editor, kB, kLeftButton | kShift));
   EXPECT_EQ(d.pointCount, 19980);
   EXPECT_EQ(d.lineCount, 0);
-  EXPECT_EQ(editor->selectedPoint, 0);
+  EXPECT_EQ(editor->SelectedPoint(), 0);
 }
 
 TEST(EditorSelectionTest, NewAndLoadResetTheSelections) {
   auto editor = EditorWithChain({kA, kB});
   const std::string path = ::testing::TempDir() + "editor_selection.til";
-  ASSERT_EQ(WriteTiling(*editor->document, path), 1);
+  ASSERT_EQ(WriteTiling(editor->Document(), path), 1);
   struct Case {
     const char* name;
     bool load;
   };
   for (const Case& c : {Case{"new", false}, Case{"load", true}}) {
     SCOPED_TRACE(c.name);
-    editor->selectedPoint = 60;
+    editor->SelectPoint(60);
     editor->KeyDown(kKeyG);
-    editor->selectedTriangle = editor->document->AppendTriangle(0, 1, 2, 0);
-    editor->currentFace = 1;
+    editor->EditDocument("set-up", [](TilingDocument& t) { t.AppendTriangle(0, 1, 2, 0); });
+    editor->SelectTriangle(editor->Document().triangleCount - 1);
+    editor->SetCurrentFace(1);
     if (c.load) {
-      ASSERT_EQ(editor->LoadTiling(path), 1);
+      ASSERT_FALSE(editor->LoadTiling(path).refused);
     } else {
       editor->NewTiling(kOctahedral);
     }
-    EXPECT_EQ(editor->selectedPoint, NoIndex);
-    EXPECT_EQ(editor->selectedTriangle, NoIndex);
-    EXPECT_EQ(editor->grabMode, 0);
-    EXPECT_EQ(editor->currentFace, 0);
+    EXPECT_EQ(editor->SelectedPoint(), NoIndex);
+    EXPECT_EQ(editor->SelectedTriangle(), NoIndex);
+    EXPECT_EQ(editor->GrabPending(), false);
+    EXPECT_EQ(editor->CurrentFace(), 0);
     EXPECT_TRUE(editor->SelectionsAreSound());
   }
   std::remove(path.c_str());
@@ -377,22 +383,24 @@ TEST(EditorSelectionTest, NewAndLoadResetTheSelections) {
 
 TEST(EditorSelectionTest, RemovingTrianglesClearsAStaleTriangleSelection) {
   auto editor = EditorWithChain({kA});
-  TilingDocument& d = *editor->document;
-  d.AppendFaceColor(0, 255, 255, 255);
-  for (std::int32_t face : {1, 0, 1})
-    d.AppendTriangle(face, 1, 2, face);
+  const TilingDocument& d = editor->Document();
+  editor->EditDocument("set-up", [](TilingDocument& t) {
+    t.AppendFaceColor(0, 255, 255, 255);
+    for (std::int32_t face : {1, 0, 1})
+      t.AppendTriangle(face, 1, 2, face);
+  });
   editor->SetSelectMode(kSelectTriangles);
-  editor->selectedTriangle = 2;
-  editor->currentFace = 0;
-  EXPECT_TRUE(editor->ClearCurrentFace());
-  EXPECT_EQ(editor->selectedTriangle, NoIndex);  // triangle 2 moved into slot 1
-  editor->selectedTriangle = 0;
-  editor->currentFace = 1;
-  EXPECT_TRUE(editor->DeleteCurrentFace());
+  editor->SelectTriangle(2);
+  editor->SetCurrentFace(0);
+  EXPECT_TRUE(editor->ClearCurrentFace().picture);
+  EXPECT_EQ(editor->SelectedTriangle(), NoIndex);  // triangle 2 moved into slot 1
+  editor->SelectTriangle(0);
+  editor->SetCurrentFace(1);
+  EXPECT_TRUE(editor->DeleteCurrentFace().picture);
   EXPECT_EQ(d.triangleCount, 0);
-  EXPECT_EQ(editor->selectedTriangle, NoIndex);
+  EXPECT_EQ(editor->SelectedTriangle(), NoIndex);
   EXPECT_EQ(d.faceCount, 1);
-  EXPECT_FALSE(editor->DeleteCurrentFace());  // face 1 is gone
+  EXPECT_FALSE(editor->DeleteCurrentFace().picture);  // face 1 is gone
   EXPECT_EQ(d.faceCount, 1);
 }
 

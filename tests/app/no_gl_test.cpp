@@ -25,28 +25,28 @@ void NoGlTest::WindowWorksWithoutGl() {
   QVERIFY(QTest::qWaitForWindowExposed(&window));
   QVERIFY(window.GlView() == nullptr);
   const Editor& editor = window.GetEditor();
-  QVERIFY(editor.renderContext != nullptr);
-  QVERIFY(!editor.renderContext->HasContext());
-  QCOMPARE(editor.document->meshPointCount, 62);
+  QVERIFY(editor.GetRenderContext() != nullptr);
+  QVERIFY(!editor.GetRenderContext()->HasContext());
+  QCOMPARE(editor.Document().meshPointCount, 62);
 
-  window.actionBasis->trigger();
-  QCOMPARE(editor.showBasis, 0);
-  QVERIFY(!window.actionBasis->isChecked());
+  window.Action(CommandId::Basis)->trigger();
+  QCOMPARE(editor.Display().showBasis, 0);
+  QVERIFY(!window.Action(CommandId::Basis)->isChecked());
 
   QWidget* view = window.View();
-  const QPoint centre(editor.centerX, editor.centerY);
+  const QPoint centre(editor.CenterX(), editor.CenterY());
   for (auto [to, buttons] :
        {std::pair{centre, Qt::NoButton}, std::pair{centre + QPoint(30, 10), Qt::RightButton}}) {
     QMouseEvent move(QEvent::MouseMove, QPointF(to), view->mapToGlobal(QPointF(to)), Qt::NoButton,
                      buttons, Qt::NoModifier);
     QApplication::sendEvent(view, &move);
   }
-  QVERIFY(!(editor.viewRotation == Quaternion{}));
+  QVERIFY(!(editor.ViewRotation() == Quaternion{}));
   // Repaints and resizes go on without a picture.
   window.resize(window.width() + 40, window.height() + 30);
   view->update();
   QTest::qWait(100);
-  QCOMPARE(editor.centerX, view->width() / 2);
+  QCOMPARE(editor.CenterX(), view->width() / 2);
 }
 
 }  // namespace orvalis

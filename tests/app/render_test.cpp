@@ -59,28 +59,21 @@ class Scene {
     widget->show();
   }
   bool Ready() {
-    return QTest::qWaitForWindowExposed(widget.get()) && editor.framebufferWidth == kWidth &&
-           editor.framebufferHeight == kHeight;
+    return QTest::qWaitForWindowExposed(widget.get()) && editor.FramebufferWidth() == kWidth &&
+           editor.FramebufferHeight() == kHeight;
   }
 
   // Only what the scene under test needs.
-  void ShowOnlyUserItems() {
-    editor.showSphere = 0;
-    editor.showBasis = 0;
-    editor.showFundamentalZone = 0;
-  }
-  void Turn(const Quaternion& rotation) {
-    editor.viewRotation = rotation;
-    editor.camera.ApplyCamera(editor.viewDistance, rotation);
-  }
+  void ShowOnlyUserItems() { editor.SetDisplay(DisplayFlags{0, 0, 0}); }
+  void Turn(const Quaternion& rotation) { editor.SetView(editor.ViewDistance(), rotation); }
 
   // Eye coordinates of an object point.
   std::array<double, 4> Eye(const Vector3& p) const {
-    return Apply(editor.camera.modelView, {p.x, p.y, p.z, 1.0});
+    return Apply(editor.GetCamera().modelView, {p.x, p.y, p.z, 1.0});
   }
   // The pixel (x right, y down) an object point lands on.
   QPoint Pixel(const Vector3& p) const {
-    const std::array<double, 4> clip = Apply(editor.camera.projection, Eye(p));
+    const std::array<double, 4> clip = Apply(editor.GetCamera().projection, Eye(p));
     const double x = (clip[0] / clip[3] + 1.0) * 0.5 * kWidth;
     const double y = (1.0 - clip[1] / clip[3]) * 0.5 * kHeight;
     return QPoint(int(std::floor(x)), int(std::floor(y)));
@@ -90,20 +83,22 @@ class Scene {
 
   // Places one orbit of n points: member j is R_j applied to p.
   void AddOrbit(const Vector3& p) {
-    TilingDocument& d = *editor.document;
-    for (int j = 0; j < d.order; ++j) {
-      TilePoint& point = d.userPoints[d.pointCount++];
-      point.base = Transform(d.rotations[j], p);
-      point.weight = 1.0f;
-      point.position = point.base;
-    }
+    editor.EditDocument("set-up", [&](TilingDocument& d) {
+      for (int j = 0; j < d.order; ++j) {
+        TilePoint& point = d.userPoints[d.pointCount++];
+        point.base = Transform(d.rotations[j], p);
+        point.weight = 1.0f;
+        point.position = point.base;
+      }
+    });
   }
   // Joins member j of orbit a to member j of orbit b, for every j: one block of n lines.
   void AddLineBlock(int a, int b) {
-    TilingDocument& d = *editor.document;
-    for (int j = 0; j < d.order; ++j) {
-      d.lines[d.lineCount++] = TileLine{a * d.order + j, b * d.order + j};
-    }
+    editor.EditDocument("set-up", [&](TilingDocument& d) {
+      for (int j = 0; j < d.order; ++j) {
+        d.lines[d.lineCount++] = TileLine{a * d.order + j, b * d.order + j};
+      }
+    });
   }
 
   Editor editor;
@@ -246,11 +241,11 @@ void RenderTest::ShadedSphereAxesAndMeshPoints() {
 
   // The mesh points facing the eye show in magenta just outside their exact spot, where the
   // mesh surface falls away behind them.
-  const TilingDocument& d = *scene.editor.document;
+  const TilingDocument& d = scene.editor.Document();
   int probed = 0;
   for (int i = -d.meshPointCount; i < 0; ++i) {
     const Vector3& v = d.Point(i).base;
-    if (scene.Eye(v)[2] + scene.editor.viewDistance < 0.8) continue;  // well in front only
+    if (scene.Eye(v)[2] + scene.editor.ViewDistance() < 0.8) continue;  // well in front only
     const QPoint p = scene.Pixel(v);
     if ((p - scene.Pixel({0, 0, 0})).manhattanLength() < 12) continue;  // clear of the axes
     const QPoint outwards = p - scene.Pixel({0, 0, 0});
@@ -278,9 +273,8 @@ void RenderTest::FundamentalZoneOutline() {
   QFETCH(int, kind);
   Scene scene;
   QVERIFY(scene.Ready());
-  if (kind == kOctahedral) scene.editor.document->InitOctahedral();
-  scene.ShowOnlyUserItems();
-  scene.editor.showFundamentalZone = 1;
+  if (kind == kOctahedral) scene.editor.NewTiling(kOctahedral);
+  scene.editor.SetDisplay(DisplayFlags{0, 0, 1});
   scene.Turn(LookFromOneOneOne());
   Probe probe(scene.Render(), kind == kOctahedral ? "zone_octahedral" : "zone_icosahedral");
   ZoneCorner c[4];
@@ -303,14 +297,14 @@ void RenderTest::PointOrbitsInTheirColours() {
   scene.ShowOnlyUserItems();
   scene.AddOrbit(Unit(0.3, 0.5, 0.8));
   scene.AddOrbit(Unit(0.8, -0.3, 0.5));
-  const TilingDocument& d = *scene.editor.document;
+  const TilingDocument& d = scene.editor.Document();
   const int n = d.order;
-  scene.editor.selectedPoint = 0;
+  scene.editor.SelectPoint(0);
 
   // Members in front of the sphere centre and at least 7 pixels from every other point.
   std::vector<int> isolated;
   for (int i = 0; i < d.pointCount; ++i) {
-    if (scene.Eye(d.userPoints[i].position)[2] + scene.editor.viewDistance < 0.2) continue;
+    if (scene.Eye(d.userPoints[i].position)[2] + scene.editor.ViewDistance() < 0.2) continue;
     bool alone = true;
     for (int j = 0; j < d.pointCount && alone; ++j) {
       const QPoint gap =
@@ -341,7 +335,7 @@ void RenderTest::PointOrbitsInTheirColours() {
   }
   QVERIFY(stubs >= 2);
 
-  scene.editor.selectedPoint = NoIndex;
+  scene.editor.SelectPoint(NoIndex);
   Probe plain(scene.Render(), "points_unselected");
   for (int i : isolated)
     PROBE(plain, Near(scene.Pixel(d.userPoints[i].position), kPlainPoint, 2));
@@ -356,9 +350,9 @@ void RenderTest::LineOrbitsInTheirColours() {
   scene.AddOrbit(Unit(0.1, 0.75, 0.65));
   scene.AddLineBlock(0, 1);
   scene.AddLineBlock(0, 2);
-  const TilingDocument& d = *scene.editor.document;
+  const TilingDocument& d = scene.editor.Document();
   const int n = d.order;
-  scene.editor.selectedLine = 0;
+  scene.editor.SelectLine(0, d.lines[0].end0);
 
   auto ends = [&](int line) {
     return std::pair{scene.Pixel(d.Point(d.lines[line].end0).position),
@@ -370,7 +364,7 @@ void RenderTest::LineOrbitsInTheirColours() {
     const TileLine& line = d.lines[i];
     const Vector3 a = d.Point(line.end0).position, b = d.Point(line.end1).position;
     const Vector3 mid{(a.x + b.x) / 2, (a.y + b.y) / 2, (a.z + b.z) / 2};
-    if (scene.Eye(mid)[2] + scene.editor.viewDistance < 0.2) continue;
+    if (scene.Eye(mid)[2] + scene.editor.ViewDistance() < 0.2) continue;
     const QPoint at = scene.Pixel(mid);
     // Clear of every other line and of the end dots.
     bool clear = true;
@@ -393,17 +387,18 @@ void RenderTest::TrianglesInFaceColoursFrontOnly() {
   Scene scene;
   QVERIFY(scene.Ready());
   scene.ShowOnlyUserItems();
-  TilingDocument& d = *scene.editor.document;
   // Six single points (no whole orbit, so no dots): two small triangles facing the eye.
   const Vector3 corners[6] = {Unit(-0.2, -0.1, 1), Unit(0.2, -0.1, 1),  Unit(0, 0.2, 1),
                               Unit(0.3, 0.4, 0.8), Unit(0.6, 0.4, 0.7), Unit(0.45, 0.65, 0.6)};
-  for (const Vector3& c : corners)
-    d.userPoints[d.pointCount++] = TilePoint{c, 1.0f, c};
-  d.faceColors[1] = FaceColor{255, 128, 0, 255};
-  d.faceCount = 2;
-  d.triangles[0] = TileTriangle{0, 1, 2, 1};  // counter-clockwise seen from outside
-  d.triangles[1] = TileTriangle{3, 5, 4, 0};  // clockwise: its back faces the eye
-  d.triangleCount = 2;
+  scene.editor.EditDocument("set-up", [&](TilingDocument& t) {
+    for (const Vector3& c : corners)
+      t.userPoints[t.pointCount++] = TilePoint{c, 1.0f, c};
+    t.faceColors[1] = FaceColor{255, 128, 0, 255};
+    t.faceCount = 2;
+    t.triangles[0] = TileTriangle{0, 1, 2, 1};  // counter-clockwise seen from outside
+    t.triangles[1] = TileTriangle{3, 5, 4, 0};  // clockwise: its back faces the eye
+    t.triangleCount = 2;
+  });
 
   auto centroid = [&](int a, int b, int c) {
     return Unit(double(corners[a].x) + corners[b].x + corners[c].x,
@@ -413,7 +408,7 @@ void RenderTest::TrianglesInFaceColoursFrontOnly() {
   const Vector3 front = centroid(0, 1, 2), back = centroid(3, 4, 5);
   // Ambient 0.2 plus the diffuse share of the eye-fixed light (1, 1, 1), normals radial.
   const auto n = scene.Eye(front);
-  const double lit = 0.2 + (n[0] + n[1] + (n[2] + scene.editor.viewDistance)) / std::sqrt(3.0);
+  const double lit = 0.2 + (n[0] + n[1] + (n[2] + scene.editor.ViewDistance())) / std::sqrt(3.0);
   const QColor orange = Color(std::min(255, int(255 * lit)), std::min(255, int(128 * lit)), 0);
 
   Probe probe(scene.Render(), "triangles");
@@ -421,7 +416,7 @@ void RenderTest::TrianglesInFaceColoursFrontOnly() {
   PROBE(probe, Near(scene.Pixel(back), kBlack, 0));
 
   // The selected triangle gets its outline even when its fill is culled.
-  scene.editor.selectedTriangle = 1;
+  scene.editor.SelectTriangle(1);
   Probe outlined(scene.Render(), "triangle_outline");
   for (auto [a, b] : {std::pair{3, 4}, std::pair{4, 5}, std::pair{5, 3}}) {
     const Vector3 chord{(corners[a].x + corners[b].x) / 2, (corners[a].y + corners[b].y) / 2,
@@ -432,7 +427,7 @@ void RenderTest::TrianglesInFaceColoursFrontOnly() {
 
   // Turned half way round, the front triangle shows its back: nothing is drawn.
   scene.Turn(Quaternion{0.0f, 1.0f, 0.0f, 0.0f});
-  scene.editor.selectedTriangle = NoIndex;
+  scene.editor.SelectTriangle(NoIndex);
   const QPoint behind = scene.Pixel(front);
   Probe turned(scene.Render(), "triangle_behind");
   PROBE(turned, Near(behind, kBlack, 0));
@@ -443,12 +438,11 @@ void RenderTest::CursorOnTheSphere() {
   QVERIFY(scene.Ready());
   scene.ShowOnlyUserItems();
   const Vector3 cursor = Unit(0.5, 0.4, 0.75);
-  scene.editor.cursorPoint = cursor;
-  scene.editor.cursorHit = 1;
+  scene.editor.SetCursor(true, cursor);
   Probe probe(scene.Render(), "cursor");
   PROBE(probe, Near(scene.Pixel(cursor), kRed, 2));
   PROBE(probe, Near(scene.Pixel(Scaled(cursor, 1.15)), kRed, 2, 1));
-  scene.editor.cursorHit = 0;
+  scene.editor.SetCursor(false, cursor);
   Probe gone(scene.Render(), "cursor_gone");
   PROBE(gone, Without(scene.Pixel(cursor), kRed));
 }
@@ -457,7 +451,7 @@ void RenderTest::VertexArraysDrawTheSamePicture() {
   Scene scene;
   QVERIFY(scene.Ready());
   scene.Turn(LookFromOneOneOne());
-  TilingDocument& d = *scene.editor.document;
+  const TilingDocument& d = scene.editor.Document();
   const Vector3 seeds[4] = {Unit(0.3, 0.5, 0.8), Unit(0.5, 0.2, 0.84), Unit(0.1, 0.75, 0.65),
                             Unit(0.7, 0.1, 0.2)};
   for (const Vector3& s : seeds)
@@ -467,20 +461,21 @@ void RenderTest::VertexArraysDrawTheSamePicture() {
   scene.AddLineBlock(2, 3);
   // Fans of triangles over the orbits, in runs of faces, facing both ways; some corners on
   // mesh points.
-  for (int f = 1; f < 4; ++f)
-    d.faceColors[f] = FaceColor{std::uint8_t(60 * f), 200, 90, 255};
-  d.faceCount = 4;
-  for (int j = 0; j < d.order; ++j) {
-    const int n = d.order;
-    d.triangles[d.triangleCount++] = TileTriangle{j, n + j, 2 * n + j, j / 20};
-    d.triangles[d.triangleCount++] = TileTriangle{2 * n + j, n + j, 3 * n + j, 3 - j / 30};
-    d.triangles[d.triangleCount++] = TileTriangle{j, -1 - j % 62, 3 * n + j, j % 4};
-  }
-  scene.editor.selectedPoint = 65;
-  scene.editor.selectedLine = 70;
-  scene.editor.selectedTriangle = 5;
-  scene.editor.cursorHit = 1;
-  scene.editor.cursorPoint = Unit(1, 1, 1);
+  scene.editor.EditDocument("set-up", [](TilingDocument& t) {
+    for (int f = 1; f < 4; ++f)
+      t.faceColors[f] = FaceColor{std::uint8_t(60 * f), 200, 90, 255};
+    t.faceCount = 4;
+    for (int j = 0; j < t.order; ++j) {
+      const int n = t.order;
+      t.triangles[t.triangleCount++] = TileTriangle{j, n + j, 2 * n + j, j / 20};
+      t.triangles[t.triangleCount++] = TileTriangle{2 * n + j, n + j, 3 * n + j, 3 - j / 30};
+      t.triangles[t.triangleCount++] = TileTriangle{j, -1 - j % 62, 3 * n + j, j % 4};
+    }
+  });
+  scene.editor.SelectPoint(65);
+  scene.editor.SelectLine(70, d.lines[70].end0);
+  scene.editor.SelectTriangle(5);
+  scene.editor.SetCursor(true, Unit(1, 1, 1));
 
   scene.widget->Renderer().path = DrawPath::kImmediate;
   const QImage immediate = scene.Render();
@@ -517,7 +512,7 @@ void RenderTest::VertexArraysDrawTheSamePicture() {
 void RenderTest::GlStateAndMatricesMatchTheProgram() {
   Scene scene;
   QVERIFY(scene.Ready());
-  scene.editor.viewDistance = 10.78125f;
+  scene.editor.SetView(10.78125f, scene.editor.ViewRotation());
   scene.Turn(LookFromOneOneOne());
   scene.Render();
   scene.widget->makeCurrent();
@@ -529,9 +524,9 @@ void RenderTest::GlStateAndMatricesMatchTheProgram() {
   GLint depth = 0;
   GLfloat width = 0, light[4] = {};
   glGetFloatv(GL_PROJECTION_MATRIX, m.data());
-  QVERIFY(m == scene.editor.camera.projection);
+  QVERIFY(m == scene.editor.GetCamera().projection);
   glGetFloatv(GL_MODELVIEW_MATRIX, m.data());
-  QVERIFY(m == scene.editor.camera.modelView);
+  QVERIFY(m == scene.editor.GetCamera().modelView);
   glGetIntegerv(GL_MODELVIEW_STACK_DEPTH, &depth);
   QCOMPARE(depth, 2);
   glGetFloatv(GL_LINE_WIDTH, &width);
@@ -554,11 +549,11 @@ void RenderTest::GlStateAndMatricesMatchTheProgram() {
   glMatrixMode(GL_MODELVIEW);
   glPushMatrix();
   glLoadIdentity();
-  glTranslatef(0.0f, 0.0f, -scene.editor.viewDistance);
-  glMultMatrixf(QuaternionToMatrix(scene.editor.viewRotation).data());
+  glTranslatef(0.0f, 0.0f, -scene.editor.ViewDistance());
+  glMultMatrixf(QuaternionToMatrix(scene.editor.ViewRotation()).data());
   glGetFloatv(GL_MODELVIEW_MATRIX, m.data());
   glPopMatrix();
-  QVERIFY(m == scene.editor.camera.modelView);
+  QVERIFY(m == scene.editor.GetCamera().modelView);
   scene.widget->doneCurrent();
 }
 

@@ -32,7 +32,7 @@ inline QPointF FramebufferPoint(const Editor& editor, const Vector3& p) {
 
 // The position on the view widget (window units) where the view shows p.
 inline QPoint ScreenPoint(const Editor& editor, const Vector3& p) {
-  const QPointF f = FramebufferPoint(editor, p) / editor.devicePixelRatio;
+  const QPointF f = FramebufferPoint(editor, p) / editor.DevicePixelRatio();
   return QPoint(int(std::lround(f.x())), int(std::lround(f.y())));
 }
 

@@ -76,54 +76,57 @@ void WindowTest::StartUpMenus() {
   MainWindow window;
   QCOMPARE(window.windowTitle(), QString("Orvalis"));
   const QList<QAction*> bar = window.menuBar()->actions();
-  QCOMPARE(bar.size(), 5);
-  QCOMPARE(bar[0]->menu(), window.fileMenu);
-  QCOMPARE(bar[1]->menu(), window.viewMenu);
-  QCOMPARE(bar[2]->menu(), window.selectMenu);
-  QCOMPARE(bar[3]->menu(), window.effectsMenu);
-  QCOMPARE(bar[4]->menu(), window.helpMenu);
+  const char* titles[] = {"&File", "&Edit", "&View", "&Select", "&Effects", "&Help"};
+  QCOMPARE(bar.size(), qsizetype(std::size(titles)));
+  for (std::size_t i = 0; i < std::size(titles); ++i)
+    QCOMPARE(bar[qsizetype(i)]->menu(), window.Menu(titles[i]));
 
   // Items whose command the program does not carry out are grayed.
-  ExpectItems(window.fileMenu, {{"&New", true, false},
-                                {"&Load Tiling...", true, false},
-                                {"&Save Tiling...", true, false},
-                                {"Export &OBJ...", false, false},
-                                {"Export &SLIDE...", true, false},
-                                {"E&xit", true, false}});
-  QCOMPARE(window.viewMenu->actions()[0]->menu(), window.sphereMenu);
-  QCOMPARE(window.viewMenu->actions()[1]->menu(), window.pointsMenu);
-  QCOMPARE(window.viewMenu->actions()[2]->menu(), window.linesMenu);
-  QCOMPARE(window.viewMenu->actions()[3], window.actionFundamentalZone);
-  QCOMPARE(window.viewMenu->actions()[4], window.actionBasis);
-  QVERIFY(window.viewMenu->actions()[5]->isSeparator());
-  QCOMPARE(window.viewMenu->actions()[6], window.actionFaceDialog);
-  QVERIFY(window.actionFundamentalZone->isChecked() && window.actionFundamentalZone->isEnabled());
-  QVERIFY(window.actionBasis->isChecked() && window.actionBasis->isEnabled());
-  QCOMPARE(window.actionFaceDialog->text(), QString("Face Dialog"));
-  QVERIFY(window.actionFaceDialog->isEnabled());
-  ExpectItems(window.sphereMenu, {{"&None", true, false},
-                                  {"&Wireframe", false, false},
-                                  {"&Solid", true, true},
-                                  {nullptr, false, false},
-                                  {"&Color...", false, false}});
-  QCOMPARE(window.pointsMenu->actions().size(), 3);
+  ExpectItems(window.Menu("&File"), {{"&New", true, false},
+                                     {"&Load Tiling...", true, false},
+                                     {"&Save Tiling...", true, false},
+                                     {"Export &OBJ...", false, false},
+                                     {"Export &SLIDE...", true, false},
+                                     {"E&xit", true, false}});
+  // Nothing to undo or redo yet.
+  ExpectItems(window.Menu("&Edit"), {{"&Undo", false, false}, {"&Redo", false, false}});
+  QCOMPARE(window.Menu("&View")->actions()[0]->menu(), window.Menu("&View/&Sphere"));
+  QCOMPARE(window.Menu("&View")->actions()[1]->menu(), window.Menu("&View/&Points"));
+  QCOMPARE(window.Menu("&View")->actions()[2]->menu(), window.Menu("&View/&Lines"));
+  QCOMPARE(window.Menu("&View")->actions()[3], window.Action(CommandId::FundamentalZone));
+  QCOMPARE(window.Menu("&View")->actions()[4], window.Action(CommandId::Basis));
+  QVERIFY(window.Menu("&View")->actions()[5]->isSeparator());
+  QCOMPARE(window.Menu("&View")->actions()[6], window.Action(CommandId::FaceDialog));
+  QVERIFY(window.Action(CommandId::FundamentalZone)->isChecked() &&
+          window.Action(CommandId::FundamentalZone)->isEnabled());
+  QVERIFY(window.Action(CommandId::Basis)->isChecked() &&
+          window.Action(CommandId::Basis)->isEnabled());
+  QCOMPARE(window.Action(CommandId::FaceDialog)->text(), QString("Face Dialog"));
+  QVERIFY(window.Action(CommandId::FaceDialog)->isEnabled());
+  ExpectItems(window.Menu("&View/&Sphere"), {{"&None", true, false},
+                                             {"&Wireframe", false, false},
+                                             {"&Solid", true, true},
+                                             {nullptr, false, false},
+                                             {"&Color...", false, false}});
+  QCOMPARE(window.Menu("&View/&Points")->actions().size(), 3);
   ExpectItems(
-      window.selectedPointsMenu,
+      window.Menu("&View/&Points/&Selected"),
       {{"&Normal", false, true}, {"Dot &Size...", false, false}, {"Dot &Color...", false, false}});
-  for (QMenu* menu : {window.unselectedPointsMenu, window.cursorPointsMenu}) {
+  for (QMenu* menu :
+       {window.Menu("&View/&Points/&Unselected"), window.Menu("&View/&Points/&Mouse Cursor")}) {
     ExpectItems(menu, {{"&Show", false, true},
                        {"&Normal", false, true},
                        {"Dot &Size...", false, false},
                        {"Dot &Color...", false, false}});
   }
-  ExpectItems(window.linesMenu, {{"Line &Color...", false, false}, {"", false, false}});
+  ExpectItems(window.Menu("&View/&Lines"), {{"Line &Color...", false, false}, {"", false, false}});
   // The position of a Select item is its mode number.
-  ExpectItems(window.selectMenu, {{"&Points", true, true},
-                                  {"&Lines", true, false},
-                                  {"&Triangles", true, false},
-                                  {"&Faces", true, false}});
-  ExpectItems(window.effectsMenu, {{"&Raise Current Face", true, false}});
-  ExpectItems(window.helpMenu, {{"&About Orvalis...", true, false}});
+  ExpectItems(window.Menu("&Select"), {{"&Points", true, true},
+                                       {"&Lines", true, false},
+                                       {"&Triangles", true, false},
+                                       {"&Faces", true, false}});
+  ExpectItems(window.Menu("&Effects"), {{"&Raise Current Face", true, false}});
+  ExpectItems(window.Menu("&Help"), {{"&About Orvalis...", true, false}});
 }
 
 void WindowTest::StartUpState() {
@@ -131,24 +134,24 @@ void WindowTest::StartUpState() {
   window.show();
   QVERIFY(QTest::qWaitForWindowExposed(&window));
   const Editor& editor = window.GetEditor();
-  QCOMPARE(editor.selectMode, 0);
-  QCOMPARE(editor.selectedPoint, NoIndex);
-  QCOMPARE(editor.viewDistance, 10.0f);
-  QVERIFY(editor.viewRotation == Quaternion{});
-  QCOMPARE(editor.document->kind, std::int32_t(kIcosahedral));
-  QCOMPARE(editor.document->meshPointCount, 62);
+  QCOMPARE(editor.SelectMode(), 0);
+  QCOMPARE(editor.SelectedPoint(), NoIndex);
+  QCOMPARE(editor.ViewDistance(), 10.0f);
+  QVERIFY(editor.ViewRotation() == Quaternion{});
+  QCOMPARE(editor.Document().kind, std::int32_t(kIcosahedral));
+  QCOMPARE(editor.Document().meshPointCount, 62);
   // The editor's sizes are the view's.
-  QCOMPARE(editor.centerX, window.View()->width() / 2);
-  QCOMPARE(editor.centerY, window.View()->height() / 2);
-  QCOMPARE(editor.framebufferWidth,
+  QCOMPARE(editor.CenterX(), window.View()->width() / 2);
+  QCOMPARE(editor.CenterY(), window.View()->height() / 2);
+  QCOMPARE(editor.FramebufferWidth(),
            qRound(window.View()->width() * window.View()->devicePixelRatioF()));
   if (!OpenGlAvailable()) QSKIP("no OpenGL on this display");
   QVERIFY(window.GlView() != nullptr);
   // The context exists and records what was obtained, not what was asked for: the bits of
   // the framebuffer the view draws into.
-  QTRY_VERIFY(editor.renderContext->HasContext());
+  QTRY_VERIFY(editor.GetRenderContext()->HasContext());
   window.GlView()->grabFramebuffer();
-  const RenderContext& context = *editor.renderContext;
+  const RenderContext& context = *editor.GetRenderContext();
   QCOMPARE(context.window, static_cast<void*>(window.GlView()));
   window.GlView()->makeCurrent();
   GLint depth = 0, red = 0;
@@ -165,21 +168,21 @@ void WindowTest::StartUpState() {
 void WindowTest::ViewToggles() {
   MainWindow window;
   const Editor& editor = window.GetEditor();
-  QAction* basis = window.viewMenu->actions()[4];
+  QAction* basis = window.Menu("&View")->actions()[4];
   basis->trigger();
-  QCOMPARE(editor.showBasis, 0);
+  QCOMPARE(editor.Display().showBasis, 0);
   QVERIFY(!basis->isChecked());
   basis->trigger();
-  QCOMPARE(editor.showBasis, 1);
+  QCOMPARE(editor.Display().showBasis, 1);
   QVERIFY(basis->isChecked());
 
-  QAction* zone = window.viewMenu->actions()[3];
+  QAction* zone = window.Menu("&View")->actions()[3];
   zone->trigger();
-  QCOMPARE(editor.showFundamentalZone, 0);
+  QCOMPARE(editor.Display().showFundamentalZone, 0);
   QVERIFY(!zone->isChecked());
 
-  QAction* none = window.sphereMenu->actions()[0];
-  QAction* solid = window.sphereMenu->actions()[2];
+  QAction* none = window.Menu("&View/&Sphere")->actions()[0];
+  QAction* solid = window.Menu("&View/&Sphere")->actions()[2];
   struct Step {
     QAction* action;
     int showSphere;
@@ -187,7 +190,7 @@ void WindowTest::ViewToggles() {
   // Choosing the item that is already checked keeps it checked.
   for (const Step& step : {Step{none, 0}, Step{none, 0}, Step{solid, 1}, Step{solid, 1}}) {
     step.action->trigger();
-    QCOMPARE(editor.showSphere, step.showSphere);
+    QCOMPARE(editor.Display().showSphere, step.showSphere);
     QCOMPARE(none->isChecked(), step.showSphere == 0);
     QCOMPARE(solid->isChecked(), step.showSphere == 1);
   }
@@ -199,23 +202,23 @@ void WindowTest::DragsOnTheView() {
   QVERIFY(QTest::qWaitForWindowExposed(&window));
   QWidget* view = window.View();
   const Editor& editor = window.GetEditor();
-  const QPoint centre(editor.centerX, editor.centerY);
+  const QPoint centre(editor.CenterX(), editor.CenterY());
 
   MoveMouse(view, centre, Qt::NoButton);
   MoveMouse(view, centre + QPoint(40, 0), Qt::RightButton);
-  QVERIFY(!(editor.viewRotation == Quaternion{}));
-  QCOMPARE(editor.viewDistance, 10.0f);
+  QVERIFY(!(editor.ViewRotation() == Quaternion{}));
+  QCOMPARE(editor.ViewDistance(), 10.0f);
 
-  const Quaternion turned = editor.viewRotation;
+  const Quaternion turned = editor.ViewRotation();
   MoveMouse(view, centre + QPoint(40, -100), Qt::RightButton, Qt::ShiftModifier);
-  QCOMPARE(editor.viewDistance, 10.78125f);
-  QVERIFY(editor.viewRotation == turned);
+  QCOMPARE(editor.ViewDistance(), 10.78125f);
+  QVERIFY(editor.ViewRotation() == turned);
 
   MoveMouse(view, centre, Qt::NoButton, Qt::ShiftModifier);
-  QCOMPARE(editor.viewDistance, 10.78125f);
-  QVERIFY(editor.viewRotation == turned);
-  QCOMPARE(editor.lastMouseX, centre.x());
-  QCOMPARE(editor.lastMouseY, centre.y());
+  QCOMPARE(editor.ViewDistance(), 10.78125f);
+  QVERIFY(editor.ViewRotation() == turned);
+  QCOMPARE(editor.LastMouseX(), centre.x());
+  QCOMPARE(editor.LastMouseY(), centre.y());
 }
 
 void WindowTest::SymmetryDialogChoices() {
@@ -273,7 +276,7 @@ void WindowTest::AboutBoxOpens() {
     sawOk = about->okButton->text() == "OK" && about->okButton->isDefault();
     QTest::mouseClick(about->okButton, Qt::LeftButton);
   });
-  window.actionAbout->trigger();
+  window.Action(CommandId::About)->trigger();
   QCOMPARE(title, QString("About Orvalis"));
   QCOMPARE(firstLine, QString("Orvalis Version 1.0"));
   QVERIFY(sawOk);
@@ -283,7 +286,7 @@ void WindowTest::ExitClosesTheWindow() {
   MainWindow window;
   window.show();
   QVERIFY(QTest::qWaitForWindowExposed(&window));
-  window.fileMenu->actions()[5]->trigger();
+  window.Menu("&File")->actions()[5]->trigger();
   QVERIFY(!window.isVisible());
 }
 

@@ -130,7 +130,7 @@ class Monkey : public QObject {
 
  private:
   Editor& editor() { return window_->GetEditor(); }
-  TilingDocument& document() { return *window_->GetEditor().document; }
+  const TilingDocument& document() { return window_->GetEditor().Document(); }
   QWidget* view() { return window_->View(); }
   QWindow* windowHandle() { return window_->windowHandle(); }
 
@@ -245,7 +245,7 @@ void Monkey::RandomEvents() {
   QFETCH(int, seed);
   rng_.seed(std::uint32_t(seed));
   const long budget = EnvironmentNumber("ORVALIS_MONKEY_EVENTS", 3000);
-  QVERIFY(editor().renderContext != nullptr && editor().renderContext->HasContext());
+  QVERIFY(editor().GetRenderContext() != nullptr && editor().GetRenderContext()->HasContext());
   long nextFullCheck = kFullCheckInterval;
   while (tally_.events < budget && failure_.isEmpty()) {
     const TilingDocument& d = document();
@@ -291,8 +291,8 @@ bool Monkey::Project(const Vector3& p, double& x, double& y, double& depth) {
       GL_TRUE) {
     return false;
   }
-  x = wx / e.devicePixelRatio;
-  y = (v.viewport[3] - 1 - wy) / e.devicePixelRatio;
+  x = wx / e.DevicePixelRatio();
+  y = (v.viewport[3] - 1 - wy) / e.DevicePixelRatio();
   return std::isfinite(x) && std::isfinite(y) && std::isfinite(depth);
 }
 
@@ -647,7 +647,7 @@ void Monkey::ModeKey() {
   Note(QString("key %1%2 mode %3%4")
            .arg(QKeySequence(key).toString())
            .arg(modifiers ? " shift" : "")
-           .arg(editor().selectMode)
+           .arg(editor().SelectMode())
            .arg(repeats ? QString(" x%1").arg(repeats + 1) : QString()));
   Key(key, modifiers, repeats);
 }
@@ -675,23 +675,25 @@ void Monkey::MenuCommand() {
   const int roll = Uniform(0, 99);
   if (roll < 50) {
     // The Select menu, lines and points most.
-    QAction* modes[] = {w.actionSelectPoints, w.actionSelectLines,     w.actionSelectLines,
-                        w.actionSelectPoints, w.actionSelectTriangles, w.actionSelectFaces};
+    QAction* modes[] = {w.Action(CommandId::SelectPoints),    w.Action(CommandId::SelectLines),
+                        w.Action(CommandId::SelectLines),     w.Action(CommandId::SelectPoints),
+                        w.Action(CommandId::SelectTriangles), w.Action(CommandId::SelectFaces)};
     const int pick = Uniform(0, 5);
     Trigger(modes[pick], "Select mode");
   } else if (roll < 62) {
-    QAction* toggles[] = {w.actionSphereNone, w.actionSphereWireframe, w.actionSphereSolid,
-                          w.actionBasis, w.actionFundamentalZone};
+    QAction* toggles[] = {w.Action(CommandId::SphereNone), w.Action(CommandId::SphereWireframe),
+                          w.Action(CommandId::SphereSolid), w.Action(CommandId::Basis),
+                          w.Action(CommandId::FundamentalZone)};
     Trigger(toggles[Uniform(0, 4)], "View toggle");
   } else if (roll < 74) {
-    Trigger(w.actionFaceDialog, "Face Dialog");
+    Trigger(w.Action(CommandId::FaceDialog), "Face Dialog");
   } else if (roll < 92) {
-    Trigger(w.actionRaiseCurrentFace, "Raise Current Face");
+    Trigger(w.Action(CommandId::RaiseCurrentFace), "Raise Current Face");
   } else if (roll < 98) {
     const bool cubic = Chance(0.4);
     const int answer = Uniform(0, 3);  // OK (twice as likely), Cancel, Escape
     ++tally_.news;
-    TriggerAnswered(w.actionNew, cubic ? "New (cubic choice)" : "New",
+    TriggerAnswered(w.Action(CommandId::New), cubic ? "New (cubic choice)" : "New",
                     [cubic, answer](QWidget* modal) {
                       auto* dialog = qobject_cast<SymmetryDialog*>(modal);
                       if (dialog == nullptr) return false;
@@ -706,7 +708,7 @@ void Monkey::MenuCommand() {
                       return true;
                     });
   } else {
-    TriggerAnswered(w.actionAbout, "About", [](QWidget* modal) {
+    TriggerAnswered(w.Action(CommandId::About), "About", [](QWidget* modal) {
       auto* dialog = qobject_cast<AboutDialog*>(modal);
       if (dialog == nullptr) return false;
       dialog->okButton->click();
@@ -717,9 +719,9 @@ void Monkey::MenuCommand() {
 
 // The Faces dialog's buttons and list, opening the dialog first when it is not shown.
 void Monkey::FacesDialogCommand() {
-  FacesDialog* faces = window_->facesDialog;
+  FacesDialog* faces = window_->Faces();
   if (faces == nullptr || !faces->isVisible()) {
-    Trigger(window_->actionFaceDialog, "Face Dialog");
+    Trigger(window_->Action(CommandId::FaceDialog), "Face Dialog");
     return;
   }
   const int roll = Uniform(0, 99);
@@ -736,10 +738,10 @@ void Monkey::FacesDialogCommand() {
     Note("New Face");
     QTest::mouseClick(faces->newFaceButton, Qt::LeftButton);
   } else if (roll < 45) {
-    Note(QString("Delete Face (current %1)").arg(editor().currentFace));
+    Note(QString("Delete Face (current %1)").arg(editor().CurrentFace()));
     QTest::mouseClick(faces->deleteFaceButton, Qt::LeftButton);
   } else if (roll < 55) {
-    Note(QString("Clear Triangles (current %1)").arg(editor().currentFace));
+    Note(QString("Clear Triangles (current %1)").arg(editor().CurrentFace()));
     QTest::mouseClick(faces->clearTrianglesButton, Qt::LeftButton);
   } else if (roll < 70) {
     // The user picks an entry from the list.
@@ -787,7 +789,8 @@ void Monkey::FacesDialogCommand() {
 // line orbits around small regions.
 void Monkey::CloseLoop() {
   Note("gesture: close a loop");
-  if (editor().selectMode != kSelectPoints) Trigger(window_->actionSelectPoints, "Select Points");
+  if (editor().SelectMode() != kSelectPoints)
+    Trigger(window_->Action(CommandId::SelectPoints), "Select Points");
   const Vector3 centre = RandomFrontPoint();
   const double size = 0.03 + 0.15 * Uniform(0, 100) / 100.0;
   const double turn = Uniform(0, 628) / 100.0;
@@ -807,9 +810,9 @@ void Monkey::CloseLoop() {
     Note(QString("  shift-click %1,%2").arg(at.x()).arg(at.y()));
     Click(Qt::LeftButton, Qt::ShiftModifier, at);
     Count();
-    if (k == 0) first = editor().selectedPoint;
-    if (k < 2 && document().IsPointIndex(editor().selectedPoint))
-      corners[k] = document().Point(editor().selectedPoint).base;
+    if (k == 0) first = editor().SelectedPoint();
+    if (k < 2 && document().IsPointIndex(editor().SelectedPoint()))
+      corners[k] = document().Point(editor().SelectedPoint()).base;
     if (failure_.isEmpty()) Fail(SelectionProblem());
   }
   if (!failure_.isEmpty()) return;
@@ -829,7 +832,8 @@ void Monkey::CloseLoop() {
 // another point (merge), on a mesh point or empty space (snap).
 void Monkey::Grab() {
   Note("gesture: grab");
-  if (editor().selectMode != kSelectPoints) Trigger(window_->actionSelectPoints, "Select Points");
+  if (editor().SelectMode() != kSelectPoints)
+    Trigger(window_->Action(CommandId::SelectPoints), "Select Points");
   QPoint at = Target();
   Note(QString("  click %1,%2").arg(at.x()).arg(at.y()));
   Click(Qt::LeftButton, Qt::NoModifier, at);
@@ -849,8 +853,9 @@ void Monkey::Grab() {
 void Monkey::WorkOnTriangles() {
   Note("gesture: work on triangles");
   if (document().triangleCount == 0) return;
-  if (editor().selectMode != kSelectTriangles && editor().selectMode != kSelectFaces) {
-    QAction* mode = Chance(0.8) ? window_->actionSelectTriangles : window_->actionSelectFaces;
+  if (editor().SelectMode() != kSelectTriangles && editor().SelectMode() != kSelectFaces) {
+    QAction* mode = Chance(0.8) ? window_->Action(CommandId::SelectTriangles)
+                                : window_->Action(CommandId::SelectFaces);
     Trigger(mode, "Select Triangles or Faces");
   }
   const int picks = Uniform(1, 4);
@@ -864,11 +869,11 @@ void Monkey::WorkOnTriangles() {
       const int repeats = Chance(0.2) ? Uniform(1, 4) : 0;
       Note(QString("  key Del x%1").arg(repeats + 1));
       Key(Qt::Key_Delete, Qt::NoModifier, repeats);
-    } else if (next < 8 && document().IsTriangleIndex(editor().selectedTriangle)) {
-      const int face = document().triangles[editor().selectedTriangle].face;
-      if (window_->facesDialog == nullptr || !window_->facesDialog->isVisible())
-        Trigger(window_->actionFaceDialog, "Face Dialog");
-      FacesDialog* faces = window_->facesDialog;
+    } else if (next < 8 && document().IsTriangleIndex(editor().SelectedTriangle())) {
+      const int face = document().triangles[editor().SelectedTriangle()].face;
+      if (window_->Faces() == nullptr || !window_->Faces()->isVisible())
+        Trigger(window_->Action(CommandId::FaceDialog), "Face Dialog");
+      FacesDialog* faces = window_->Faces();
       if (face < faces->faceList->count()) {
         Note(QString("  choose Face %1").arg(face));
         faces->faceList->setCurrentIndex(face);
@@ -895,7 +900,8 @@ void Monkey::WorkOnALine() {
 // fill, a triangle or a delete.
 void Monkey::WorkOnALine(const Vector3& a, const Vector3& b) {
   Note("gesture: work on a line");
-  if (editor().selectMode != kSelectLines) Trigger(window_->actionSelectLines, "Select Lines");
+  if (editor().SelectMode() != kSelectLines)
+    Trigger(window_->Action(CommandId::SelectLines), "Select Lines");
   const QPoint at = AimAtLine(a, b);
   Note(QString("  click %1,%2").arg(at.x()).arg(at.y()));
   Click(Qt::LeftButton, Qt::NoModifier, at);
@@ -916,7 +922,8 @@ void Monkey::WorkOnALine(const Vector3& a, const Vector3& b) {
 // the same time) and a few clicks more have been refused. The run then goes on with full tables.
 void Monkey::FillTables() {
   Note("gesture: fill the tables");
-  if (editor().selectMode != kSelectPoints) Trigger(window_->actionSelectPoints, "Select Points");
+  if (editor().SelectMode() != kSelectPoints)
+    Trigger(window_->Action(CommandId::SelectPoints), "Select Points");
   const TilingDocument& d = document();
   int refused = 0;
   for (int clicks = 0; refused < 5 && clicks < 1000 && failure_.isEmpty(); ++clicks) {
@@ -994,12 +1001,12 @@ QString Monkey::SelectionProblem() {
   return QString(
              "selections name nothing: mode %1, point %2, line %3, triangle %4, grab %5 "
              "of point %6; %7 points, %8 lines, %9 triangles")
-      .arg(e.selectMode)
-      .arg(e.selectedPoint)
-      .arg(e.selectedLine)
-      .arg(e.selectedTriangle)
-      .arg(e.grabMode)
-      .arg(e.grabbedPoint)
+      .arg(e.SelectMode())
+      .arg(e.SelectedPoint())
+      .arg(e.SelectedLine())
+      .arg(e.SelectedTriangle())
+      .arg(e.GrabPending() ? 1 : 0)
+      .arg(e.GrabbedPoint())
       .arg(document().pointCount)
       .arg(document().lineCount)
       .arg(document().triangleCount);
@@ -1016,28 +1023,28 @@ QString Monkey::FullProblem() {
   if (QApplication::activeModalWidget() != nullptr) return "a modal dialog is open";
 
   const Editor& e = editor();
-  if (!(e.viewDistance >= kMinViewDistance && e.viewDistance <= kMaxViewDistance))
-    return QString("view distance %1").arg(e.viewDistance);
-  const Quaternion& q = e.viewRotation;
+  if (!(e.ViewDistance() >= kMinViewDistance && e.ViewDistance() <= kMaxViewDistance))
+    return QString("view distance %1").arg(e.ViewDistance());
+  const Quaternion& q = e.ViewRotation();
   const double norm = double(q.x) * q.x + double(q.y) * q.y + double(q.z) * q.z + double(q.w) * q.w;
   if (!(norm > 0.5 && norm < 2.0)) return QString("view rotation of squared length %1").arg(norm);
-  if (!IsFinite(e.cursorPoint)) return "cursor point not finite";
+  if (!IsFinite(e.CursorPoint())) return "cursor point not finite";
 
   const MainWindow& w = *window_;
-  const QList<QAction*> modes = w.selectMenu->actions();
+  const QList<QAction*> modes = w.Menu("&Select")->actions();
   for (int i = 0; i < modes.size(); ++i) {
-    if (modes[i]->isChecked() != (i == e.selectMode))
-      return QString("Select menu item %1 checked wrongly in mode %2").arg(i).arg(e.selectMode);
+    if (modes[i]->isChecked() != (i == e.SelectMode()))
+      return QString("Select menu item %1 checked wrongly in mode %2").arg(i).arg(e.SelectMode());
   }
-  if (w.actionSphereNone->isChecked() == (e.showSphere != 0) ||
-      w.actionSphereSolid->isChecked() != (e.showSphere != 0)) {
-    return QString("Sphere menu checks wrong for showSphere %1").arg(e.showSphere);
+  if (w.Action(CommandId::SphereNone)->isChecked() == (e.Display().showSphere != 0) ||
+      w.Action(CommandId::SphereSolid)->isChecked() != (e.Display().showSphere != 0)) {
+    return QString("Sphere menu checks wrong for showSphere %1").arg(e.Display().showSphere);
   }
-  if (w.actionBasis->isChecked() != (e.showBasis != 0) ||
-      w.actionFundamentalZone->isChecked() != (e.showFundamentalZone != 0)) {
+  if (w.Action(CommandId::Basis)->isChecked() != (e.Display().showBasis != 0) ||
+      w.Action(CommandId::FundamentalZone)->isChecked() != (e.Display().showFundamentalZone != 0)) {
     return "View menu checks out of step";
   }
-  if (const FacesDialog* faces = w.facesDialog) {
+  if (const FacesDialog* faces = w.Faces()) {
     const QComboBox* list = faces->faceList;
     if (list->count() != d.faceCount)
       return QString("face list of %1 entries for %2 faces").arg(list->count()).arg(d.faceCount);

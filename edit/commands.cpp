@@ -1,0 +1,242 @@
+// The editing commands and how each carries the selection along.
+#include "edit/commands.h"
+
+#include "io/tiling_file.h"
+
+namespace orvalis {
+namespace {
+
+// A point remembered across an edit that may move or remove user points: its index before
+// the edit and its whole record.
+struct PointMemo {
+  std::int32_t index = NoIndex;
+  TilePoint record;
+};
+
+PointMemo Remember(const TilingDocument& document, std::int32_t index) {
+  PointMemo memo;
+  if (document.IsPointIndex(index)) {
+    memo.index = index;
+    memo.record = document.Point(index);
+  }
+  return memo;
+}
+
+bool SameRecord(const TilePoint& a, const TilePoint& b) {
+  return a.base == b.base && a.weight == b.weight && a.position == b.position;
+}
+
+// The remembered point after the edit, given where the edit's rule put its index: that
+// index when it still holds the same record, else NoIndex. Reserved mesh points never move.
+std::int32_t Recall(const TilingDocument& document, const PointMemo& memo, std::int32_t candidate) {
+  if (memo.index == NoIndex) return NoIndex;
+  if (memo.index < 0) return document.IsPointIndex(memo.index) ? memo.index : NoIndex;
+  if (!document.IsUserPointIndex(candidate)) return NoIndex;
+  return SameRecord(document.Point(candidate), memo.record) ? candidate : NoIndex;
+}
+
+// Where user point index lands when a new orbit goes in at slot start: the points from
+// there on (single points after the last full block) move up by n.
+std::int32_t IndexAfterInsert(std::int32_t index, std::int32_t start, int n) {
+  return index >= start ? index + n : index;
+}
+
+// Where user point index lands when the orbit at slot start is deleted from a table of
+// count points: the orbit's own points are gone, the last full block moves into the hole
+// and the single points behind it move down by n.
+std::int32_t IndexAfterDelete(std::int32_t index, std::int32_t start, std::int32_t count, int n) {
+  if (index < 0) return index;
+  if (index >= start && index < start + n) return NoIndex;
+  const std::int32_t full = (count / n) * n;
+  const std::int32_t lastBlock = full - n;
+  if (index >= full) return index - n;
+  if (index >= lastBlock) return start + (index - lastBlock);
+  return index;
+}
+
+// After triangles were removed: a selected triangle whose slot no longer holds the same
+// corners is cleared.
+void RecheckTriangle(const TilingDocument& d, Selection& s, const TileTriangle& before) {
+  if (s.selectedTriangle == NoIndex) return;
+  if (!d.IsTriangleIndex(s.selectedTriangle)) {
+    s.selectedTriangle = NoIndex;
+    return;
+  }
+  const TileTriangle& now = d.triangles[s.selectedTriangle];
+  if (now.corner0 != before.corner0 || now.corner1 != before.corner1 ||
+      now.corner2 != before.corner2) {
+    s.selectedTriangle = NoIndex;
+  }
+}
+
+TileTriangle SelectedTriangleRecord(const TilingDocument& d, const Selection& s) {
+  return d.IsTriangleIndex(s.selectedTriangle) ? d.triangles[s.selectedTriangle] : TileTriangle{};
+}
+
+}  // namespace
+
+bool InsertOrbitAt(TilingDocument& d, Selection& s, Vector3 at) {
+  const PointMemo previous = Remember(d, s.selectedPoint);
+  const PointMemo grabbed = Remember(d, s.grabMode == 1 ? s.grabbedPoint : NoIndex);
+  const std::int32_t h = d.InsertPointOrbit(at, 1.0f);
+  if (h == NoIndex) return false;
+  const std::int32_t joined = Recall(d, previous, IndexAfterInsert(previous.index, h, d.order));
+  if (joined != NoIndex) d.AddLineOrbit(h, joined);
+  if (s.grabMode == 1) {
+    s.grabbedPoint = Recall(d, grabbed, IndexAfterInsert(grabbed.index, h, d.order));
+    if (s.grabbedPoint == NoIndex) s.grabMode = 0;
+  }
+  s.selectedPoint = h;
+  return true;
+}
+
+bool MoveSelectedOrbit(TilingDocument& d, const Selection& s, Vector3 to) {
+  if (s.selectedPoint < 0 || !d.IsOrbitPoint(s.selectedPoint)) return false;
+  d.MovePointOrbit(s.selectedPoint, to);
+  return true;
+}
+
+bool CompleteGrab(TilingDocument& d, Selection& s, std::int32_t picked) {
+  const std::int32_t grabStart = d.OrbitStart(s.grabbedPoint);
+  if (grabStart == NoIndex) {
+    s.grabMode = 0;
+    s.grabbedPoint = NoIndex;
+    return false;
+  }
+  const std::int32_t pickedStart = picked >= 0 ? d.OrbitStart(picked) : NoIndex;
+  // A single point belongs to no orbit that could take the grabbed one: the grab waits for
+  // another click.
+  if (picked >= 0 && pickedStart == NoIndex) return false;
+  if (pickedStart == NoIndex || pickedStart == grabStart) {
+    d.SnapOrbitToMesh(s.grabbedPoint);
+  } else {
+    d.MergePointOrbits(s.grabbedPoint, picked);
+  }
+  const PointMemo selected = Remember(d, s.selectedPoint);
+  const std::int32_t count = d.pointCount;
+  d.DeletePointOrbit(s.grabbedPoint);
+  d.RemoveDegenerateLines();
+  s.selectedPoint =
+      Recall(d, selected, IndexAfterDelete(selected.index, grabStart, count, d.order));
+  s.grabMode = 0;
+  s.grabbedPoint = NoIndex;
+  return true;
+}
+
+bool DeleteSelectedOrbit(TilingDocument& d, Selection& s) {
+  if (s.selectedPoint < 0) return false;
+  const std::int32_t start = d.OrbitStart(s.selectedPoint);
+  if (start != NoIndex) {
+    const PointMemo grabbed = Remember(d, s.grabMode == 1 ? s.grabbedPoint : NoIndex);
+    const std::int32_t count = d.pointCount;
+    // Removes the lines and triangles touching the orbit first, then the orbit.
+    d.DeletePointOrbit(s.selectedPoint);
+    if (s.grabMode == 1) {
+      // A pending grab stays, following its orbit if that moved into the hole.
+      s.grabbedPoint = Recall(d, grabbed, IndexAfterDelete(grabbed.index, start, count, d.order));
+      if (s.grabbedPoint == NoIndex) s.grabMode = 0;
+    }
+  }
+  s.selectedPoint = NoIndex;
+  return true;
+}
+
+bool DeleteSelectedLineBlock(TilingDocument& d, Selection& s) {
+  if (s.selectedLine == NoIndex) return false;
+  d.DeleteLineOrbit(s.selectedLine);
+  s.selectedLine = s.selectedPoint = NoIndex;
+  return true;
+}
+
+bool NextLine(const TilingDocument& d, Selection& s) {
+  if (s.selectedLine == NoIndex) return false;
+  WalkNextLine(d, s.selectedLine, s.selectedPoint);
+  return true;
+}
+
+bool WalkTriangle(TilingDocument& d, Selection& s) {
+  if (s.selectedLine == NoIndex) return false;
+  AppendWalkTriangle(d, s.selectedLine, s.selectedPoint);
+  return true;
+}
+
+FillStatus FillSelectedRegion(TilingDocument& d, Selection& s, FillMethod method) {
+  if (s.selectedLine == NoIndex) return FillStatus::InvalidStart;
+  const FillStatus status =
+      method == FillMethod::Hull
+          ? FillRegionByHull(d, s.selectedLine, s.selectedPoint, s.currentFace)
+          : FillRegionByTessellation(d, s.selectedLine, s.selectedPoint, s.currentFace);
+  s.selectedLine = s.selectedPoint = NoIndex;
+  return status;
+}
+
+bool DeleteSelectedTriangle(TilingDocument& d, Selection& s) {
+  if (s.selectedTriangle == NoIndex) return false;
+  d.DeleteTriangle(s.selectedTriangle);
+  s.selectedTriangle = NoIndex;
+  return true;
+}
+
+std::int32_t AddFace(TilingDocument& d) {
+  return d.AppendFaceColor(kNewFaceColor.red, kNewFaceColor.green, kNewFaceColor.blue,
+                           kNewFaceColor.spare);
+}
+
+bool DeleteCurrentFace(TilingDocument& d, Selection& s) {
+  if (!d.IsFaceIndex(s.currentFace)) return false;
+  const TileTriangle before = SelectedTriangleRecord(d, s);
+  d.DeleteTrianglesOfFace(s.currentFace);
+  d.DeleteFace(s.currentFace);
+  RecheckTriangle(d, s, before);
+  return true;
+}
+
+bool ClearCurrentFace(TilingDocument& d, Selection& s) {
+  const TileTriangle before = SelectedTriangleRecord(d, s);
+  const std::int32_t count = d.triangleCount;
+  d.DeleteTrianglesOfFace(s.currentFace);
+  RecheckTriangle(d, s, before);
+  return d.triangleCount != count;
+}
+
+bool SetCurrentFaceColor(TilingDocument& d, const Selection& s, std::uint8_t red,
+                         std::uint8_t green, std::uint8_t blue) {
+  if (!d.IsFaceIndex(s.currentFace)) return false;
+  FaceColor& color = d.faceColors[s.currentFace];
+  color.red = red;
+  color.green = green;
+  color.blue = blue;
+  return true;
+}
+
+// Raising appends points and triangles and rewrites corners, but moves and removes nothing:
+// every selection still names its item.
+std::int32_t RaiseSelectedFace(TilingDocument& d, const Selection& s) {
+  return d.RaiseCurrentFace(s.currentFace);
+}
+
+// Besides the tables, the triangle selection and the grab go too: the items they named are
+// gone.
+void NewTiling(TilingDocument& d, Selection& s, std::int32_t chosenKind) {
+  if (chosenKind == kIcosahedral) {
+    d.InitIcosahedral();
+  } else if (chosenKind == kOctahedral) {
+    d.InitOctahedral();
+  }
+  d.ClearTiling();
+  s.Clear();
+  s.currentFace = 0;
+}
+
+int LoadTiling(TilingDocument& d, Selection& s, const std::string& path, std::string* reason) {
+  // The file is checked completely before anything is replaced: a refused file costs
+  // nothing of the tiling being edited.
+  const int result = ReadTiling(d, path, reason);
+  if (result == 1) {
+    s.Clear();
+    s.currentFace = 0;
+  }
+  return result;
+}
+
+}  // namespace orvalis

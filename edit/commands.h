@@ -1,0 +1,102 @@
+// The editing commands: one function per user-level edit of a tiling, as the window's mouse,
+// keys, menus and Faces dialog call them. Each changes the document only through its own
+// operations and carries the selection along with what it moves or removes.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "edit/selection.h"
+#include "geometry/vector3.h"
+#include "model/tiling_document.h"
+#include "surface/region_fill.h"
+
+namespace orvalis {
+
+// The colour of a face added by New Face.
+inline constexpr FaceColor kNewFaceColor = kDefaultFaceColor;
+
+// --- Points ---------------------------------------------------------------------------------
+
+// Shift-click: a new orbit of weight 1 with member 0 at the sphere point at, joined by a line
+// orbit to the selected point (a user point's orbit, or a reserved mesh point's images on the
+// mesh). The new member 0 becomes the selected point; a pending grab follows its orbit.
+// False, with nothing changed, when the point table is full.
+bool InsertOrbitAt(TilingDocument& document, Selection& selection, Vector3 at);
+
+// A drag step: the orbit of the selected point moves so that the selected point lies at to.
+// False when the selected point is no orbit member (nothing changes).
+bool MoveSelectedOrbit(TilingDocument& document, const Selection& selection, Vector3 to);
+
+// The click after G picked the point picked (a user point, a reserved mesh point or NoIndex):
+// the grabbed orbit is merged into the picked orbit, or snapped onto the mesh points when the
+// click picked no user point or a point of the grabbed orbit itself; then the grabbed orbit
+// and the lines it left degenerate are removed and the grab ends. A picked single point (a
+// raise's duplicate) leaves the grab waiting and returns false. A grab whose orbit is gone
+// ends without a change (false).
+bool CompleteGrab(TilingDocument& document, Selection& selection, std::int32_t picked);
+
+// Delete in point mode: the selected point's orbit with every line and triangle touching it.
+// The point selection is cleared (also for a single point, which is not deleted); a pending
+// grab follows its orbit. False when no user point is selected.
+bool DeleteSelectedOrbit(TilingDocument& document, Selection& selection);
+
+// --- Lines ----------------------------------------------------------------------------------
+
+// Delete in line mode: the block of lines holding the selected line; line and point
+// selections are cleared. False when no line is selected.
+bool DeleteSelectedLineBlock(TilingDocument& document, Selection& selection);
+
+// N: the walk state (selected line and point) takes one step. Changes no table. False when
+// no line is selected.
+bool NextLine(const TilingDocument& document, Selection& selection);
+
+// T: one triangle of the walk's first three points, in face 0 whatever face is current; the
+// line and point selections are cleared. False when no line is selected.
+bool WalkTriangle(TilingDocument& document, Selection& selection);
+
+// F and C: the region on the walk's right filled with triangles of the current face, by GLU's
+// tessellator or by the convex hull; the line and point selections are cleared. Without a
+// selected line nothing happens and the result is InvalidStart.
+enum class FillMethod { Tessellation, Hull };
+FillStatus FillSelectedRegion(TilingDocument& document, Selection& selection, FillMethod method);
+
+// --- Triangles and faces --------------------------------------------------------------------
+
+// Delete in triangle mode: the selected triangle goes (the last triangle moves into its
+// slot) and the selection is cleared. False when no triangle is selected.
+bool DeleteSelectedTriangle(TilingDocument& document, Selection& selection);
+
+// New Face: appends a face of kNewFaceColor and returns its number, NoIndex when 100 faces
+// exist. The current face is left to the caller.
+std::int32_t AddFace(TilingDocument& document);
+
+// Delete Face: the current face's triangles and the face itself; the last face takes its
+// number. False unless the current face is a face.
+bool DeleteCurrentFace(TilingDocument& document, Selection& selection);
+
+// Clear Triangles: the current face's triangles (also for a face number without a colour).
+// False when there were none.
+bool ClearCurrentFace(TilingDocument& document, Selection& selection);
+
+// Color: the current face's red, green and blue. False unless the current face is a face.
+bool SetCurrentFaceColor(TilingDocument& document, const Selection& selection, std::uint8_t red,
+                         std::uint8_t green, std::uint8_t blue);
+
+// Raise Current Face: the dark blue face is added and the current face raised into it; the
+// current face stays. Returns the new face, or NoIndex with nothing changed.
+std::int32_t RaiseSelectedFace(TilingDocument& document, const Selection& selection);
+
+// --- Whole tilings --------------------------------------------------------------------------
+
+// New: an empty tiling with one face in the group of chosenKind (kIcosahedral or kOctahedral;
+// anything else keeps the present group); nothing selected, face 0 current.
+void NewTiling(TilingDocument& document, Selection& selection, std::int32_t chosenKind);
+
+// Load: reads the file; on success the tiling is replaced, face 0 is current and nothing is
+// selected or grabbed. A refused file (0; reason receives why) leaves the tiling and the
+// selection exactly as they were.
+int LoadTiling(TilingDocument& document, Selection& selection, const std::string& path,
+               std::string* reason = nullptr);
+
+}  // namespace orvalis
