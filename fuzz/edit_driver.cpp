@@ -3,6 +3,8 @@
 
 #include <cstring>
 
+#include "edit/commands.h"
+#include "io/tiling_file.h"
 #include "surface/region_fill.h"
 
 namespace orvalis::fuzzing {
@@ -82,10 +84,36 @@ void EditDriver::Note(const char* name, std::initializer_list<std::int64_t> argu
   last_ += ")";
 }
 
+std::string DocumentState(const TilingDocument& d) {
+  std::string state;
+  FormatTiling(d, state);
+  if (d.meshPointCount > 0) {
+    state.append(reinterpret_cast<const char*>(&d.Point(-d.meshPointCount)),
+                 std::size_t(d.meshPointCount) * sizeof(TilePoint));
+  }
+  return state;
+}
+
+void EditDriver::CheckUndoRedo(TilingDocument& d, const std::string& before) {
+  const std::string after = DocumentState(d);
+  if (!history_.Undo(d)) {
+    problem_ = "a kept step cannot be undone";
+  } else if (DocumentState(d) != before) {
+    problem_ = "undo did not give back the document";
+  } else if (!history_.Redo(d)) {
+    problem_ = "an undone step cannot be redone";
+  } else if (DocumentState(d) != after) {
+    problem_ = "redo did not give back the edited document";
+  }
+}
+
 bool EditDriver::Step(TilingDocument& d) {
   if (at_ >= size_ || steps_ >= kMaxSteps) return false;
   ++steps_;
   problem_.clear();
+  const std::string before = DocumentState(d);
+  history_.Begin(d, "step");
+  Selection s;
   // New rebuilds the group, which costs as much as many other steps: it is kept rare.
   const std::uint8_t op = Byte();
   switch (op == 255 ? 29 : op % 29) {
@@ -123,17 +151,13 @@ bool EditDriver::Step(TilingDocument& d) {
       break;
     }
     case 5: {
-      // A completed grab: redirect the grabbed orbit, delete it, drop degenerate lines.
+      // A completed grab: the click after G picked j.
       const std::int32_t g = PointIndex(d);
       const std::int32_t j = PointIndex(d);
-      Note("grab", {g, j});
-      if (j < 0) {
-        d.SnapOrbitToMesh(g);
-      } else {
-        d.MergePointOrbits(g, j);
-      }
-      d.DeletePointOrbit(g);
-      d.RemoveDegenerateLines();
+      Note("CompleteGrab", {g, j});
+      s.grabMode = 1;
+      s.grabbedPoint = g;
+      CompleteGrab(d, s, j);
       break;
     }
     case 6: {
@@ -232,8 +256,12 @@ bool EditDriver::Step(TilingDocument& d) {
       const std::int32_t f = Index(0, d.faceCount);
       const bool clear = Byte() & 1;
       Note("DeleteFace", {f, clear});
-      if (clear) d.DeleteTrianglesOfFace(f);
-      d.DeleteFace(f);
+      if (clear) {
+        s.currentFace = f;
+        DeleteCurrentFace(d, s);
+      } else {
+        d.DeleteFace(f);
+      }
       break;
     }
     case 22: {
@@ -298,16 +326,28 @@ bool EditDriver::Step(TilingDocument& d) {
       // File > New: initialise the chosen kind, then clear.
       const bool octahedral = Byte() & 1;
       Note("New", {octahedral ? 2 : 1});
-      if (octahedral) {
-        d.InitOctahedral();
-      } else {
-        d.InitIcosahedral();
-      }
-      d.ClearTiling();
+      NewTiling(d, s, octahedral ? kOctahedral : kIcosahedral);
       break;
     }
   }
+  if (history_.End(d)) {
+    ++keptSteps_;
+    if (problem_.empty()) CheckUndoRedo(d, before);
+  }
   return true;
+}
+
+std::string EditDriver::RewindAndReplay(TilingDocument& d, const std::string& initial) {
+  const std::string final = DocumentState(d);
+  const bool complete = history_.UndoCount() == keptSteps_;
+  while (history_.Undo(d)) {
+  }
+  if (complete && DocumentState(d) != initial)
+    return "undoing every step did not give back the start";
+  while (history_.Redo(d)) {
+  }
+  if (DocumentState(d) != final) return "redoing every step did not give back the end";
+  return "";
 }
 
 }  // namespace orvalis::fuzzing

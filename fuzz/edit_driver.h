@@ -6,14 +6,19 @@
 #include <cstdint>
 #include <string>
 
+#include "edit/history.h"
+#include "edit/selection.h"
 #include "model/tiling_document.h"
 
 namespace orvalis::fuzzing {
 
 // Reads operations from a byte string: one byte names the operation, the bytes after it its
-// arguments. Point, line, triangle and face arguments are drawn mostly from the stored
-// entries, sometimes from just outside them (−meshPointCount − 1, the count, NoIndex) and
-// sometimes as any 32-bit value; positions are unit directions or any three floats.
+// arguments. Every operation is a step of an edit history; a step that changed the document is
+// undone and redone at once, and both must give back the document byte for byte (the pair
+// leaves the document as the step made it, so a script means the same with or without them). Point,
+// line, triangle and face arguments are drawn mostly from the stored entries, sometimes from just
+// outside them (−meshPointCount − 1, the count, NoIndex) and sometimes as any 32-bit value;
+// positions are unit directions or any three floats.
 class EditDriver {
  public:
   // Operations per input at most, so that one input stays fast.
@@ -28,6 +33,10 @@ class EditDriver {
   int Steps() const { return steps_; }
   // The last operation and its arguments, for failure messages.
   const std::string& LastStep() const { return last_; }
+  // Undoes every kept step, which must give back initial (the document before the first step)
+  // unless the history dropped old steps, then redoes them all, which must give back the
+  // document as it is now. Returns "" or what went wrong.
+  std::string RewindAndReplay(TilingDocument& document, const std::string& initial);
   // What was wrong with the last operation's result beyond the document's invariants (a
   // query answering out of range), or "".
   const std::string& Problem() const { return problem_; }
@@ -46,8 +55,17 @@ class EditDriver {
   std::size_t size_;
   std::size_t at_ = 0;
   int steps_ = 0;
+  // Undo and redo of a kept step, each compared with the state it must give back.
+  void CheckUndoRedo(TilingDocument& d, const std::string& before);
+
   std::string last_;
   std::string problem_;
+  EditHistory history_{std::size_t(16) << 20};
+  std::size_t keptSteps_ = 0;
 };
+
+// The document's tiling-file bytes followed by its reserved mesh points: equal states give
+// equal strings.
+std::string DocumentState(const TilingDocument& document);
 
 }  // namespace orvalis::fuzzing

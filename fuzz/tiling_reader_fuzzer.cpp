@@ -224,6 +224,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Require(text.size() >= 13 && text.compare(text.size() - 13, 13, ")\nendobject\n\n") == 0,
           "the export does not end with its object");
 
+  const std::string initial = orvalis::fuzzing::DocumentState(*document);
   orvalis::fuzzing::EditDriver driver(data + verdict.fileSize, size - verdict.fileSize);
   while (driver.Step(*document)) {
     const std::string broken = orvalis::CheckDocumentInvariants(*document);
@@ -233,6 +234,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
   }
   if (driver.Steps() > 0) {
+    const std::string replay = driver.RewindAndReplay(*document, initial);
+    if (!replay.empty()) Fail("undo and redo went wrong", replay);
     // The edited tiling must save as a file the format accepts. (Loading it back would
     // rebuild the group once more; the reader's agreement with Judge is checked above.)
     Save(*document, *other, false);

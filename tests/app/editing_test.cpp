@@ -12,6 +12,7 @@
 #include "app/gl_format.h"
 #include "app/main_window.h"
 #include "geometry/matrix.h"
+#include "io/tiling_file.h"
 #include "window_driver.h"
 
 namespace orvalis {
@@ -92,6 +93,8 @@ class EditingTest : public QObject {
   void WalkAndFillAQuadrilateral();
   void TriangleModePicksAndDeletes();
   void EditsRepaintTheView();
+  void UndoAndRedoThroughKeysAndMenu();
+  void ADragUndoesInOneStep();
 
  private:
   Editor& editor() { return window_->GetEditor(); }
@@ -383,6 +386,70 @@ void EditingTest::EditsRepaintTheView() {
   Key(Qt::Key_Delete);
   QTRY_VERIFY(paints.count > 0);
   QCOMPARE(document().pointCount, 0);
+}
+
+// The tiling file's bytes: what Undo must give back.
+std::string Bytes(const TilingDocument& d) {
+  std::string bytes;
+  FormatTiling(d, bytes);
+  return bytes;
+}
+
+void EditingTest::UndoAndRedoThroughKeysAndMenu() {
+  const TilingDocument& d = document();
+  QAction* undo = window_->Action(CommandId::Undo);
+  QAction* redo = window_->Action(CommandId::Redo);
+  QVERIFY(!undo->isEnabled() && !redo->isEnabled());
+  // Shortcuts reach the active window only.
+  window_->activateWindow();
+  QVERIFY(QTest::qWaitForWindowActive(window_.get()));
+  ShiftClick(kQuad[0]);
+  const std::string one = Bytes(d);
+  ShiftClick(kQuad[1]);
+  const std::string two = Bytes(d);
+  QCOMPARE(d.lineCount, d.order);
+  QCOMPARE(undo->text(), QString("&Undo Add Point"));
+  QVERIFY(undo->isEnabled() && !redo->isEnabled());
+
+  // Ctrl+Z takes back the second orbit with its line block; the selection it named goes.
+  QTest::keyClick(view(), Qt::Key_Z, Qt::ControlModifier);
+  QVERIFY(Bytes(d) == one);
+  QCOMPARE(d.pointCount, d.order);
+  QCOMPARE(d.lineCount, 0);
+  QCOMPARE(editor().SelectedPoint(), NoIndex);
+  QCOMPARE(redo->text(), QString("&Redo Add Point"));
+  QVERIFY(redo->isEnabled());
+  // Ctrl+Shift+Z brings them back; Ctrl+Y is Redo too.
+  QTest::keyClick(view(), Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+  QVERIFY(Bytes(d) == two);
+  undo->trigger();
+  undo->trigger();
+  QCOMPARE(d.pointCount, 0);
+  QVERIFY(!undo->isEnabled());
+  QCOMPARE(undo->text(), QString("&Undo"));
+  QTest::keyClick(view(), Qt::Key_Y, Qt::ControlModifier);
+  QTest::keyClick(view(), Qt::Key_Y, Qt::ControlModifier);
+  QVERIFY(Bytes(d) == two);
+  QVERIFY(!redo->isEnabled());
+}
+
+void EditingTest::ADragUndoesInOneStep() {
+  const TilingDocument& d = document();
+  ShiftClick(kQuad[0]);
+  const std::string placed = Bytes(d);
+  const QPoint from = At(kQuad[0]);
+  const QPoint to = At(kQuad[2]);
+  QTest::mousePress(view(), Qt::LeftButton, Qt::NoModifier, from);
+  for (int i = 1; i <= 50; ++i)
+    testing::MoveMouse(view(), from + (to - from) * i / 50, Qt::LeftButton);
+  QTest::mouseRelease(view(), Qt::LeftButton, Qt::NoModifier, to);
+  QVERIFY(Bytes(d) != placed);
+  QCOMPARE(editor().History().UndoCount(), std::size_t(2));
+  QCOMPARE(editor().History().UndoName(), std::string("Move Orbit"));
+  window_->Action(CommandId::Undo)->trigger();
+  QVERIFY(Bytes(d) == placed);
+  // The selected slot no longer holds the record it named: the selection goes.
+  QCOMPARE(editor().SelectedPoint(), NoIndex);
 }
 
 }  // namespace orvalis

@@ -1,12 +1,14 @@
-// Random editing: seeded sequences of every document operation, the document checked after
-// every step.
+// Random editing: seeded sequences of every document operation and editing command, with
+// Undo and Redo among them, the document checked after every step.
 //
 // Each seed drives a few thousand steps chosen at random among the editing operations (as
 // the keys, the mouse and the menus call them), the walk and both region fills, raising,
 // New, saving and loading (the document's own tiling and other random tilings), and filling
 // a table to its capacity. Indices come mostly from the entries that exist, sometimes from
 // selections remembered from earlier steps (stale after deletes, raises, fills and loads) and
-// sometimes from just outside the tables. After every step the document must be sound, and
+// sometimes from just outside the tables. Every step is a step of an edit history, and now and
+// then one is undone or redone: that must give back the document bit for bit as it was before
+// or after the step. After every step the document must be sound, and
 // its line blocks whole unless a single-line operation has run since the last fresh start.
 // Operations that must refuse (a stale index, a fill whose walk does not close) must leave
 // the document exactly as it was.
@@ -29,6 +31,8 @@
 #include <string>
 #include <vector>
 
+#include "edit/commands.h"
+#include "edit/history.h"
 #include "io/slide_export.h"
 #include "io/tiling_file.h"
 #include "model/document_invariants.h"
@@ -75,7 +79,8 @@ std::string Fingerprint(const TilingDocument& d) {
     out.append(static_cast<const char*>(data), bytes);
   };
   if (d.pointCount >= 0 && d.pointCount <= kMaxUserPoints) {
-    append(d.points.data(), sizeof(TilePoint) * std::size_t(kReservedPointSlots + d.pointCount));
+    append(&d.Point(-d.meshPointCount),
+           sizeof(TilePoint) * std::size_t(d.meshPointCount + d.pointCount));
   }
   if (d.lineCount >= 0 && d.lineCount <= kMaxLines) {
     append(d.lines.data(), sizeof(TileLine) * std::size_t(d.lineCount));
@@ -94,7 +99,7 @@ std::string StoredPart(const TilingDocument& d) {
   std::string out = Fingerprint(d);
   const std::size_t header = 7 * sizeof(std::int32_t);
   // Drop the reserved mesh points: a file does not hold them (a raise may have lifted one).
-  out.erase(header, sizeof(TilePoint) * kReservedPointSlots);
+  out.erase(header, sizeof(TilePoint) * std::size_t(d.meshPointCount));
   return out;
 }
 
@@ -108,7 +113,14 @@ class RandomEditor {
   // Runs steps steps; stops at the first failure (reported through gtest).
   void Run(long steps) {
     for (step_ = 0; step_ < steps; ++step_) {
-      Step();
+      const int pick = Uniform(0, 99);
+      if (pick < 5) {
+        Undo();
+      } else if (pick < 8) {
+        Redo();
+      } else {
+        RecordedStep();
+      }
       if (::testing::Test::HasFatalFailure() || ::testing::Test::HasNonfatalFailure()) return;
       Check();
       if (::testing::Test::HasFatalFailure() || ::testing::Test::HasNonfatalFailure()) return;
@@ -118,6 +130,47 @@ class RandomEditor {
   long StepsRun() const { return step_; }
 
  private:
+  // A step of the history: kept when it changed the document, with the document's print
+  // before it, which its Undo must give back.
+  void RecordedStep() {
+    const std::string before = Fingerprint(D());
+    edits_.Begin(D(), "step");
+    Step();
+    if (!edits_.End(D())) return;
+    undoPrints_.push_back(before);
+    redoPrints_.clear();
+    // The history drops its oldest steps beyond its budget.
+    while (undoPrints_.size() > edits_.UndoCount())
+      undoPrints_.erase(undoPrints_.begin());
+  }
+
+  void Undo() {
+    Note("Undo");
+    const std::string now = Fingerprint(D());
+    const bool undone = edits_.Undo(D());
+    ASSERT_EQ(undone, !undoPrints_.empty()) << History();
+    if (!undone) return;
+    EXPECT_TRUE(Fingerprint(D()) == undoPrints_.back()) << "Undo did not restore the document\n"
+                                                        << History();
+    undoPrints_.pop_back();
+    redoPrints_.push_back(now);
+    // The state brought back may have single lines from before the last fresh start.
+    wholeBlocks_ = false;
+  }
+
+  void Redo() {
+    Note("Redo");
+    const std::string now = Fingerprint(D());
+    const bool redone = edits_.Redo(D());
+    ASSERT_EQ(redone, !redoPrints_.empty()) << History();
+    if (!redone) return;
+    EXPECT_TRUE(Fingerprint(D()) == redoPrints_.back()) << "Redo did not restore the document\n"
+                                                        << History();
+    redoPrints_.pop_back();
+    undoPrints_.push_back(now);
+    wholeBlocks_ = false;
+  }
+
   TilingDocument& D() { return *document_; }
 
   int Uniform(int low, int high) { return std::uniform_int_distribution<int>(low, high)(rng_); }
@@ -238,11 +291,9 @@ class RandomEditor {
       // The Delete key in point mode.
       const std::int32_t i = UserPoint();
       Note("delete orbit of " + std::to_string(i));
-      Refusable(!d.IsOrbitPoint(i), "deleting an orbit", [&] {
-        d.DeleteLinesOfOrbit(i);
-        d.DeleteTrianglesOfOrbit(i);
-        d.DeletePointOrbit(i);
-      });
+      Selection s;
+      s.selectedPoint = i;
+      Refusable(!d.IsOrbitPoint(i), "deleting an orbit", [&] { DeleteSelectedOrbit(d, s); });
     } else if (op < 29) {
       // A completed grab: onto another orbit's member or onto the mesh.
       const std::int32_t g = UserPoint();
@@ -250,23 +301,13 @@ class RandomEditor {
       const std::int32_t j = ontoMesh ? NoIndex : UserPoint();
       Note("grab " + std::to_string(g) +
            (ontoMesh ? " onto the mesh" : " onto " + std::to_string(j)));
-      const bool refused =
-          !d.IsOrbitPoint(g) ||
-          (!ontoMesh && (!d.IsOrbitPoint(j) || d.OrbitStart(g) == d.OrbitStart(j)));
-      const auto redirect = [&] {
-        if (ontoMesh) {
-          d.SnapOrbitToMesh(g);
-        } else {
-          d.MergePointOrbits(g, j);
-        }
-      };
-      if (refused) {
-        Refusable(true, "a grab", redirect);
-      } else {
-        redirect();
-        d.DeletePointOrbit(g);
-        d.RemoveDegenerateLines();
-      }
+      // A click on a point of the grabbed orbit itself snaps it too; a click on a single
+      // point leaves the grab waiting.
+      const bool refused = !d.IsOrbitPoint(g) || (!ontoMesh && j >= 0 && !d.IsOrbitPoint(j));
+      Selection s;
+      s.grabMode = 1;
+      s.grabbedPoint = g;
+      Refusable(refused, "a grab", [&] { CompleteGrab(d, s, j); });
     } else if (op < 31) {
       const std::int32_t g = UserPoint();
       const std::int32_t j = UserPoint();
@@ -337,15 +378,12 @@ class RandomEditor {
       Remember(
           d.AppendFaceColor(std::uint8_t(rng_()), std::uint8_t(rng_()), std::uint8_t(rng_()), 255));
     } else if (op < 70) {
-      // The Faces dialog: clear the face's triangles, then delete it.
+      // The Faces dialog's Delete Face: the face's triangles, then the face.
       const std::int32_t f = AnyFace();
       Note("delete face " + std::to_string(f));
-      if (d.IsFaceIndex(f)) {
-        d.DeleteTrianglesOfFace(f);
-        d.DeleteFace(f);
-      } else {
-        Refusable(true, "DeleteFace", [&] { d.DeleteFace(f); });
-      }
+      Selection s;
+      s.currentFace = f;
+      Refusable(!d.IsFaceIndex(f), "Delete Face", [&] { DeleteCurrentFace(d, s); });
     } else if (op < 71) {
       const std::int32_t a = AnyFace(), b = AnyFace();
       Note("RenumberFace(" + std::to_string(a) + ", " + std::to_string(b) + ")");
@@ -353,18 +391,16 @@ class RandomEditor {
     } else if (op < 74) {
       const std::int32_t f = AnyFace();
       Note("RaiseCurrentFace(" + std::to_string(f) + ")");
-      Refusable(!d.IsFaceIndex(f), "RaiseCurrentFace", [&] { Remember(d.RaiseCurrentFace(f)); });
+      Selection s;
+      s.currentFace = f;
+      Refusable(!d.IsFaceIndex(f), "RaiseCurrentFace", [&] { Remember(RaiseSelectedFace(d, s)); });
     } else if (op < 86) {
       Walk();
     } else if (op < 88) {
       const bool octahedral = Chance(0.5);
       Note(octahedral ? "New octahedral" : "New icosahedral");
-      if (octahedral) {
-        d.InitOctahedral();
-      } else {
-        d.InitIcosahedral();
-      }
-      d.ClearTiling();
+      Selection s;
+      NewTiling(d, s, octahedral ? kOctahedral : kIcosahedral);
       wholeBlocks_ = true;
     } else if (op < 93) {
       SaveAndLoad();
@@ -430,8 +466,12 @@ class RandomEditor {
         Note(std::string(hull ? "hull fill from " : "tessellation fill from ") + start);
         const std::string before = Fingerprint(d);
         const std::int32_t triangles = d.triangleCount;
-        const FillStatus status = hull ? FillRegionByHull(d, line, point, face)
-                                       : FillRegionByTessellation(d, line, point, face);
+        Selection s;
+        s.selectedLine = line;
+        s.selectedPoint = point;
+        s.currentFace = face;
+        const FillStatus status =
+            FillSelectedRegion(d, s, hull ? FillMethod::Hull : FillMethod::Tessellation);
         if (status != FillStatus::Filled) {
           ExpectUnchanged(before, "a fill that did not fill");
         } else {
@@ -445,8 +485,8 @@ class RandomEditor {
     }
   }
 
-  // Save, then load the file as the Load command does (clear, read): the stored part of the
-  // document comes back bit for bit.
+  // Save, then load the file through the Load command: the stored part of the document comes
+  // back bit for bit.
   void SaveAndLoad() {
     TilingDocument& d = D();
     Note("save and load");
@@ -454,8 +494,8 @@ class RandomEditor {
     std::string reason;
     ASSERT_EQ(WriteTiling(d, path, &reason), 1) << reason;
     const std::string stored = StoredPart(d);
-    d.ClearTiling();
-    ASSERT_EQ(ReadTiling(d, path, &reason), 1) << reason << "\nlast steps:\n" << History();
+    Selection s;
+    ASSERT_EQ(LoadTiling(d, s, path, &reason), 1) << reason << "\nlast steps:\n" << History();
     EXPECT_TRUE(StoredPart(d) == stored) << "a save and load changed the tiling";
   }
 
@@ -471,8 +511,8 @@ class RandomEditor {
     const std::string path = folder_.File("other.til");
     std::string reason;
     ASSERT_EQ(WriteTiling(other.D(), path, &reason), 1) << reason;
-    D().ClearTiling();
-    ASSERT_EQ(ReadTiling(D(), path, &reason), 1) << reason;
+    Selection s;
+    ASSERT_EQ(LoadTiling(D(), s, path, &reason), 1) << reason;
     EXPECT_TRUE(StoredPart(D()) == StoredPart(other.D()));
     wholeBlocks_ = other.wholeBlocks_;
   }
@@ -516,6 +556,10 @@ class RandomEditor {
   const SaveFolder& folder_;
   std::unique_ptr<TilingDocument> document_;
   std::vector<std::int32_t> remembered_;
+  // A small budget, so that dropping the oldest steps is exercised too.
+  EditHistory edits_{std::size_t(8) << 20};
+  std::vector<std::string> undoPrints_;
+  std::vector<std::string> redoPrints_;
   std::deque<std::string> history_;
   bool wholeBlocks_ = true;
   bool nested_ = false;
