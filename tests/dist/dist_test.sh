@@ -168,6 +168,9 @@ case "$check" in
         fail "$program --version from the installed package"
       [[ "$said" == "$program $version" ]] || fail "$program --version says '$said'"
     done
+    usage="$(env -u DISPLAY -u WAYLAND_DISPLAY "$root/usr/bin/orvalis" --help)" ||
+      fail "orvalis --help from the installed package"
+    [[ "$usage" == "Usage: orvalis [options] [FILE]"* ]] || fail "orvalis --help says '$usage'"
     ;;
 
   *)
