@@ -25,6 +25,7 @@ void DescribeCommandLine(QCommandLineParser& parser) {
 int main(int argc, char** argv) {
   QApplication::setApplicationName("orvalis");
   QApplication::setApplicationVersion(ORVALIS_VERSION);
+  // The installed desktop entry (dist/): desktops match the window to it and to its icon.
   QApplication::setDesktopFileName("org.orvalis.Orvalis");
 
   // --help and --version are answered before the application connects to a display, so

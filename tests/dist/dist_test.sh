@@ -5,7 +5,8 @@
 #   dist_test.sh install   BUILD STAGE         installs BUILD into STAGE/usr
 #   dist_test.sh desktop   STAGE               desktop-file-validate, and what the entry names
 #   dist_test.sh appstream STAGE               appstreamcli validate --no-net
-#   dist_test.sh mime      STAGE WRITE_TILING  xdg-mime knows a saved tiling, with and
+#   dist_test.sh mime      BUILD WRITE_TILING  installs BUILD into a prefix of its own, where
+#                                              xdg-mime knows a saved tiling, with and
 #                                              without its extension
 #   dist_test.sh man       STAGE               man -l renders both pages without a warning
 #   dist_test.sh package   BUILD STAGE WORK VERSION
@@ -15,6 +16,9 @@
 # A check whose tool is missing exits 77 (ctest: skipped) with a line naming the tool and its
 # Debian package; scripts/setup.sh installs them all.
 set -euo pipefail
+# These checks start many small programs and none of them draws: a GL driver preloaded for
+# the suite's GL tests (the sanitizer run does that) would only slow every start.
+unset LD_PRELOAD
 
 app_id=org.orvalis.Orvalis
 mime_type=application/x-orvalis-tiling
@@ -84,13 +88,12 @@ case "$check" in
     # Outside a desktop session xdg-mime asks File::MimeInfo's mimetype, which reads the
     # shared MIME database; file(1) would not know the type.
     need mimetype libfile-mimeinfo-perl
-    stage="$1" write_tiling="$2"
+    build="$1" write_tiling="$2"
     work="$(mktemp -d)"
     trap 'rm -rf "$work"' EXIT
-    # The database is built in a copy: the staged install stays as the rules left it.
-    share="$work/share"
-    mkdir -p "$share"
-    cp -r "$stage/usr/share/mime" "$share/mime"
+    # An install of its own: the shared staged one stays as the install rules left it.
+    cmake --install "$build" --prefix "$work/usr" > /dev/null
+    share="$work/usr/share"
     update-mime-database "$share/mime"
     "$write_tiling" "$work/star.til"
     cp "$work/star.til" "$work/star"
