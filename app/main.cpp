@@ -1,14 +1,63 @@
-// The Orvalis program: sets up the GL surface format, opens the editor window and runs it.
+// The Orvalis program: reads the command line, sets up the GL surface format, opens the
+// editor window and runs it.
 #include <QApplication>
+#include <QCommandLineParser>
+#include <QIcon>
+#include <QStringList>
 #include <QSurfaceFormat>
+#include <cstdio>
 
 #include "app/gl_format.h"
 #include "app/main_window.h"
+#include "app/program_icon.h"
+
+namespace {
+
+void DescribeCommandLine(QCommandLineParser& parser) {
+  parser.setApplicationDescription("Orvalis: an editor for symmetric tilings of the sphere.");
+  parser.addHelpOption();
+  parser.addVersionOption();
+  parser.addPositionalArgument("FILE", "A tiling file (.til) to open.", "[FILE]");
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
+  QApplication::setApplicationName("orvalis");
+  QApplication::setApplicationVersion(ORVALIS_VERSION);
+  // The installed desktop entry (dist/): desktops match the window to it and to its icon.
+  QApplication::setDesktopFileName("org.orvalis.Orvalis");
+
+  // --help and --version are answered before the application connects to a display, so
+  // they work on a terminal without one. A command line this first look cannot read (say,
+  // with the toolkit's own options such as -platform) is read again once the application
+  // has taken those options out.
+  {
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+      arguments << QString::fromLocal8Bit(argv[i]);
+    QCommandLineParser early;
+    DescribeCommandLine(early);
+    if (early.parse(arguments)) {
+      if (early.isSet("help")) {
+        // Without an application object the parser cannot know the program's name.
+        const QString help = early.helpText().replace("<executable_name>", "orvalis");
+        std::fputs(qPrintable(help), stdout);
+        return std::fflush(stdout) == 0 ? 0 : 1;
+      }
+      if (early.isSet("version")) early.showVersion();
+    }
+  }
+
   // Before any window exists, so that every GL surface of the program gets this format.
   QSurfaceFormat::setDefaultFormat(orvalis::SurfaceFormatFor(orvalis::PixelFormatRequest{}));
   QApplication application(argc, argv);
+  QApplication::setWindowIcon(orvalis::ProgramIcon());
+  QCommandLineParser parser;
+  DescribeCommandLine(parser);
+  parser.process(application);
+  // The FILE argument is accepted, for the desktop entry's "orvalis %f", but not opened yet.
+
   orvalis::MainWindow window;
   window.show();
   return application.exec();

@@ -1,4 +1,4 @@
-// The program's icon: a shaded sphere with a symmetric pattern, drawn at run time.
+// The program icon: a shaded sphere crossed by three great circles, in sizes 16 to 256.
 #pragma once
 
 #include <QIcon>

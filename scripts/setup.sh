@@ -8,6 +8,11 @@ packages=(
   libglu1-mesa-dev libgl1-mesa-dri
   xvfb xauth
   libgtest-dev libbenchmark-dev
+  # The icon's PNG sizes are rendered from its SVG at build time.
+  librsvg2-bin
+  # The checks of the installed program and of its Debian package.
+  desktop-file-utils appstream shared-mime-info xdg-utils libfile-mimeinfo-perl man-db file
+  lintian dpkg-dev
 )
 # Extra packages for the sanitizer, fuzzing and comparison builds, when asked for.
 if [[ "${ORVALIS_SETUP_EXTRA:-}" == *fuzz* ]]; then packages+=(clang libclang-rt-14-dev); fi

@@ -22,7 +22,8 @@ constexpr const char* kUsage =
     "OUTPUT.slf is neither created nor changed).\n"
     "\n"
     "Options:\n"
-    "  --help   show this text and exit\n";
+    "  --help     show this text and exit\n"
+    "  --version  show the program's version and exit\n";
 
 int Refuse(const std::string& message) {
   std::fprintf(stderr, "orvalis-convert: %s\n", message.c_str());
@@ -34,6 +35,10 @@ int Refuse(const std::string& message) {
 int main(int argc, char** argv) {
   if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {
     std::fputs(kUsage, stdout);
+    return std::fflush(stdout) == 0 ? 0 : 1;
+  }
+  if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
+    std::fputs("orvalis-convert " ORVALIS_VERSION "\n", stdout);
     return std::fflush(stdout) == 0 ? 0 : 1;
   }
   if (argc != 3) {

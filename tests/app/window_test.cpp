@@ -17,6 +17,7 @@
 #include "app/dialogs.h"
 #include "app/gl_format.h"
 #include "app/main_window.h"
+#include "app/program_icon.h"
 #include "app/view_widget.h"
 
 namespace orvalis {
@@ -67,6 +68,7 @@ class WindowTest : public QObject {
   void DragsOnTheView();
   void SymmetryDialogChoices();
   void AboutBoxOpens();
+  void ProgramIconSizes();
   void ExitClosesTheWindow();
   void SurfaceFormatRequest();
   void KeyCodes();
@@ -280,6 +282,19 @@ void WindowTest::AboutBoxOpens() {
   QCOMPARE(title, QString("About Orvalis"));
   QCOMPARE(firstLine, QString("Orvalis Version 1.0"));
   QVERIFY(sawOk);
+}
+
+void WindowTest::ProgramIconSizes() {
+  // The sizes rendered from the icon drawing at build time are linked into the program: a
+  // size missing from its resources would leave the window's icon blank without a word.
+  const QIcon icon = ProgramIcon();
+  for (int size : {16, 24, 32, 48, 64, 128, 256}) {
+    const QImage image(QString(":/icons/%1.png").arg(size));
+    QCOMPARE(image.size(), QSize(size, size));
+    QCOMPARE(qAlpha(image.pixel(size / 2, size / 2)), 255);
+    QCOMPARE(qAlpha(image.pixel(0, 0)), 0);
+    QVERIFY(icon.availableSizes().contains(QSize(size, size)));
+  }
 }
 
 void WindowTest::ExitClosesTheWindow() {

@@ -131,6 +131,11 @@ TEST(ConvertTest, HelpAndUsage) {
   EXPECT_TRUE(help.out.starts_with("Usage: orvalis-convert INPUT.til OUTPUT.slf\n")) << help.out;
   EXPECT_EQ(help.err, "");
 
+  const ConverterRun version = RunConverter(folder, {"--version"});
+  EXPECT_EQ(version.status, 0);
+  EXPECT_EQ(version.out, "orvalis-convert " ORVALIS_VERSION "\n");
+  EXPECT_EQ(version.err, "");
+
   for (const std::vector<std::string>& arguments :
        {std::vector<std::string>{}, {"only-one.til"}, {"a.til", "b.slf", "c"}}) {
     SCOPED_TRACE(arguments.size());
