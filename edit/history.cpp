@@ -113,36 +113,31 @@ const std::string& EditHistory::RedoName() const {
   return redo_.empty() ? kNoName : redo_.back().name;
 }
 
-bool EditHistory::Undo(TilingDocument& document) {
+// The step on top of from goes back into the document, the document's state into the step,
+// and the step onto to.
+bool EditHistory::Swap(TilingDocument& document, std::deque<Step>& from, std::deque<Step>& to,
+                       bool undo) {
   if (open_) End(document);
-  if (undo_.empty()) return false;
-  Step step = std::move(undo_.back());
-  undo_.pop_back();
+  if (from.empty()) return false;
+  Step step = std::move(from.back());
+  from.pop_back();
   DocumentSnapshot current;
   CaptureSnapshot(document, current);
   RestoreSnapshot(document, step.snapshot);
   bytes_ += current.Bytes();
   bytes_ -= step.snapshot.Bytes();
   step.snapshot = std::move(current);
-  revision_ = step.before;
-  redo_.push_back(std::move(step));
+  revision_ = undo ? step.before : step.after;
+  to.push_back(std::move(step));
   return true;
 }
 
+bool EditHistory::Undo(TilingDocument& document) {
+  return Swap(document, undo_, redo_, true);
+}
+
 bool EditHistory::Redo(TilingDocument& document) {
-  if (open_) End(document);
-  if (redo_.empty()) return false;
-  Step step = std::move(redo_.back());
-  redo_.pop_back();
-  DocumentSnapshot current;
-  CaptureSnapshot(document, current);
-  RestoreSnapshot(document, step.snapshot);
-  bytes_ += current.Bytes();
-  bytes_ -= step.snapshot.Bytes();
-  step.snapshot = std::move(current);
-  revision_ = step.after;
-  undo_.push_back(std::move(step));
-  return true;
+  return Swap(document, redo_, undo_, false);
 }
 
 void EditHistory::Clear() {

@@ -99,6 +99,7 @@ class EditHistory {
     std::uint64_t after = 0;
   };
   void DropBeyondBudget();
+  bool Swap(TilingDocument& document, std::deque<Step>& from, std::deque<Step>& to, bool undo);
 
   std::size_t budget_;
   std::deque<Step> undo_;

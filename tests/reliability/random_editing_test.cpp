@@ -117,7 +117,7 @@ class RandomEditor {
       if (pick < 5) {
         Undo();
       } else if (pick < 8) {
-        Redo();
+        Undo(true);
       } else {
         RecordedStep();
       }
@@ -144,30 +144,21 @@ class RandomEditor {
       undoPrints_.erase(undoPrints_.begin());
   }
 
-  void Undo() {
-    Note("Undo");
+  // Undo (or Redo): the document must come back as it was before (or after) the step.
+  void Undo(bool redo = false) {
+    Note(redo ? "Redo" : "Undo");
+    std::vector<std::string>& from = redo ? redoPrints_ : undoPrints_;
+    std::vector<std::string>& to = redo ? undoPrints_ : redoPrints_;
     const std::string now = Fingerprint(D());
-    const bool undone = edits_.Undo(D());
-    ASSERT_EQ(undone, !undoPrints_.empty()) << History();
-    if (!undone) return;
-    EXPECT_TRUE(Fingerprint(D()) == undoPrints_.back()) << "Undo did not restore the document\n"
-                                                        << History();
-    undoPrints_.pop_back();
-    redoPrints_.push_back(now);
+    const bool done = redo ? edits_.Redo(D()) : edits_.Undo(D());
+    ASSERT_EQ(done, !from.empty()) << History();
+    if (!done) return;
+    EXPECT_TRUE(Fingerprint(D()) == from.back())
+        << (redo ? "Redo" : "Undo") << " did not restore the document\n"
+        << History();
+    from.pop_back();
+    to.push_back(now);
     // The state brought back may have single lines from before the last fresh start.
-    wholeBlocks_ = false;
-  }
-
-  void Redo() {
-    Note("Redo");
-    const std::string now = Fingerprint(D());
-    const bool redone = edits_.Redo(D());
-    ASSERT_EQ(redone, !redoPrints_.empty()) << History();
-    if (!redone) return;
-    EXPECT_TRUE(Fingerprint(D()) == redoPrints_.back()) << "Redo did not restore the document\n"
-                                                        << History();
-    redoPrints_.pop_back();
-    undoPrints_.push_back(now);
     wholeBlocks_ = false;
   }
 
