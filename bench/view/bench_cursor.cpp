@@ -5,8 +5,6 @@
 // reports it per move and as a share of one core. With --redraw each move also nudges one
 // point of the tiling back and forth, so the scene must be drawn again every time, as it was
 // before the view kept its scene: the comparison.
-#include <sys/resource.h>
-
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QMouseEvent>
@@ -22,17 +20,7 @@
 #include "app/main_window.h"
 #include "app/view_widget.h"
 #include "bench/view/full_document.h"
-
-namespace {
-
-double CpuSeconds() {
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
-  return usage.ru_utime.tv_sec + usage.ru_stime.tv_sec +
-         (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) * 1e-6;
-}
-
-}  // namespace
+#include "bench/view/process_cpu.h"
 
 int main(int argc, char** argv) {
   bool redraw = false;
@@ -62,7 +50,7 @@ int main(int argc, char** argv) {
       mover.stop();
       // Let the last frame be drawn before reading the clock.
       QTimer::singleShot(int(1000.0 / rate), [&] {
-        const double cpu = CpuSeconds() - cpuStart;
+        const double cpu = orvalis::ProcessCpuSeconds() - cpuStart;
         const double elapsed = wall.elapsed() * 1e-3;
         const int draws = glView != nullptr ? glView->SceneDrawCount() - drawsBefore : -1;
         std::printf(
@@ -88,7 +76,7 @@ int main(int argc, char** argv) {
   });
   QTimer::singleShot(2000, [&] {  // past start-up and the first frames
     drawsBefore = glView != nullptr ? glView->SceneDrawCount() : 0;
-    cpuStart = CpuSeconds();
+    cpuStart = orvalis::ProcessCpuSeconds();
     wall.start();
     mover.start(int(std::lround(1000.0 / rate)));
   });
