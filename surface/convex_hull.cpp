@@ -426,12 +426,17 @@ void ConvexHull::Reassign(HullVertex* q) {
 
 // Gives every waiting vertex the first face it sees, once the hull has volume.
 void ConvexHull::AssignConflicts() {
+  HullFace* f = faces_;
+  do {
+    f->conflicts = nullptr;
+    f = f->next;
+  } while (f != faces_);
   HullVertex* v = vertices_;
   do {
     if (!v->mark) {
       v->conflict = nullptr;
       v->nextConflict = nullptr;
-      HullFace* f = faces_;
+      f = faces_;
       do {
         if (FaceSide(f, v) < 0) {
           v->conflict = f;
@@ -460,6 +465,9 @@ HullStatus ConvexHull::AddPoint(std::int32_t vnum, double x, double y, double z)
   v->y = std::int32_t(y * kHullScale);
   v->z = std::int32_t(z * kHullScale);
   v->vnum = vnum;
+  // A vertex added after a construction knows no face it sees: the next construction tests
+  // every face for its first point and then finds the conflicts again.
+  conflictsReady_ = false;
   largestCoordinate_ =
       std::max({largestCoordinate_, std::abs(v->x), std::abs(v->y), std::abs(v->z)});
   return HullStatus::Ok;

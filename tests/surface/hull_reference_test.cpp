@@ -340,6 +340,40 @@ TEST(HullReferenceTest, SameHullForLargeInputs) {
   }
 }
 
+// Points added after a construction, then built in by a second one.
+TEST(HullReferenceTest, SameHullWhenPointsComeInTwoBatches) {
+  std::mt19937 random(23u);
+  for (const Family& family : kFamilies) {
+    for (int size : {8, 60, 400}) {
+      SCOPED_TRACE(::testing::Message() << family.name << ", " << size << " points");
+      const std::vector<Point> points = family.make(random, size);
+      const int half = size / 2;
+      HullPicture hull, ref;
+      ConvexHull h;
+      reference::ClearHull();
+      for (int i = 0; i < size; ++i) {
+        h.AddPoint(i, points[i].x, points[i].y, points[i].z);
+        reference::AddHullPoint(i, points[i].x, points[i].y, points[i].z);
+        if (i + 1 == half) {
+          hull.statuses.push_back(h.DoubleTriangle());
+          ref.statuses.push_back(FromReference(reference::DoubleTriangle()));
+          if (hull.statuses.back() != HullStatus::Ok) break;
+          hull.statuses.push_back(h.ConstructHull());
+          ref.statuses.push_back(FromReference(reference::ConstructHull()));
+        }
+      }
+      if (hull.statuses.back() == HullStatus::Ok) {
+        hull.statuses.push_back(h.ConstructHull());
+        ref.statuses.push_back(FromReference(reference::ConstructHull()));
+        Describe(hull, h.Vertices(), h.Edges(), h.Faces());
+        Describe(ref, reference::hullVertices, reference::hullEdges, reference::hullFaces);
+      }
+      reference::ClearHull();
+      ASSERT_TRUE(SameHull(hull, ref));
+    }
+  }
+}
+
 // Both count their records alike, so every allocation limit fails at the same step.
 TEST(HullReferenceTest, SameStatusUnderEveryAllocationLimit) {
   std::mt19937 random(5u);
