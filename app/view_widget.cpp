@@ -1,10 +1,16 @@
 // The editor's view: GL context set-up and painting, and the view's mouse and key events.
 #include "app/view_widget.h"
 
+#include <GL/gl.h>
+
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QOpenGLContext>
+#include <QOpenGLExtraFunctions>
+#include <QOpenGLFramebufferObject>
 #include <QResizeEvent>
+
+#include <algorithm>
 
 #include "app/gl_format.h"
 
@@ -43,10 +49,50 @@ void ViewWidget::initializeGL() {
   connect(glContext, &QOpenGLContext::aboutToBeDestroyed, this, &ViewWidget::ContextLost,
           Qt::UniqueConnection);
   SetFixedGlState();
+  // A new context holds none of the old one's buffers.
+  sceneBuffer_.reset();
+  sceneInputs_.Forget();
 }
 
 void ViewWidget::ContextLost() {
+  ReleaseSceneBuffer();
   if (RenderContext* record = editor_.GetRenderContext()) record->glContext = nullptr;
+}
+
+// The buffer's GL objects belong to the context: they are freed with it current.
+void ViewWidget::ReleaseSceneBuffer() {
+  sceneInputs_.Forget();
+  if (sceneBuffer_ == nullptr) return;
+  if (context() != nullptr && context()->isValid()) {
+    makeCurrent();
+    sceneBuffer_.reset();
+    doneCurrent();
+  } else {
+    sceneBuffer_.reset();
+  }
+}
+
+// Depth and stencil are copied with the colours, so the cursor mark is hidden behind the
+// scene exactly as when drawn in the same pass; that needs the same attachment and samples
+// as the widget's own framebuffer.
+QOpenGLFramebufferObject* ViewWidget::SceneBuffer(int width, int height) {
+  if (width <= 0 || height <= 0 || !QOpenGLFramebufferObject::hasOpenGLFramebufferObjects() ||
+      !QOpenGLFramebufferObject::hasOpenGLFramebufferBlit()) {
+    return nullptr;
+  }
+  if (sceneBuffer_ != nullptr && sceneBuffer_->size() == QSize(width, height)) {
+    return sceneBuffer_.get();
+  }
+  QOpenGLFramebufferObjectFormat format;
+  format.setAttachment(QOpenGLFramebufferObject::CombinedDepthStencil);
+  format.setSamples(std::max(0, this->format().samples()));
+  sceneBuffer_ = std::make_unique<QOpenGLFramebufferObject>(width, height, format);
+  sceneInputs_.Forget();
+  if (!sceneBuffer_->isValid()) {
+    sceneBuffer_.reset();
+    return nullptr;
+  }
+  return sceneBuffer_.get();
 }
 
 // Qt has set the viewport to the framebuffer size before this; the projection's aspect
@@ -63,7 +109,32 @@ void ViewWidget::paintGL() {
     framebufferRecorded_ = true;
   }
   LoadCamera(editor_.GetCamera());
-  renderer_.RenderScene(editor_.Document(), editor_.Scene());
+  const TilingDocument& document = editor_.Document();
+  const SceneState state = editor_.Scene();
+  // Qt has set the viewport to the whole framebuffer.
+  GLint viewport[4] = {};
+  glGetIntegerv(GL_VIEWPORT, viewport);
+  const int width = viewport[2], height = viewport[3];
+  QOpenGLFramebufferObject* buffer = SceneBuffer(width, height);
+  if (buffer == nullptr) {
+    renderer_.RenderScene(document, state);
+    ++sceneDrawCount_;
+    return;
+  }
+  QOpenGLExtraFunctions* gl = context()->extraFunctions();
+  if (!sceneInputs_.Matches(document, state, editor_.GetCamera(), renderer_.path, width, height)) {
+    gl->glBindFramebuffer(GL_FRAMEBUFFER, buffer->handle());
+    renderer_.RenderScene(document, WithoutCursor(state));
+    sceneInputs_.Capture(document, state, editor_.GetCamera(), renderer_.path, width, height);
+    ++sceneDrawCount_;
+  }
+  gl->glBindFramebuffer(GL_READ_FRAMEBUFFER, buffer->handle());
+  gl->glBindFramebuffer(GL_DRAW_FRAMEBUFFER, defaultFramebufferObject());
+  gl->glBlitFramebuffer(0, 0, width, height, 0, 0, width, height,
+                        GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT,
+                        GL_NEAREST);
+  gl->glBindFramebuffer(GL_FRAMEBUFFER, defaultFramebufferObject());
+  if (state.cursorHit) renderer_.DrawCursor(state.cursorPoint);
 }
 
 ViewEvents::ViewEvents(Editor& editor, QWidget* view, std::function<void(const Changes&)> apply)

@@ -6,9 +6,13 @@
 #include <QOpenGLWidget>
 
 #include <functional>
+#include <memory>
 
 #include "app/editor.h"
 #include "view/scene.h"
+#include "view/scene_inputs.h"
+
+class QOpenGLFramebufferObject;
 
 namespace orvalis {
 
@@ -17,7 +21,10 @@ namespace orvalis {
 bool OpenGlAvailable();
 
 // Draws the editor's document. It repaints on demand, after every event that changed the
-// picture and never on a timer, so an idle editor uses no processor time.
+// picture and never on a timer, so an idle editor uses no processor time. The scene (all
+// but the cursor mark) is drawn into an off-screen buffer whenever its inputs change; a
+// frame whose scene stands, such as one after a mere cursor move, copies that buffer to the
+// screen and draws only the cursor mark over it.
 class ViewWidget : public QOpenGLWidget {
   Q_OBJECT
 
@@ -28,6 +35,8 @@ class ViewWidget : public QOpenGLWidget {
   // True once a GL context exists for the view.
   bool HasGl() const;
   SceneRenderer& Renderer() { return renderer_; }
+  // How many times the scene has been drawn, for tests and measurements.
+  int SceneDrawCount() const { return sceneDrawCount_; }
 
  protected:
   void initializeGL() override;
@@ -36,10 +45,17 @@ class ViewWidget : public QOpenGLWidget {
 
  private:
   void ContextLost();
+  // The off-screen buffer for a frame of width × height, made on first use; null when the
+  // GL cannot copy between framebuffers (the scene is then drawn on every frame).
+  QOpenGLFramebufferObject* SceneBuffer(int width, int height);
+  void ReleaseSceneBuffer();
 
   Editor& editor_;
   SceneRenderer renderer_;
   bool framebufferRecorded_ = false;
+  std::unique_ptr<QOpenGLFramebufferObject> sceneBuffer_;
+  SceneInputs sceneInputs_;  // what the scene in sceneBuffer_ was drawn from
+  int sceneDrawCount_ = 0;
 };
 
 // Turns the resize, mouse-move, left-button and key events of the view (the GL widget or its

@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
+#include <vector>
 
 #include "surface/convex_hull.h"
 
@@ -142,81 +144,93 @@ FillStatus FromHullStatus(HullStatus status) {
   }
 }
 
-// Builds the hull of the walk's points and the centre and decides which faces to keep
-// (keep 2 kept, 1 undecided, 0 dropped). The hull lists are left for the caller to clear.
-HullStatus BuildRegionHull(const TilingDocument& document, const std::int32_t* points,
-                           int pointCount, const std::int32_t* stepLines,
-                           const std::int32_t* stepReversed, int stepCount) {
-  ClearHull();
+// Builds the hull of the walk's points and the centre and decides which faces to keep.
+HullStatus BuildRegionHull(ConvexHull& hull, const TilingDocument& document,
+                           const std::int32_t* points, int pointCount,
+                           const std::int32_t* stepLines, const std::int32_t* stepReversed,
+                           int stepCount) {
+  hull.Clear();
   for (int i = 0; i < pointCount; ++i) {
     const Vector3& b = document.Point(points[i]).base;
-    HullStatus status = AddHullPoint(points[i], b.x, b.y, b.z);
+    HullStatus status = hull.AddPoint(points[i], b.x, b.y, b.z);
     if (status != HullStatus::Ok) return status;
   }
-  HullStatus status = AddHullPoint(NoIndex, 0.0, 0.0, 0.0);  // the sphere's centre
-  if (status == HullStatus::Ok) status = DoubleTriangle();
-  if (status == HullStatus::Ok) status = ConstructHull();
+  HullStatus status = hull.AddPoint(NoIndex, 0.0, 0.0, 0.0);  // the sphere's centre
+  if (status == HullStatus::Ok) status = hull.DoubleTriangle();
+  if (status == HullStatus::Ok) status = hull.ConstructHull();
   if (status != HullStatus::Ok) return status;
 
-  HullFace* f = hullFaces;
+  HullFace* const faces = hull.Faces();
+  HullFace* f = faces;
   do {
-    f->keep = HasCorner(f, NoIndex) ? 0 : 1;
+    f->keep = HasCorner(f, NoIndex) ? HullKeep::Dropped : HullKeep::Undecided;
     f = f->next;
-  } while (f != hullFaces);
+  } while (f != faces);
 
   // A boundary step d → e has the region on its right: a counter-clockwise face on that
-  // side runs the edge as e → d, one on the other side as d → e.
+  // side runs the edge as e → d and is kept, one on the other side runs it as d → e and is
+  // dropped unless some other step keeps it. A face at the centre is never kept.
+  std::vector<std::pair<std::int32_t, std::int32_t>> steps;
+  steps.reserve(std::size_t(stepCount));
   for (int j = 0; j < stepCount; ++j) {
     const TileLine& l = document.lines[stepLines[j]];
-    const std::int32_t d = stepReversed[j] ? l.end1 : l.end0;
-    const std::int32_t e = stepReversed[j] ? l.end0 : l.end1;
-    f = hullFaces;
-    do {
-      if (!HasCorner(f, NoIndex)) {  // a face at the centre is never kept
-        for (int i = 0; i < 3; ++i) {
-          if (f->vert[i]->vnum != d) continue;
-          if (f->vert[(i + 2) % 3]->vnum == e) {
-            f->keep = 2;
-          } else if (f->vert[(i + 1) % 3]->vnum == e && f->keep == 1) {
-            f->keep = 0;
-          }
-        }
-      }
-      f = f->next;
-    } while (f != hullFaces);
+    steps.emplace_back(stepReversed[j] ? l.end1 : l.end0, stepReversed[j] ? l.end0 : l.end1);
   }
+  std::sort(steps.begin(), steps.end());
+  auto isStep = [&](std::int32_t d, std::int32_t e) {
+    return std::binary_search(steps.begin(), steps.end(), std::make_pair(d, e));
+  };
+  f = faces;
+  do {
+    if (f->keep == HullKeep::Undecided) {
+      bool kept = false, dropped = false;
+      for (int i = 0; i < 3; ++i) {
+        const std::int32_t d = f->vert[i]->vnum;
+        kept = kept || isStep(d, f->vert[(i + 2) % 3]->vnum);
+        dropped = dropped || isStep(d, f->vert[(i + 1) % 3]->vnum);
+      }
+      if (kept) {
+        f->keep = HullKeep::Kept;
+      } else if (dropped) {
+        f->keep = HullKeep::Dropped;
+      }
+    }
+    f = f->next;
+  } while (f != faces);
 
   // Spread the decisions to undecided faces with neighbours of one kind only; a change is
   // seen by the faces visited after it in the same pass.
   bool changed = true;
   while (changed) {
     changed = false;
-    f = hullFaces;
+    f = faces;
     do {
-      if (f->keep == 1) {
-        int lo = 2, hi = 0;
+      if (f->keep == HullKeep::Undecided) {
+        HullKeep lo = HullKeep::Kept, hi = HullKeep::Dropped;
         for (const HullEdge* edge : f->edges) {
-          const int k = OtherFace(edge, f)->keep;
+          const HullKeep k = OtherFace(edge, f)->keep;
           lo = std::min(lo, k);
           hi = std::max(hi, k);
         }
-        if (lo >= 1 && hi == 2) {
-          f->keep = 2;
+        if (lo >= HullKeep::Undecided && hi == HullKeep::Kept) {
+          f->keep = HullKeep::Kept;
           changed = true;
-        } else if (lo == 0 && hi <= 1) {
-          f->keep = 0;
+        } else if (lo == HullKeep::Dropped && hi <= HullKeep::Undecided) {
+          f->keep = HullKeep::Dropped;
           changed = true;
         }
       }
       f = f->next;
-    } while (f != hullFaces);
+    } while (f != faces);
   }
   return HullStatus::Ok;
 }
 
-}  // namespace
-
-std::int32_t WalkNextLine(const TilingDocument& document, std::int32_t& line, std::int32_t& point) {
+// One walk step: the candidates are the lines `lines` yields (each a line index, in
+// ascending order, every line at the pivot among them).
+template <typename ForEachCandidate>
+std::int32_t WalkStep(const TilingDocument& document, std::int32_t& line, std::int32_t& point,
+                      ForEachCandidate forEachCandidate) {
   if (!document.IsLineIndex(line) || !document.IsPointIndex(point)) return NoIndex;
   const TileLine& current = document.lines[line];
   const std::int32_t pivot = point == current.end0 ? current.end1 : current.end0;
@@ -228,8 +242,8 @@ std::int32_t WalkNextLine(const TilingDocument& document, std::int32_t& line, st
   std::int32_t best = NoIndex;
   // A way back of no length gives no angle to measure from: no candidate is taken then.
   if (u.Normalize() != 0.0) {
-    for (std::int32_t i = 0; i < document.lineCount; ++i) {
-      if (i == line) continue;
+    forEachCandidate(pivot, [&](std::int32_t i) {
+      if (i == line) return;
       const TileLine& candidate = document.lines[i];
       std::int32_t far;
       if (candidate.end0 == pivot) {
@@ -237,11 +251,11 @@ std::int32_t WalkNextLine(const TilingDocument& document, std::int32_t& line, st
       } else if (candidate.end1 == pivot) {
         far = candidate.end0;
       } else {
-        continue;
+        return;
       }
-      if (!document.IsPointIndex(far)) continue;
+      if (!document.IsPointIndex(far)) return;
       Vector3 v = Difference(document.Point(far).base, o);
-      if (v.Normalize() == 0.0) continue;  // far end on the pivot: no direction, no angle
+      if (v.Normalize() == 0.0) return;  // far end on the pivot: no direction, no angle
 
       Vector3 w = u;
       w.Cross(v);
@@ -263,11 +277,57 @@ std::int32_t WalkNextLine(const TilingDocument& document, std::int32_t& line, st
         bestAngle = angle;
         best = i;
       }
-    }
+    });
   }
   point = pivot;
   if (best != NoIndex) line = best;
   return best;
+}
+
+}  // namespace
+
+std::int32_t WalkNextLine(const TilingDocument& document, std::int32_t& line, std::int32_t& point) {
+  return WalkStep(document, line, point, [&](std::int32_t, auto&& visit) {
+    for (std::int32_t i = 0; i < document.lineCount; ++i)
+      visit(i);
+  });
+}
+
+// A counting sort of the line ends by point: count each point's lines, turn the counts
+// into bucket ends, then place the lines from the last down so each bucket ascends.
+PointLines::PointLines(const TilingDocument& document) : first_(-document.meshPointCount) {
+  const std::size_t points = std::size_t(document.pointCount - first_);
+  start_.assign(points + 1, 0);
+  const std::int32_t first = first_, last = document.pointCount;
+  auto known = [first, last](std::int32_t p) { return p >= first && p < last; };
+  std::int32_t* const count = start_.data() - first;
+  for (std::int32_t i = 0; i < document.lineCount; ++i) {
+    const TileLine& l = document.lines[i];
+    if (known(l.end0)) ++count[l.end0];
+    if (l.end1 != l.end0 && known(l.end1)) ++count[l.end1];
+  }
+  for (std::size_t p = 1; p <= points; ++p)
+    start_[p] += start_[p - 1];
+  lines_.resize(std::size_t(start_[points]));
+  for (std::int32_t i = document.lineCount - 1; i >= 0; --i) {
+    const TileLine& l = document.lines[i];
+    if (known(l.end0)) lines_[--count[l.end0]] = i;
+    if (l.end1 != l.end0 && known(l.end1)) lines_[--count[l.end1]] = i;
+  }
+}
+
+std::span<const std::int32_t> PointLines::At(std::int32_t point) const {
+  if (point < first_ || point - first_ >= std::int32_t(start_.size()) - 1) return {};
+  const std::size_t p = std::size_t(point - first_);
+  return std::span<const std::int32_t>(lines_.data() + start_[p], start_[p + 1] - start_[p]);
+}
+
+std::int32_t WalkNextLine(const TilingDocument& document, const PointLines& index,
+                          std::int32_t& line, std::int32_t& point) {
+  return WalkStep(document, line, point, [&](std::int32_t pivot, auto&& visit) {
+    for (std::int32_t i : index.At(pivot))
+      visit(i);
+  });
 }
 
 std::int32_t AppendWalkTriangle(TilingDocument& document, std::int32_t& line, std::int32_t& point) {
@@ -305,18 +365,19 @@ FillStatus FillRegionByTessellation(TilingDocument& document, std::int32_t line,
   // reaches it; the corners stay in place until the tessellator is done.
   TessCorner corners[kMaxTessellationSteps + 1];
   int cornerCount = 0;
+  const PointLines index(document);
   std::int32_t l = line, p = point;
   auto handOver = [&] {
     const Vector3& b = document.Point(p).base;
     corners[cornerCount++] = {{b.x, b.y, b.z}, p};
   };
   handOver();
-  WalkNextLine(document, l, p);
+  WalkNextLine(document, index, l, p);
   int steps = 1;
   while (l != line || p != point) {
     if (steps == kMaxTessellationSteps) return FillStatus::WalkNotClosed;
     handOver();
-    WalkNextLine(document, l, p);
+    WalkNextLine(document, index, l, p);
     ++steps;
   }
 
@@ -356,27 +417,31 @@ FillStatus FillRegionByTessellation(TilingDocument& document, std::int32_t line,
 
 FillStatus FillRegionByHull(TilingDocument& document, std::int32_t line, std::int32_t point,
                             std::int32_t face) {
+  ConvexHull hull;
+  return FillRegionByHullWith(hull, document, line, point, face);
+}
+
+FillStatus FillRegionByHullWith(ConvexHull& hull, TilingDocument& document, std::int32_t line,
+                                std::int32_t point, std::int32_t face) {
   if (!IsWalkState(document, line, point) || face < 0 || face >= kMaxFaces) {
     return FillStatus::InvalidStart;
   }
+  // Each step's line, its direction (1: from end1 to end0) and its starting point, recorded
+  // as the walk goes round.
+  std::int32_t stepLines[kMaxHullFillSteps];
+  std::int32_t stepReversed[kMaxHullFillSteps];
+  std::int32_t stepPoints[kMaxHullFillSteps];
+  const PointLines index(document);
   int steps = 0;
   std::int32_t l = line, p = point;
   do {
     if (steps == kMaxHullFillSteps) return FillStatus::WalkNotClosed;
-    WalkNextLine(document, l, p);
+    stepLines[steps] = l;
+    stepReversed[steps] = p != document.lines[l].end0 ? 1 : 0;
+    stepPoints[steps] = p;
+    WalkNextLine(document, index, l, p);
     ++steps;
   } while (l != line || p != point);
-
-  // Each step's line, its direction (1: from end1 to end0) and its starting point.
-  std::int32_t stepLines[kMaxHullFillSteps];
-  std::int32_t stepReversed[kMaxHullFillSteps];
-  std::int32_t stepPoints[kMaxHullFillSteps];
-  for (int j = 0; j < steps; ++j) {
-    stepLines[j] = l;
-    stepReversed[j] = p != document.lines[l].end0 ? 1 : 0;
-    stepPoints[j] = p;
-    WalkNextLine(document, l, p);
-  }
 
   // A line walked twice (out and back, into a dead end) is no part of the boundary.
   int boundarySteps = steps;
@@ -395,33 +460,34 @@ FillStatus FillRegionByHull(TilingDocument& document, std::int32_t line, std::in
     }
   }
 
-  const HullStatus hull =
-      BuildRegionHull(document, stepPoints, steps, stepLines, stepReversed, boundarySteps);
-  if (hull != HullStatus::Ok) {
-    ClearHull();
-    return FromHullStatus(hull);
+  const HullStatus status =
+      BuildRegionHull(hull, document, stepPoints, steps, stepLines, stepReversed, boundarySteps);
+  if (status != HullStatus::Ok) {
+    hull.Clear();
+    return FromHullStatus(status);
   }
 
+  HullFace* const faces = hull.Faces();
   int kept = 0;
-  HullFace* f = hullFaces;
+  HullFace* f = faces;
   do {
-    if (f->keep != 0) ++kept;
+    if (f->keep != HullKeep::Dropped) ++kept;
     f = f->next;
-  } while (f != hullFaces);
+  } while (f != faces);
   if (kept > kMaxTriangles - document.triangleCount) {
-    ClearHull();
+    hull.Clear();
     return FillStatus::TableFull;
   }
   // Kept and still undecided faces, in hull order; hull faces are counter-clockwise seen
   // from outside, and so are the triangles.
-  f = hullFaces;
+  f = faces;
   do {
-    if (f->keep != 0) {
+    if (f->keep != HullKeep::Dropped) {
       document.AppendTriangle(f->vert[0]->vnum, f->vert[1]->vnum, f->vert[2]->vnum, face);
     }
     f = f->next;
-  } while (f != hullFaces);
-  ClearHull();
+  } while (f != faces);
+  hull.Clear();
   return FillStatus::Filled;
 }
 

@@ -2,10 +2,14 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
+#include <vector>
 
 #include "model/tiling_document.h"
 
 namespace orvalis {
+
+class ConvexHull;
 
 // Longest closed walks the fills accept, in steps (one step per line walked).
 inline constexpr int kMaxTessellationSteps = 100;
@@ -23,6 +27,26 @@ inline constexpr float kWalkFullTurn = 6.2831855f;
 // dead end. Returns the chosen line, or NoIndex at a dead end. A state that names no line
 // or point is left as it is (NoIndex). Reads only the points' base positions.
 std::int32_t WalkNextLine(const TilingDocument& document, std::int32_t& line, std::int32_t& point);
+
+// The lines at each point of a document, in ascending line order, as they stand when it is
+// built: a walk step then looks only at the lines of its pivot. A line with both ends at one
+// point is listed once there; an end that names no point is not listed.
+class PointLines {
+ public:
+  explicit PointLines(const TilingDocument& document);
+
+  // The lines with an end at point; empty for an index that names no point.
+  std::span<const std::int32_t> At(std::int32_t point) const;
+
+ private:
+  std::int32_t first_ = 0;           // the lowest point index (the first mesh point)
+  std::vector<std::int32_t> start_;  // where each point's lines begin in lines_
+  std::vector<std::int32_t> lines_;
+};
+
+// WalkNextLine with the candidates taken from an index of the document as it is.
+std::int32_t WalkNextLine(const TilingDocument& document, const PointLines& index,
+                          std::int32_t& line, std::int32_t& point);
 
 // The triangle of three walk steps: with p0, p1, p2 the point before, between and after two
 // steps, appends (p0, p2, p1) in face 0, counter-clockwise seen from outside when the region
@@ -60,5 +84,9 @@ FillStatus FillRegionByTessellation(TilingDocument& document, std::int32_t line,
 // face order. Lines walked out and back are not boundary lines.
 FillStatus FillRegionByHull(TilingDocument& document, std::int32_t line, std::int32_t point,
                             std::int32_t face);
+// The same with a hull the caller provides (cleared before and after use), for instance one
+// with an allocation limit.
+FillStatus FillRegionByHullWith(ConvexHull& hull, TilingDocument& document, std::int32_t line,
+                                std::int32_t point, std::int32_t face);
 
 }  // namespace orvalis

@@ -1,8 +1,6 @@
 // Measures the editor's processor use while nothing changes: starts the window, lets it
 // settle, then reads the process's CPU time over a quiet period. With --continuous the view
 // is asked to repaint whenever the event loop is idle, for comparison.
-#include <sys/resource.h>
-
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QSurfaceFormat>
@@ -13,17 +11,7 @@
 
 #include "app/gl_format.h"
 #include "app/main_window.h"
-
-namespace {
-
-double CpuSeconds() {
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
-  return usage.ru_utime.tv_sec + usage.ru_stime.tv_sec +
-         (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) * 1e-6;
-}
-
-}  // namespace
+#include "bench/view/process_cpu.h"
 
 int main(int argc, char** argv) {
   bool continuous = false;
@@ -45,10 +33,10 @@ int main(int argc, char** argv) {
   double cpuStart = 0;
   QElapsedTimer wall;
   QTimer::singleShot(1000, [&] {  // past start-up and the first frames
-    cpuStart = CpuSeconds();
+    cpuStart = orvalis::ProcessCpuSeconds();
     wall.start();
     QTimer::singleShot(seconds * 1000, [&] {
-      const double cpu = CpuSeconds() - cpuStart;
+      const double cpu = orvalis::ProcessCpuSeconds() - cpuStart;
       const double elapsed = wall.elapsed() * 1e-3;
       std::printf("%s: %.3f s CPU in %.3f s, %.1f %% of one core\n",
                   continuous ? "continuous redraw" : "idle", cpu, elapsed, 100.0 * cpu / elapsed);

@@ -8,6 +8,8 @@
 #include <QtTest>
 
 #include <cmath>
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -205,6 +207,7 @@ class RenderTest : public QObject {
   void TrianglesInFaceColoursFrontOnly();
   void CursorOnTheSphere();
   void VertexArraysDrawTheSamePicture();
+  void CursorMovesKeepTheScene();
   void GlStateAndMatricesMatchTheProgram();
 };
 
@@ -507,6 +510,82 @@ void RenderTest::VertexArraysDrawTheSamePicture() {
     }
   }
   QVERIFY(plainPoints > 100 && selectedOrbit > 20 && plainLines > 100);
+}
+
+// The widget's framebuffer as GL holds it, byte for byte.
+std::vector<std::uint8_t> ReadFramebuffer(ViewWidget& widget) {
+  widget.makeCurrent();
+  std::vector<std::uint8_t> pixels(std::size_t(4) * kWidth * kHeight);
+  glReadPixels(0, 0, kWidth, kHeight, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+  widget.doneCurrent();
+  return pixels;
+}
+
+// The frame drawn in one pass straight into the widget's framebuffer, as the view drew every
+// frame before it kept its scene.
+std::vector<std::uint8_t> DrawInOnePass(Scene& scene) {
+  scene.widget->makeCurrent();
+  LoadCamera(scene.editor.GetCamera());
+  scene.widget->Renderer().RenderScene(scene.editor.Document(), scene.editor.Scene());
+  scene.widget->doneCurrent();
+  return ReadFramebuffer(*scene.widget);
+}
+
+// A cursor move only copies the kept scene and draws the mark; any other change draws the
+// scene again. Either way the frame is the one-pass frame to the byte, the mark hidden by
+// the sphere where it goes behind it.
+void RenderTest::CursorMovesKeepTheScene() {
+  Scene scene;
+  QVERIFY(scene.Ready());
+  scene.Turn(LookFromOneOneOne());
+  scene.AddOrbit(Unit(0.3, 0.5, 0.8));
+  scene.AddOrbit(Unit(0.5, 0.2, 0.84));
+  scene.AddOrbit(Unit(0.1, 0.75, 0.65));
+  scene.AddLineBlock(0, 1);
+  const auto edit = [&](const std::function<void(TilingDocument&)>& change) {
+    scene.editor.EditDocument("set-up", change);
+  };
+  edit([](TilingDocument& d) {
+    for (int j = 0; j < d.order; ++j)
+      d.triangles[d.triangleCount++] = TileTriangle{j, d.order + j, 2 * d.order + j, j % 2};
+  });
+  scene.editor.SelectPoint(3);
+  scene.editor.SetCursor(true, Unit(1, 1, 1));
+
+  struct Step {
+    const char* name;
+    std::function<void()> change;
+    bool sceneDrawn;
+  };
+  const Step steps[] = {
+      {"first frame", [] {}, true},
+      {"cursor moves", [&] { scene.editor.SetCursor(true, Unit(1, 0.8, 1.1)); }, false},
+      {"cursor behind the sphere", [&] { scene.editor.SetCursor(true, Unit(-1, -1, -0.5)); },
+       false},
+      {"cursor off the sphere", [&] { scene.editor.SetCursor(false, Vector3{}); }, false},
+      {"cursor back", [&] { scene.editor.SetCursor(true, scene.editor.CursorPoint()); }, false},
+      {"a point moves",
+       [&] { edit([](TilingDocument& d) { d.userPoints[5].position = Unit(0.2, 0.9, 0.4); }); },
+       true},
+      {"a face colour changes",
+       [&] { edit([](TilingDocument& d) {
+               d.faceColors[1] = FaceColor{200, 10, 10, 255};
+             }); },
+       true},
+      {"selection", [&] { scene.editor.SelectLine(2, scene.editor.Document().lines[2].end0); },
+       true},
+      {"view turns", [&] { scene.Turn(Quaternion{}); }, true},
+      {"drawing path", [&] { scene.widget->Renderer().path = DrawPath::kImmediate; }, true},
+      {"cursor moves again", [&] { scene.editor.SetCursor(true, Unit(0.2, 0.3, 1)); }, false},
+  };
+  for (const Step& step : steps) {
+    const int before = scene.widget->SceneDrawCount();
+    step.change();
+    scene.Render();
+    const std::vector<std::uint8_t> kept = ReadFramebuffer(*scene.widget);
+    QVERIFY2((scene.widget->SceneDrawCount() > before) == step.sceneDrawn, step.name);
+    QVERIFY2(kept == DrawInOnePass(scene), step.name);
+  }
 }
 
 void RenderTest::GlStateAndMatricesMatchTheProgram() {

@@ -17,35 +17,25 @@ struct Point {
   double x, y, z;
 };
 
-// Every test starts and ends with empty lists.
-class ConvexHullTest : public ::testing::Test {
- protected:
-  void SetUp() override { ClearHull(); }
-  void TearDown() override {
-    SetHullAllocationLimit(-1);
-    ClearHull();
+void AddAll(ConvexHull& hull, const std::vector<Point>& points) {
+  for (int i = 0; i < int(points.size()); ++i) {
+    ASSERT_EQ(hull.AddPoint(i, points[i].x, points[i].y, points[i].z), HullStatus::Ok);
   }
+}
 
-  static void AddAll(const std::vector<Point>& points) {
-    for (int i = 0; i < int(points.size()); ++i) {
-      ASSERT_EQ(AddHullPoint(i, points[i].x, points[i].y, points[i].z), HullStatus::Ok);
-    }
-  }
+HullStatus Build(ConvexHull& hull, const std::vector<Point>& points) {
+  AddAll(hull, points);
+  HullStatus status = hull.DoubleTriangle();
+  return status == HullStatus::Ok ? hull.ConstructHull() : status;
+}
 
-  static HullStatus Build(const std::vector<Point>& points) {
-    AddAll(points);
-    HullStatus status = DoubleTriangle();
-    return status == HullStatus::Ok ? ConstructHull() : status;
-  }
-};
-
-std::vector<int> VertexNumbers() {
+std::vector<int> VertexNumbers(const ConvexHull& hull) {
   std::vector<int> numbers;
-  if (HullVertex* v = hullVertices) {
+  if (HullVertex* v = hull.Vertices()) {
     do {
       numbers.push_back(v->vnum);
       v = v->next;
-    } while (v != hullVertices);
+    } while (v != hull.Vertices());
   }
   return numbers;
 }
@@ -71,29 +61,29 @@ bool RunsFromTo(const HullFace* f, const HullVertex* u, const HullVertex* v) {
 
 // Checks the invariants of a finished hull: a closed, consistently oriented triangulated
 // surface with every face counter-clockwise seen from outside and no input point beyond it.
-void ExpectValidHull(const std::vector<Point>& inputs) {
-  const int vertexCount = ListLength(hullVertices);
-  const int edgeCount = ListLength(hullEdges);
-  const int faceCount = ListLength(hullFaces);
+void ExpectValidHull(const ConvexHull& hull, const std::vector<Point>& inputs) {
+  const int vertexCount = ListLength(hull.Vertices());
+  const int edgeCount = ListLength(hull.Edges());
+  const int faceCount = ListLength(hull.Faces());
   EXPECT_EQ(vertexCount - edgeCount + faceCount, 2);
   EXPECT_EQ(faceCount, 2 * vertexCount - 4);
   EXPECT_EQ(2 * edgeCount, 3 * faceCount);
 
   double cx = 0, cy = 0, cz = 0;
-  HullVertex* v = hullVertices;
+  HullVertex* v = hull.Vertices();
   do {
     EXPECT_EQ(v->dup, nullptr);
-    EXPECT_EQ(v->active, 0);
+    EXPECT_GT(v->edgeCount, 0);
     cx += v->x;
     cy += v->y;
     cz += v->z;
     v = v->next;
-  } while (v != hullVertices);
+  } while (v != hull.Vertices());
   cx /= vertexCount;
   cy /= vertexCount;
   cz /= vertexCount;
 
-  HullEdge* e = hullEdges;
+  HullEdge* e = hull.Edges();
   do {
     ASSERT_NE(e->adj[0], nullptr);
     ASSERT_NE(e->adj[1], nullptr);
@@ -104,9 +94,9 @@ void ExpectValidHull(const std::vector<Point>& inputs) {
                 (RunsFromTo(e->adj[0], b, a) && RunsFromTo(e->adj[1], a, b)));
     EXPECT_EQ(e->cone, nullptr);
     e = e->next;
-  } while (e != hullEdges);
+  } while (e != hull.Edges());
 
-  HullFace* f = hullFaces;
+  HullFace* f = hull.Faces();
   do {
     const HullVertex* a = f->vert[0];
     const HullVertex* b = f->vert[1];
@@ -128,7 +118,7 @@ void ExpectValidHull(const std::vector<Point>& inputs) {
       EXPECT_LE(double(mx * px + my * py + mz * pz), 1e6);
     }
     f = f->next;
-  } while (f != hullFaces);
+  } while (f != hull.Faces());
 }
 
 std::vector<Point> RandomSpherePoints(int count, unsigned seed) {
@@ -144,29 +134,31 @@ std::vector<Point> RandomSpherePoints(int count, unsigned seed) {
   return points;
 }
 
-TEST_F(ConvexHullTest, ScalingTruncatesTowardZero) {
-  ASSERT_EQ(AddHullPoint(7, 0.9999999, -0.9999999, 1.0), HullStatus::Ok);
-  ASSERT_EQ(AddHullPoint(8, -1.0, 0.0, 1e-7), HullStatus::Ok);
-  ASSERT_NE(hullVertices, nullptr);
-  EXPECT_EQ(hullVertices->vnum, 7);
-  EXPECT_EQ(hullVertices->x, 499999);
-  EXPECT_EQ(hullVertices->y, -499999);
-  EXPECT_EQ(hullVertices->z, 500000);
-  EXPECT_EQ(hullVertices->next->x, -500000);
-  EXPECT_EQ(hullVertices->next->z, 0);
-  EXPECT_EQ(hullVertices->next->next, hullVertices);
-  EXPECT_EQ(hullVertices->prev->vnum, 8);
+TEST(ConvexHullTest, ScalingTruncatesTowardZero) {
+  ConvexHull hull;
+  ASSERT_EQ(hull.AddPoint(7, 0.9999999, -0.9999999, 1.0), HullStatus::Ok);
+  ASSERT_EQ(hull.AddPoint(8, -1.0, 0.0, 1e-7), HullStatus::Ok);
+  ASSERT_NE(hull.Vertices(), nullptr);
+  EXPECT_EQ(hull.Vertices()->vnum, 7);
+  EXPECT_EQ(hull.Vertices()->x, 499999);
+  EXPECT_EQ(hull.Vertices()->y, -499999);
+  EXPECT_EQ(hull.Vertices()->z, 500000);
+  EXPECT_EQ(hull.Vertices()->next->x, -500000);
+  EXPECT_EQ(hull.Vertices()->next->z, 0);
+  EXPECT_EQ(hull.Vertices()->next->next, hull.Vertices());
+  EXPECT_EQ(hull.Vertices()->prev->vnum, 8);
 }
 
-TEST_F(ConvexHullTest, PointsThatCannotBeScaledAreRefused) {
+TEST(ConvexHullTest, PointsThatCannotBeScaledAreRefused) {
+  ConvexHull hull;
   const double inf = std::numeric_limits<double>::infinity();
   const double nan = std::numeric_limits<double>::quiet_NaN();
   const Point bad[] = {{nan, 0, 0}, {0, inf, 0}, {0, 0, -inf}, {5000.0, 0, 0}, {0, 0, -1e300}};
   for (const Point& p : bad) {
     SCOPED_TRACE(p.x + p.y + p.z);
-    EXPECT_EQ(AddHullPoint(1, p.x, p.y, p.z), HullStatus::BadPoint);
+    EXPECT_EQ(hull.AddPoint(1, p.x, p.y, p.z), HullStatus::BadPoint);
   }
-  EXPECT_EQ(hullVertices, nullptr);
+  EXPECT_EQ(hull.Vertices(), nullptr);
 }
 
 struct StartCase {
@@ -178,7 +170,8 @@ struct StartCase {
   std::vector<int> finalVertices;  // list order after ConstructHull
 };
 
-TEST_F(ConvexHullTest, StartingTriangle) {
+TEST(ConvexHullTest, StartingTriangle) {
+  ConvexHull hull;
   const StartCase cases[] = {
       {"no points", {}, HullStatus::Collinear, {}, 0, {}},
       {"one point", {{0.1, 0.2, 0.3}}, HullStatus::Collinear, {}, 0, {}},
@@ -221,27 +214,27 @@ TEST_F(ConvexHullTest, StartingTriangle) {
   };
   for (const StartCase& c : cases) {
     SCOPED_TRACE(c.name);
-    ClearHull();
-    AddAll(c.points);
-    ASSERT_EQ(DoubleTriangle(), c.status);
+    hull.Clear();
+    AddAll(hull, c.points);
+    ASSERT_EQ(hull.DoubleTriangle(), c.status);
     if (c.status != HullStatus::Ok) {
       EXPECT_NE(HullStatusMessage(c.status), nullptr);
       continue;
     }
     std::vector<int> marked;
-    HullVertex* v = hullVertices;
+    HullVertex* v = hull.Vertices();
     do {
       if (v->mark) marked.push_back(v->vnum);
       v = v->next;
-    } while (v != hullVertices);
+    } while (v != hull.Vertices());
     std::sort(marked.begin(), marked.end());
     EXPECT_EQ(marked, c.marked);
-    EXPECT_EQ(hullVertices->vnum, c.head);
-    EXPECT_EQ(ListLength(hullFaces), 2);
-    EXPECT_EQ(ListLength(hullEdges), 3);
-    ASSERT_EQ(ConstructHull(), HullStatus::Ok);
-    EXPECT_EQ(VertexNumbers(), c.finalVertices);
-    ExpectValidHull(c.points);
+    EXPECT_EQ(hull.Vertices()->vnum, c.head);
+    EXPECT_EQ(ListLength(hull.Faces()), 2);
+    EXPECT_EQ(ListLength(hull.Edges()), 3);
+    ASSERT_EQ(hull.ConstructHull(), HullStatus::Ok);
+    EXPECT_EQ(VertexNumbers(hull), c.finalVertices);
+    ExpectValidHull(hull, c.points);
   }
   EXPECT_STREQ(HullStatusMessage(HullStatus::Collinear),
                "DoubleTriangle:  All points are Collinear!\n");
@@ -250,26 +243,28 @@ TEST_F(ConvexHullTest, StartingTriangle) {
   EXPECT_STREQ(HullStatusMessage(HullStatus::OutOfMemory), "Out of Memory!\n");
 }
 
-TEST_F(ConvexHullTest, RandomSpherePointsAreAllOnTheHull) {
+TEST(ConvexHullTest, RandomSpherePointsAreAllOnTheHull) {
+  ConvexHull hull;
   for (int count : {4, 5, 12, 60, 301}) {
     SCOPED_TRACE(count);
-    ClearHull();
+    hull.Clear();
     const std::vector<Point> points = RandomSpherePoints(count, 1234u + count);
-    ASSERT_EQ(Build(points), HullStatus::Ok);
-    EXPECT_EQ(ListLength(hullVertices), count);
-    ExpectValidHull(points);
+    ASSERT_EQ(Build(hull, points), HullStatus::Ok);
+    EXPECT_EQ(ListLength(hull.Vertices()), count);
+    ExpectValidHull(hull, points);
   }
 }
 
 // The last point makes the starting triangle interior, and the starting triangle follows it
 // in the list: the construction must not step onto the freed records.
-TEST_F(ConvexHullTest, VerticesSwallowedLaterAreRemoved) {
+TEST(ConvexHullTest, VerticesSwallowedLaterAreRemoved) {
+  ConvexHull hull;
   const std::vector<Point> points = {{0.1, 0, 0},        {0, 0.1, 0},      {0, 0, 0.1},
                                      {-0.1, -0.1, -0.1}, {0.9, 0.9, 0.9},  {0.9, -0.9, -0.9},
                                      {-0.9, 0.9, -0.9},  {-0.9, -0.9, 0.9}};
-  ASSERT_EQ(Build(points), HullStatus::Ok);
-  EXPECT_EQ(VertexNumbers(), (std::vector<int>{4, 5, 6, 7}));
-  ExpectValidHull(points);
+  ASSERT_EQ(Build(hull, points), HullStatus::Ok);
+  EXPECT_EQ(VertexNumbers(hull), (std::vector<int>{4, 5, 6, 7}));
+  ExpectValidHull(hull, points);
 }
 
 // A region walked out and back through mesh point A, with B and C in a plane with A and the
@@ -277,7 +272,8 @@ TEST_F(ConvexHullTest, VerticesSwallowedLaterAreRemoved) {
 // B, A lie on one line) and the centre lies in its plane, which a volume computed in double
 // missed: its rounding noise made the centre see both sides of the triangle, and the
 // construction went on to delete every face and crash.
-TEST_F(ConvexHullTest, CentreInThePlaneOfTheStartIsCoplanar) {
+TEST(ConvexHullTest, CentreInThePlaneOfTheStartIsCoplanar) {
+  ConvexHull hull;
   const Point a{0, 0.70710676908493042, -0.70710676908493042};
   const std::vector<Point> points = {
       a,
@@ -285,47 +281,49 @@ TEST_F(ConvexHullTest, CentreInThePlaneOfTheStartIsCoplanar) {
       a,
       {-0.95293831825256348, -0.21895448863506317, 0.20968422293663025},
       {0, 0, 0}};
-  EXPECT_EQ(Build(points), HullStatus::Coplanar);
+  EXPECT_EQ(Build(hull, points), HullStatus::Coplanar);
 }
 
 // Whatever allocation fails, the construction reports it and the lists can still be freed.
-TEST_F(ConvexHullTest, AllocationFailureIsReported) {
+TEST(ConvexHullTest, AllocationFailureIsReported) {
+  ConvexHull hull;
   const std::vector<Point> points = RandomSpherePoints(20, 99u);
   int failures = 0;
   for (int limit = 0;; ++limit) {
-    ClearHull();
-    SetHullAllocationLimit(limit);
+    hull.Clear();
+    hull.SetAllocationLimit(limit);
     HullStatus status = HullStatus::Ok;
     for (int i = 0; i < int(points.size()) && status == HullStatus::Ok; ++i) {
-      status = AddHullPoint(i, points[i].x, points[i].y, points[i].z);
+      status = hull.AddPoint(i, points[i].x, points[i].y, points[i].z);
     }
-    if (status == HullStatus::Ok) status = DoubleTriangle();
-    if (status == HullStatus::Ok) status = ConstructHull();
-    SetHullAllocationLimit(-1);
+    if (status == HullStatus::Ok) status = hull.DoubleTriangle();
+    if (status == HullStatus::Ok) status = hull.ConstructHull();
+    hull.SetAllocationLimit(-1);
     if (status == HullStatus::Ok) {
-      ExpectValidHull(points);
+      ExpectValidHull(hull, points);
       break;
     }
     ASSERT_EQ(status, HullStatus::OutOfMemory) << "limit " << limit;
     ++failures;
   }
   EXPECT_GT(failures, 60);
-  ClearHull();
-  EXPECT_EQ(hullVertices, nullptr);
-  EXPECT_EQ(hullEdges, nullptr);
-  EXPECT_EQ(hullFaces, nullptr);
+  hull.Clear();
+  EXPECT_EQ(hull.Vertices(), nullptr);
+  EXPECT_EQ(hull.Edges(), nullptr);
+  EXPECT_EQ(hull.Faces(), nullptr);
 }
 
-TEST_F(ConvexHullTest, ClearHullAllowsANewConstruction) {
-  ASSERT_EQ(Build(RandomSpherePoints(10, 5u)), HullStatus::Ok);
-  ClearHull();
-  EXPECT_EQ(hullVertices, nullptr);
-  EXPECT_EQ(hullEdges, nullptr);
-  EXPECT_EQ(hullFaces, nullptr);
-  EXPECT_EQ(ConstructHull(), HullStatus::NotStarted);
+TEST(ConvexHullTest, ClearHullAllowsANewConstruction) {
+  ConvexHull hull;
+  ASSERT_EQ(Build(hull, RandomSpherePoints(10, 5u)), HullStatus::Ok);
+  hull.Clear();
+  EXPECT_EQ(hull.Vertices(), nullptr);
+  EXPECT_EQ(hull.Edges(), nullptr);
+  EXPECT_EQ(hull.Faces(), nullptr);
+  EXPECT_EQ(hull.ConstructHull(), HullStatus::NotStarted);
   const std::vector<Point> points = RandomSpherePoints(8, 6u);
-  ASSERT_EQ(Build(points), HullStatus::Ok);
-  ExpectValidHull(points);
+  ASSERT_EQ(Build(hull, points), HullStatus::Ok);
+  ExpectValidHull(hull, points);
 }
 
 }  // namespace

@@ -137,35 +137,80 @@ const WalkCase kWalkCases[] = {
     {"way back on the pivot", &kWayBackOnPivot, {0, 1}, {{0, 1}, {0, 0}}, Side::None, {}},
 };
 
+// A walk step scans every line, or only the pivot's lines through an index of the document:
+// both must give the same steps.
+struct Walker {
+  const char* name;
+  std::int32_t (*step)(const TilingDocument&, std::int32_t&, std::int32_t&);
+};
+
+const Walker kWalkers[] = {
+    {"every line", [](const TilingDocument& d, std::int32_t& line,
+                      std::int32_t& point) { return WalkNextLine(d, line, point); }},
+    {"point index",
+     [](const TilingDocument& d, std::int32_t& line, std::int32_t& point) {
+       return WalkNextLine(d, PointLines(d), line, point);
+     }},
+};
+
 TEST(WalkNextLineTest, WalksRoundTheRegionOnItsRight) {
-  for (const WalkCase& c : kWalkCases) {
-    SCOPED_TRACE(c.name);
-    auto doc = Build(*c.network);
-    std::int32_t line = c.start.line, point = c.start.point;
-    for (size_t i = 0; i < c.states.size(); ++i) {
-      SCOPED_TRACE(i);
-      ASSERT_EQ(line, c.states[i].line);
-      ASSERT_EQ(point, c.states[i].point);
-      const std::int32_t before = line;
-      const std::int32_t result = WalkNextLine(*doc, line, point);
-      // NoIndex at a dead end: the next step goes back along the same line.
-      EXPECT_EQ(result == NoIndex ? before : result, line);
+  for (const Walker& walker : kWalkers) {
+    for (const WalkCase& c : kWalkCases) {
+      SCOPED_TRACE(::testing::Message() << walker.name << ": " << c.name);
+      auto doc = Build(*c.network);
+      std::int32_t line = c.start.line, point = c.start.point;
+      for (size_t i = 0; i < c.states.size(); ++i) {
+        SCOPED_TRACE(i);
+        ASSERT_EQ(line, c.states[i].line);
+        ASSERT_EQ(point, c.states[i].point);
+        const std::int32_t before = line;
+        const std::int32_t result = walker.step(*doc, line, point);
+        // NoIndex at a dead end: the next step goes back along the same line.
+        EXPECT_EQ(result == NoIndex ? before : result, line);
+      }
+      EXPECT_EQ(line, c.start.line);
+      EXPECT_EQ(point, c.start.point);
     }
-    EXPECT_EQ(line, c.start.line);
-    EXPECT_EQ(point, c.start.point);
   }
 }
 
 TEST(WalkNextLineTest, StatesThatNameNothingAreLeftAlone) {
   auto doc = Build(kGrid);
   const State cases[] = {{NoIndex, 0}, {12, 0}, {-1, 0}, {0, NoIndex}, {0, 9}};
-  for (const State& c : cases) {
-    SCOPED_TRACE(::testing::Message() << c.line << " " << c.point);
-    std::int32_t line = c.line, point = c.point;
-    EXPECT_EQ(WalkNextLine(*doc, line, point), NoIndex);
-    EXPECT_EQ(line, c.line);
-    EXPECT_EQ(point, c.point);
+  for (const Walker& walker : kWalkers) {
+    for (const State& c : cases) {
+      SCOPED_TRACE(::testing::Message() << walker.name << ": " << c.line << " " << c.point);
+      std::int32_t line = c.line, point = c.point;
+      EXPECT_EQ(walker.step(*doc, line, point), NoIndex);
+      EXPECT_EQ(line, c.line);
+      EXPECT_EQ(point, c.point);
+    }
   }
+}
+
+// The index lists each point's lines once, in ascending order; a line to itself once, an
+// end that names no point nowhere.
+TEST(WalkNextLineTest, PointLinesListEachPointsLinesInOrder) {
+  auto doc = Build(kGrid);
+  const std::int32_t mesh = -doc->meshPointCount;
+  const std::int32_t loop = doc->AppendLine(1, 1);
+  const std::int32_t toMesh = doc->AppendLine(mesh, 1);
+  doc->lines[doc->lineCount++] = TileLine{1, NoIndex};  // only a damaged document has it
+  const PointLines index(*doc);
+  for (std::int32_t p = mesh; p < doc->pointCount; ++p) {
+    SCOPED_TRACE(p);
+    std::vector<std::int32_t> expected;
+    for (std::int32_t i = 0; i < doc->lineCount; ++i) {
+      if (doc->lines[i].end0 == p || doc->lines[i].end1 == p) expected.push_back(i);
+    }
+    const auto listed = index.At(p);
+    EXPECT_EQ(std::vector<std::int32_t>(listed.begin(), listed.end()), expected);
+  }
+  const auto at1 = index.At(1);
+  EXPECT_EQ(std::count(at1.begin(), at1.end(), loop), 1);
+  EXPECT_EQ(std::count(at1.begin(), at1.end(), toMesh), 1);
+  EXPECT_TRUE(index.At(NoIndex).empty());
+  EXPECT_TRUE(index.At(doc->pointCount).empty());
 }
 
 // Several lines leave the pivot in exactly the same direction: duplicates either way round
@@ -181,10 +226,13 @@ TEST(WalkNextLineTest, ExactTiesGoToTheLowerLine) {
     const Network tie = {{{-1, 0}, {0, 0}, n, n, {std::cos(a + 0.1), std::sin(a + 0.1)}},
                          {{0, 1}, {1, 4}, {1, 2}, {2, 1}, {1, 3}}};
     auto doc = Build(tie);
-    std::int32_t line = 0, point = 0;
-    EXPECT_EQ(WalkNextLine(*doc, line, point), 2);
-    EXPECT_EQ(line, 2);
-    EXPECT_EQ(point, 1);
+    for (const Walker& walker : kWalkers) {
+      SCOPED_TRACE(walker.name);
+      std::int32_t line = 0, point = 0;
+      EXPECT_EQ(walker.step(*doc, line, point), 2);
+      EXPECT_EQ(line, 2);
+      EXPECT_EQ(point, 1);
+    }
   }
 }
 
@@ -328,8 +376,6 @@ TEST(RegionFillTest, ALoneLineFillsNothing) {
   EXPECT_STREQ(FillStatusMessage(FillStatus::Coplanar),
                "DoubleTriangle:  All points are coplanar!\n");
   EXPECT_EQ(doc->triangleCount, 0);
-  EXPECT_EQ(hullVertices, nullptr);
-  EXPECT_EQ(hullFaces, nullptr);
 }
 
 // A closed ring of `corners` points and lines, slightly oval so that no four points lie in
@@ -420,12 +466,13 @@ TEST(RegionFillTest, BasesTheFillsCannotUse) {
 TEST(RegionFillTest, HullAllocationFailureChangesNothing) {
   auto doc = Build(kNotched);
   int failures = 0;
+  ConvexHull hull;
   for (int limit = 0;; ++limit) {
     SCOPED_TRACE(limit);
-    SetHullAllocationLimit(limit);
-    const FillStatus status = FillRegionByHull(*doc, 0, 0, 0);
-    SetHullAllocationLimit(-1);
-    EXPECT_EQ(hullVertices, nullptr);
+    hull.SetAllocationLimit(limit);
+    const FillStatus status = FillRegionByHullWith(hull, *doc, 0, 0, 0);
+    hull.SetAllocationLimit(-1);
+    EXPECT_EQ(hull.Vertices(), nullptr);
     if (status == FillStatus::Filled) break;
     ASSERT_EQ(status, FillStatus::OutOfMemory);
     EXPECT_EQ(doc->triangleCount, 0);

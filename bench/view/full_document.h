@@ -1,0 +1,48 @@
+// A tiling filled to capacity (20,000 points, 20,000 lines, 10,000 triangles) for the view
+// benchmarks.
+#pragma once
+
+#include <cmath>
+#include <cstdint>
+
+#include "geometry/matrix.h"
+#include "model/tiling_document.h"
+
+namespace orvalis {
+
+// Empties the tiling, makes it icosahedral and fills it: orbits of points spread over the
+// sphere, line blocks joining neighbouring orbits and triangles over three neighbouring
+// orbits, in runs of one face per orbit, as fills make them.
+inline void FillToCapacity(TilingDocument& d) {
+  d.ClearTiling();
+  d.InitIcosahedral();
+  const int n = d.order;
+  const int orbits = kMaxUserPoints / n + 1;  // the last one only partly: the table is full
+  for (int k = 0; k < orbits; ++k) {
+    const double a = 0.37 * k, b = std::acos(1.0 - 2.0 * (k + 0.5) / orbits);
+    const Vector3 seed{float(std::sin(b) * std::cos(a)), float(std::cos(b)),
+                       float(std::sin(b) * std::sin(a))};
+    for (int j = 0; j < n && d.pointCount < kMaxUserPoints; ++j) {
+      TilePoint& p = d.userPoints[d.pointCount++];
+      p.base = Transform(d.rotations[j], seed);
+      p.weight = 1.0f;
+      p.position = p.base;
+    }
+  }
+  const int whole = d.pointCount / n;
+  for (int i = 0; d.lineCount < kMaxLines; ++i) {
+    const int k = i / n % (whole - 1), j = i % n;
+    d.lines[d.lineCount++] = TileLine{k * n + j, (k + 1) * n + j};
+  }
+  for (int f = 1; f < kMaxFaces; ++f) {
+    d.faceColors[f] = FaceColor{std::uint8_t(f * 37), std::uint8_t(255 - f), 90, 255};
+  }
+  d.faceCount = kMaxFaces;
+  for (int i = 0; d.triangleCount < kMaxTriangles; ++i) {
+    const int k = i / n % (whole - 2), j = i % n;
+    d.triangles[d.triangleCount++] =
+        TileTriangle{k * n + j, (k + 1) * n + j, (k + 2) * n + j, (i / n) % kMaxFaces};
+  }
+}
+
+}  // namespace orvalis

@@ -1,0 +1,88 @@
+// SceneInputs: every input of the scene counts as a change, the cursor does not.
+#include "view/scene_inputs.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <memory>
+
+namespace orvalis {
+namespace {
+
+struct Inputs {
+  std::unique_ptr<TilingDocument> document = std::make_unique<TilingDocument>();
+  SceneState state;
+  Camera camera;
+  DrawPath path = DrawPath::kVertexArrays;
+  int width = 320, height = 240;
+
+  Inputs() {
+    TilingDocument& d = *document;
+    d.InitOctahedral();
+    for (int i = 0; i < 30; ++i)
+      d.AppendPoint(Vector3{0.6f, 0.8f * std::cos(float(i)), 0.8f * std::sin(float(i))}, 1.0f);
+    d.AppendLine(0, 1);
+    d.AppendLine(-1, 2);
+    d.AppendTriangle(0, 1, 2, 0);
+    camera.SetupProjection(width, height);
+  }
+  bool Matches(const SceneInputs& kept) const {
+    return kept.Matches(*document, state, camera, path, width, height);
+  }
+};
+
+struct Change {
+  const char* name;
+  std::function<void(Inputs&)> apply;
+  bool sceneChanges;
+};
+
+TEST(SceneInputsTest, EveryInputButTheCursorChangesTheScene) {
+  const Change changes[] = {
+      {"nothing", [](Inputs&) {}, false},
+      {"cursor moves",
+       [](Inputs& in) {
+         in.state.cursorPoint = Vector3{0, 0, 1};
+       },
+       false},
+      {"cursor leaves", [](Inputs& in) { in.state.cursorHit = 0; }, false},
+      {"point position", [](Inputs& in) { in.document->userPoints[7].position.x += 0.5f; }, true},
+      {"point base", [](Inputs& in) { in.document->userPoints[29].base.z = -0.0f; }, true},
+      {"mesh point", [](Inputs& in) { in.document->Point(-3).base.y += 0.5f; }, true},
+      {"line end", [](Inputs& in) { in.document->lines[1].end1 = 3; }, true},
+      {"line count", [](Inputs& in) { in.document->AppendLine(4, 5); }, true},
+      {"triangle face", [](Inputs& in) { in.document->triangles[0].face = 2; }, true},
+      {"face colour", [](Inputs& in) { in.document->faceColors[99].red = 1; }, true},
+      {"point count", [](Inputs& in) { --in.document->pointCount; }, true},
+      {"normals shown", [](Inputs& in) { in.document->showOtherNormals = 1; }, true},
+      {"sphere mesh", [](Inputs& in) { in.document->sphereMesh.triangles[5].green = 7; }, true},
+      {"group", [](Inputs& in) { in.document->InitIcosahedral(); }, true},
+      {"selected point", [](Inputs& in) { in.state.selectedPoint = 4; }, true},
+      {"selected line", [](Inputs& in) { in.state.selectedLine = 0; }, true},
+      {"selected triangle", [](Inputs& in) { in.state.selectedTriangle = 0; }, true},
+      {"sphere hidden", [](Inputs& in) { in.state.showSphere = 0; }, true},
+      {"axes hidden", [](Inputs& in) { in.state.showBasis = 0; }, true},
+      {"zone hidden", [](Inputs& in) { in.state.showFundamentalZone = 0; }, true},
+      {"view turns", [](Inputs& in) { in.camera.ApplyCamera(4.0f, Quaternion{}); }, true},
+      {"projection", [](Inputs& in) { in.camera.SetupProjection(100, 400); }, true},
+      {"frame size", [](Inputs& in) { in.width = 321; }, true},
+      {"drawing path", [](Inputs& in) { in.path = DrawPath::kImmediate; }, true},
+  };
+  for (const Change& change : changes) {
+    SCOPED_TRACE(change.name);
+    Inputs in;
+    in.state.cursorHit = 1;
+    SceneInputs kept;
+    EXPECT_FALSE(in.Matches(kept));  // nothing captured yet
+    kept.Capture(*in.document, in.state, in.camera, in.path, in.width, in.height);
+    EXPECT_TRUE(in.Matches(kept));
+    change.apply(in);
+    EXPECT_EQ(in.Matches(kept), !change.sceneChanges);
+    kept.Forget();
+    EXPECT_FALSE(in.Matches(kept));
+  }
+}
+
+}  // namespace
+}  // namespace orvalis
