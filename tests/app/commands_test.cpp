@@ -27,6 +27,7 @@
 #include "app/gl_format.h"
 #include "app/main_window.h"
 #include "io/tiling_file.h"
+#include "tests/app/test_settings.h"
 #include "window_driver.h"
 
 namespace orvalis {
@@ -555,6 +556,7 @@ void CommandsTest::RaiseCurrentFace() {
 int main(int argc, char** argv) {
   QSurfaceFormat::setDefaultFormat(orvalis::SurfaceFormatFor(orvalis::PixelFormatRequest{}));
   QApplication application(argc, argv);
+  orvalis::IsolateSettings();
   orvalis::CommandsTest test;
   return QTest::qExec(&test, argc, argv);
 }

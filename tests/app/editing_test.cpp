@@ -13,6 +13,7 @@
 #include "app/main_window.h"
 #include "geometry/matrix.h"
 #include "io/tiling_file.h"
+#include "tests/app/test_settings.h"
 #include "window_driver.h"
 
 namespace orvalis {
@@ -457,6 +458,7 @@ void EditingTest::ADragUndoesInOneStep() {
 int main(int argc, char** argv) {
   QSurfaceFormat::setDefaultFormat(orvalis::SurfaceFormatFor(orvalis::PixelFormatRequest{}));
   QApplication application(argc, argv);
+  orvalis::IsolateSettings();
   orvalis::EditingTest test;
   return QTest::qExec(&test, argc, argv);
 }

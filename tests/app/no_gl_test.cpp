@@ -8,6 +8,7 @@
 #include "app/gl_format.h"
 #include "app/main_window.h"
 #include "app/view_widget.h"
+#include "tests/app/test_settings.h"
 
 namespace orvalis {
 
@@ -56,6 +57,7 @@ int main(int argc, char** argv) {
   qputenv("QT_XCB_GL_INTEGRATION", "none");
   QSurfaceFormat::setDefaultFormat(orvalis::SurfaceFormatFor(orvalis::PixelFormatRequest{}));
   QApplication application(argc, argv);
+  orvalis::IsolateSettings();
   orvalis::NoGlTest test;
   return QTest::qExec(&test, argc, argv);
 }

@@ -277,17 +277,22 @@ void RenderTest::FundamentalZoneOutline() {
   Scene scene;
   QVERIFY(scene.Ready());
   if (kind == kOctahedral) scene.editor.NewTiling(kOctahedral);
-  scene.editor.SetDisplay(DisplayFlags{0, 0, 1});
   scene.Turn(LookFromOneOneOne());
-  Probe probe(scene.Render(), kind == kOctahedral ? "zone_octahedral" : "zone_icosahedral");
   ZoneCorner c[4];
   FundamentalZoneCorners(kind, c);
-  // The midpoint of every edge of the closed loop, the closing edge included.
-  for (int i = 0; i < 4; ++i) {
-    const ZoneCorner& a = c[i];
-    const ZoneCorner& b = c[(i + 1) % 4];
-    const Vector3 mid{float((a.x + b.x) / 2), float((a.y + b.y) / 2), float((a.z + b.z) / 2)};
-    PROBE(probe, Near(scene.Pixel(mid), kRed, 8, 1));
+  // The sides are arcs on the sphere: the middle of every side of the closed loop, the closing
+  // side included, shows, alone and over the shaded sphere (which used to hide the straight
+  // sides running under its surface).
+  for (const int sphere : {0, 1}) {
+    scene.editor.SetDisplay(DisplayFlags{sphere, 0, 1});
+    Probe probe(scene.Render(), kind == kOctahedral ? "zone_octahedral" : "zone_icosahedral");
+    for (int i = 0; i < 4; ++i) {
+      const ZoneCorner& a = c[i];
+      const ZoneCorner& b = c[(i + 1) % 4];
+      const Vector3 mid =
+          Unit(float((a.x + b.x) / 2), float((a.y + b.y) / 2), float((a.z + b.z) / 2));
+      PROBE(probe, Near(scene.Pixel(mid), kRed, 8, 1));
+    }
   }
   scene.editor.ToggleFundamentalZone();
   Probe off(scene.Render(), "zone_off");

@@ -49,6 +49,7 @@
 #include "app/main_window.h"
 #include "model/document_invariants.h"
 #include "support/test_support.h"
+#include "tests/app/test_settings.h"
 
 namespace orvalis {
 namespace {
@@ -1036,8 +1037,12 @@ QString Monkey::FullProblem() {
     if (modes[i]->isChecked() != (i == e.SelectMode()))
       return QString("Select menu item %1 checked wrongly in mode %2").arg(i).arg(e.SelectMode());
   }
+  const bool wireframe = e.GetAppearance().sphere == kSphereWireframe;
   if (w.Action(CommandId::SphereNone)->isChecked() == (e.Display().showSphere != 0) ||
-      w.Action(CommandId::SphereSolid)->isChecked() != (e.Display().showSphere != 0)) {
+      w.Action(CommandId::SphereWireframe)->isChecked() !=
+          (e.Display().showSphere != 0 && wireframe) ||
+      w.Action(CommandId::SphereSolid)->isChecked() !=
+          (e.Display().showSphere != 0 && !wireframe)) {
     return QString("Sphere menu checks wrong for showSphere %1").arg(e.Display().showSphere);
   }
   if (w.Action(CommandId::Basis)->isChecked() != (e.Display().showBasis != 0) ||
@@ -1065,6 +1070,7 @@ void Monkey::Fail(const QString& problem) {
 int main(int argc, char** argv) {
   QSurfaceFormat::setDefaultFormat(orvalis::SurfaceFormatFor(orvalis::PixelFormatRequest{}));
   QApplication application(argc, argv);
+  orvalis::IsolateSettings();
   orvalis::Monkey monkey;
   return QTest::qExec(&monkey, argc, argv);
 }
