@@ -208,6 +208,7 @@ class RenderTest : public QObject {
   void CursorOnTheSphere();
   void AppearanceOptions();
   void WideWindowShowsTheWholeSphere();
+  void LineOnTheShadedSphere();
   void VertexArraysDrawTheSamePicture();
   void CursorMovesKeepTheScene();
   void GlStateAndMatricesMatchTheProgram();
@@ -487,6 +488,29 @@ void RenderTest::AppearanceOptions() {
   scene.editor.SetAppearance(a);
   Probe hidden(scene.Render(), "dots_hidden");
   PROBE(hidden, Near(at, kBlack, 0));
+}
+
+// A line between two points on the sphere, a chord under its surface, shows over the
+// shaded sphere as it is at the start.
+void RenderTest::LineOnTheShadedSphere() {
+  Scene scene;
+  QVERIFY(scene.Ready());
+  scene.editor.SetDisplay(DisplayFlags{1, 0, 0});
+  scene.AddOrbit(Unit(-0.15, 0.1, 1.0));
+  scene.AddOrbit(Unit(0.15, -0.1, 1.0));
+  scene.AddLineBlock(0, 1);
+  const TilingDocument& d = scene.editor.Document();
+  int front = 0;
+  for (int i = 1; i < d.lineCount; ++i) {
+    if (scene.Eye(d.Point(d.lines[i].end0).position)[2] >
+        scene.Eye(d.Point(d.lines[front].end0).position)[2])
+      front = i;
+  }
+  const Vector3 a = d.Point(d.lines[front].end0).position;
+  const Vector3 b = d.Point(d.lines[front].end1).position;
+  Probe probe(scene.Render(), "line_on_sphere");
+  PROBE(probe, Near(scene.Pixel({(a.x + b.x) / 2, (a.y + b.y) / 2, (a.z + b.z) / 2}),
+                    Color(0, 0, 179), 2, 1));
 }
 
 // A wide, low frame: the sphere fits its height, the rows above and below it stay black.
