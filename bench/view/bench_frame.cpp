@@ -202,7 +202,7 @@ class BufferFloor {
     for (const ZoneCorner& c : corners)
       glVertex3d(c.x, c.y, c.z);
     glEnd();
-    SceneRenderer().DrawBasis(kBasisLength);
+    SceneRenderer().DrawBasis(kBasisLength, 1.0);
     glEnableClientState(GL_VERTEX_ARRAY);
     gl_.glBindBuffer(GL_ARRAY_BUFFER, points_);
     glVertexPointer(3, GL_FLOAT, 0, nullptr);
