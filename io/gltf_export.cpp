@@ -119,6 +119,8 @@ bool FormatGlb(const SurfaceMesh& mesh, std::string& bytes) {
   model.asset.version = "2.0";
   model.asset.generator = "Orvalis";
   model.scenes.emplace_back();
+  // Named, so that even an empty scene is written as an object rather than as null.
+  model.scenes.front().name = "TiledSphere";
   model.defaultScene = 0;
   // glTF has no empty mesh: an empty surface is a scene with no nodes.
   if (!mesh.Empty()) AddMeshNode(model, mesh);

@@ -1,0 +1,230 @@
+// Independent readers on the exports: the Khronos glTF validator (node), ADMesh on STL, and
+// Assimp's importer on OBJ and 3MF.
+#include <assimp/material.h>
+#include <assimp/scene.h>
+#include <gtest/gtest.h>
+
+#include <assimp/Importer.hpp>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <regex>
+
+#include "file_fixtures.h"
+#include "io/export_formats.h"
+#include "support/test_support.h"
+#include "surface/surface_mesh.h"
+
+namespace orvalis {
+namespace {
+
+using testing::ScratchFolder;
+
+// Drawn positions must come back within this distance in each coordinate.
+constexpr double kPositionTolerance = 1e-6;
+// Colours come back as floats from c · (1/255).
+constexpr double kColorTolerance = 1e-6;
+
+struct Fixture {
+  const char* name;
+  std::function<void(TilingDocument&)> build;
+};
+
+const Fixture kFixtures[] = {
+    {"filled sphere", [](TilingDocument& d) { testing::BuildClosedTiling(d, false); }},
+    {"raised tile", [](TilingDocument& d) { testing::BuildClosedTiling(d, true); }},
+    {"empty tiling", [](TilingDocument& d) { d.ClearTiling(); }},
+};
+
+const ExportFormat& Format(const char* suffix) {
+  const ExportFormat* format = ExportFormatForPath(std::string("x.") + suffix);
+  if (!format) std::abort();
+  return *format;
+}
+
+std::string Export(const TilingDocument& document, const ScratchFolder& folder,
+                   const char* suffix) {
+  const std::string path = folder.Path(std::string("tiling.") + suffix);
+  std::string reason;
+  EXPECT_EQ(ExportTiling(document, Format(suffix), path, &reason), 1) << reason;
+  return path;
+}
+
+// Standard output of a shell command, and its exit status.
+std::string RunCommand(const std::string& command, int& status) {
+  std::string out;
+  FILE* pipe = popen((command + " 2>&1").c_str(), "r");
+  if (!pipe) {
+    status = -1;
+    return out;
+  }
+  char buffer[4096];
+  std::size_t n;
+  while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, n);
+  const int raw = pclose(pipe);
+  status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+  return out;
+}
+
+bool HasProgram(const char* name) {
+  int status = 0;
+  RunCommand(std::string("command -v ") + name, status);
+  return status == 0;
+}
+
+// The first whole number after pattern in text (a regular expression ending in a space).
+long NumberAfter(const std::string& text, const std::string& pattern) {
+  std::smatch match;
+  if (!std::regex_search(text, match, std::regex(pattern + " *: *([0-9]+)"))) return -1;
+  return std::stol(match[1]);
+}
+
+TEST(ExportReadersTest, GltfValidatorReportsNoErrorOrWarning) {
+  const char* validator = std::getenv("ORVALIS_GLTF_VALIDATOR");
+  if (!HasProgram("node") || !validator || !testing::PathExists(validator)) {
+    GTEST_SKIP() << "node or the gltf-validator package is missing "
+                    "(scripts/install-validators.sh installs it)";
+  }
+  for (const Fixture& fixture : kFixtures) {
+    SCOPED_TRACE(fixture.name);
+    auto document = testing::MakeDocument();
+    fixture.build(*document);
+    ScratchFolder folder;
+    const std::string path = Export(*document, folder, "glb");
+    int status = 0;
+    const std::string report = RunCommand("node " + testing::TestDataPath("validate_gltf.js") + " " +
+                                       validator + " " + path,
+                                   status);
+    EXPECT_EQ(status, 0) << report;
+    EXPECT_TRUE(report.starts_with("errors 0 warnings 0\n")) << report;
+  }
+}
+
+TEST(ExportReadersTest, AdmeshCountsFacetsAndOpenEdges) {
+  if (!HasProgram("admesh")) GTEST_SKIP() << "admesh is missing (Debian: admesh)";
+  struct Case {
+    const char* name;
+    bool raise;
+    bool removeOne;
+    long facets;
+    long openFacets;  // facets with one side unconnected
+  };
+  const Case cases[] = {
+      {"filled sphere", false, false, 120, 0},
+      {"raised tile", true, false, 126, 0},
+      {"one triangle missing", false, true, 119, 3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto document = testing::MakeDocument();
+    testing::BuildClosedTiling(*document, c.raise);
+    if (c.removeOne) document->DeleteTriangle(7);
+    ScratchFolder folder;
+    const std::string path = Export(*document, folder, "stl");
+    int status = 0;
+    // --exact: only edges that match exactly count as connected, nothing is mended.
+    const std::string report = RunCommand("admesh --exact " + path, status);
+    EXPECT_EQ(status, 0) << report;
+    EXPECT_EQ(NumberAfter(report, "Number of facets"), c.facets) << report;
+    EXPECT_EQ(NumberAfter(report, "Facets with 1 disconnected edge"), c.openFacets) << report;
+    EXPECT_EQ(NumberAfter(report, "Facets with 2 disconnected edges"), 0) << report;
+    EXPECT_EQ(NumberAfter(report, "Facets with 3 disconnected edges"), 0) << report;
+    EXPECT_EQ(NumberAfter(report, "Backwards edges"), 0) << report;
+    EXPECT_EQ(NumberAfter(report, "Degenerate facets"), 0) << report;
+  }
+}
+
+aiColor3D DiffuseOf(const aiMaterial& material) {
+  aiColor3D color(-1.0f, -1.0f, -1.0f);
+  material.Get(AI_MATKEY_COLOR_DIFFUSE, color);
+  return color;
+}
+
+void ExpectColor(const aiColor3D& color, const FaceColor& expected) {
+  EXPECT_NEAR(color.r, expected.red / 255.0, kColorTolerance);
+  EXPECT_NEAR(color.g, expected.green / 255.0, kColorTolerance);
+  EXPECT_NEAR(color.b, expected.blue / 255.0, kColorTolerance);
+}
+
+// Corner k of imported face f of mesh m lies at the drawn position of the document's
+// triangle that the export wrote there.
+void ExpectCorners(const TilingDocument& document, const aiMesh& mesh, unsigned f,
+                   std::int32_t source) {
+  const TileTriangle& t = document.triangles[std::size_t(source)];
+  const std::int32_t corners[3] = {t.corner0, t.corner1, t.corner2};
+  ASSERT_EQ(mesh.mFaces[f].mNumIndices, 3u);
+  for (int k = 0; k < 3; ++k) {
+    const aiVector3D& v = mesh.mVertices[mesh.mFaces[f].mIndices[k]];
+    const Vector3& p = document.Point(corners[k]).position;
+    EXPECT_NEAR(v.x, p.x, kPositionTolerance);
+    EXPECT_NEAR(v.y, p.y, kPositionTolerance);
+    EXPECT_NEAR(v.z, p.z, kPositionTolerance);
+  }
+}
+
+// OBJ: one mesh per face group, in order, each with its own material and colour.
+TEST(ExportReadersTest, AssimpReadsTheObjExport) {
+  for (const Fixture& fixture : kFixtures) {
+    SCOPED_TRACE(fixture.name);
+    auto document = testing::MakeDocument();
+    fixture.build(*document);
+    SurfaceMesh expected;
+    ASSERT_EQ(BuildSurfaceMesh(*document, expected), SurfaceMeshStatus::Built);
+    ScratchFolder folder;
+    const std::string path = Export(*document, folder, "obj");
+    Assimp::Importer importer;
+    const aiScene* scene = importer.ReadFile(path, 0);
+    ASSERT_NE(scene, nullptr) << importer.GetErrorString();
+    ASSERT_EQ(scene->mNumMeshes, expected.groups.size());
+    for (unsigned m = 0; m < scene->mNumMeshes; ++m) {
+      const aiMesh& mesh = *scene->mMeshes[m];
+      const SurfaceFaceGroup& group = expected.groups[m];
+      ASSERT_EQ(mesh.mNumFaces, group.count);
+      const aiMaterial& material = *scene->mMaterials[mesh.mMaterialIndex];
+      EXPECT_EQ(std::string(material.GetName().C_Str()), "face0000" + std::to_string(group.face));
+      ExpectColor(DiffuseOf(material), group.color);
+      for (unsigned f = 0; f < mesh.mNumFaces; ++f) {
+        ExpectCorners(*document, mesh, f, expected.sourceTriangles[group.first + f]);
+      }
+    }
+  }
+}
+
+// 3MF: Assimp reads the object as one mesh and the base materials as materials, one per face
+// group in order (it does not split the mesh by the triangles' materials).
+TEST(ExportReadersTest, AssimpReadsThe3mfExport) {
+  for (const Fixture& fixture : kFixtures) {
+    SCOPED_TRACE(fixture.name);
+    auto document = testing::MakeDocument();
+    fixture.build(*document);
+    SurfaceMesh expected;
+    ASSERT_EQ(BuildSurfaceMesh(*document, expected), SurfaceMeshStatus::Built);
+    ScratchFolder folder;
+    const std::string path = Export(*document, folder, "3mf");
+    Assimp::Importer importer;
+    const aiScene* scene = importer.ReadFile(path, 0);
+    ASSERT_NE(scene, nullptr) << importer.GetErrorString();
+    if (expected.Empty()) {
+      EXPECT_EQ(scene->mNumMeshes, 0u);
+      continue;
+    }
+    ASSERT_EQ(scene->mNumMeshes, 1u);
+    const aiMesh& mesh = *scene->mMeshes[0];
+    ASSERT_EQ(mesh.mNumFaces, expected.triangles.size());
+    for (unsigned f = 0; f < mesh.mNumFaces; ++f) {
+      ExpectCorners(*document, mesh, f, expected.sourceTriangles[f]);
+    }
+    ASSERT_EQ(scene->mNumMaterials, expected.groups.size());
+    for (unsigned m = 0; m < scene->mNumMaterials; ++m) {
+      SCOPED_TRACE(m);
+      const SurfaceFaceGroup& group = expected.groups[m];
+      EXPECT_TRUE(std::string(scene->mMaterials[m]->GetName().C_Str())
+                      .ends_with("face0000" + std::to_string(group.face)));
+      ExpectColor(DiffuseOf(*scene->mMaterials[m]), group.color);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace orvalis
