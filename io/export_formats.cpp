@@ -2,6 +2,10 @@
 #include "io/export_formats.h"
 
 #include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 
 #include "io/mesh_formats.h"
 #include "io/safe_file.h"
@@ -95,6 +99,15 @@ constexpr std::array<ExportFormat, 5> kFormats = {{
     {"3MF", "&3MF...", "3D Manufacturing Format (*.3mf)", "3mf", true, &Export3mfFiles},
 }};
 
+// The whole of a regular file at path; false when there is none or it cannot be read.
+bool ReadRegularFile(const std::string& path, std::string& bytes) {
+  std::error_code error;
+  if (!std::filesystem::is_regular_file(path, error)) return false;
+  std::ifstream in(path, std::ios::binary);
+  bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  return !in.bad();
+}
+
 char Lower(char c) {
   return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
 }
@@ -115,7 +128,8 @@ const ExportFormat* ExportFormatForPath(std::string_view path) {
     const std::string_view candidate = format.suffix;
     if (candidate.size() != suffix.size()) continue;
     bool same = true;
-    for (std::size_t i = 0; i < suffix.size() && same; ++i) same = Lower(suffix[i]) == candidate[i];
+    for (std::size_t i = 0; i < suffix.size() && same; ++i)
+      same = Lower(suffix[i]) == candidate[i];
     if (same) return &format;
   }
   return nullptr;
@@ -125,8 +139,28 @@ int ExportTiling(const TilingDocument& document, const ExportFormat& format,
                  const std::string& path, std::string* reason) {
   std::vector<ExportFile> files;
   if (!format.format(document, path, files, reason)) return 0;
+  // Companion files go first; should a later file fail, each written one gets its old bytes
+  // back, or goes again when it did not exist.
+  struct Earlier {
+    std::string path;
+    bool existed;
+    std::string bytes;
+  };
+  std::vector<Earlier> written;
   for (const ExportFile& file : files) {
-    if (!ReplaceFileContents(file.path, file.bytes, reason)) return 0;
+    Earlier before{file.path, false, {}};
+    if (&file != &files.back()) before.existed = ReadRegularFile(file.path, before.bytes);
+    if (!ReplaceFileContents(file.path, file.bytes, reason)) {
+      for (const Earlier& e : written) {
+        if (e.existed) {
+          ReplaceFileContents(e.path, e.bytes);
+        } else {
+          std::remove(e.path.c_str());
+        }
+      }
+      return 0;
+    }
+    written.push_back(std::move(before));
   }
   return 1;
 }

@@ -42,7 +42,7 @@ const ExportFormat* ExportFormatForPath(std::string_view path);
 // Formats the document and writes each file through ReplaceFileContents, so a file is
 // either replaced whole or left as it was. Returns 1 on success, 0 on failure (reason, when
 // given, says why). When an OBJ's MTL file has been written and the OBJ file then fails,
-// the MTL file stays replaced.
+// the MTL file gets its old bytes back (or is removed when it did not exist before).
 int ExportTiling(const TilingDocument& document, const ExportFormat& format,
                  const std::string& path, std::string* reason = nullptr);
 

@@ -94,10 +94,9 @@ void AddMeshNode(tinygltf::Model& model, const SurfaceMesh& mesh) {
     tinygltf::Primitive primitive;
     primitive.attributes["POSITION"] = position;
     primitive.attributes["NORMAL"] = normal;
-    primitive.indices =
-        AddAccessor(model, indices, std::size_t(group.first) * 3 * sizeof(std::uint32_t),
-                    TINYGLTF_COMPONENT_TYPE_UNSIGNED_INT, std::size_t(group.count) * 3,
-                    TINYGLTF_TYPE_SCALAR);
+    primitive.indices = AddAccessor(
+        model, indices, std::size_t(group.first) * 3 * sizeof(std::uint32_t),
+        TINYGLTF_COMPONENT_TYPE_UNSIGNED_INT, std::size_t(group.count) * 3, TINYGLTF_TYPE_SCALAR);
     primitive.material = int(model.materials.size() - 1);
     primitive.mode = TINYGLTF_MODE_TRIANGLES;
     gltfMesh.primitives.push_back(primitive);

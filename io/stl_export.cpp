@@ -12,7 +12,8 @@ constexpr std::size_t kHeaderSize = 80;
 constexpr std::size_t kFacetSize = 50;  // normal, three corners (12 floats) and a 2-byte word
 
 void PutU32(char* out, std::uint32_t v) {
-  for (int k = 0; k < 4; ++k) out[k] = char((v >> (8 * k)) & 0xFFu);
+  for (int k = 0; k < 4; ++k)
+    out[k] = char((v >> (8 * k)) & 0xFFu);
 }
 
 void PutFloat(char* out, float v) {

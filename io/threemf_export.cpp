@@ -119,8 +119,8 @@ std::string ModelXml(const SurfaceMesh& mesh) {
 bool Deflate(std::string_view in, std::string& out) {
   if (in.size() > UINT_MAX) return false;
   z_stream stream{};
-  if (deflateInit2(&stream, Z_DEFAULT_COMPRESSION, Z_DEFLATED, -MAX_WBITS, 8,
-                   Z_DEFAULT_STRATEGY) != Z_OK) {
+  if (deflateInit2(&stream, Z_DEFAULT_COMPRESSION, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY) !=
+      Z_OK) {
     return false;
   }
   out.resize(deflateBound(&stream, uLong(in.size())));
@@ -140,9 +140,10 @@ class ZipWriter {
   bool Add(const std::string& name, std::string_view data) {
     std::string packed;
     if (!Deflate(data, packed)) return false;
-    Entry e{name, std::uint32_t(crc32(0L, reinterpret_cast<const Bytef*>(data.data()),
-                                      uInt(data.size()))),
-            std::uint32_t(packed.size()), std::uint32_t(data.size()), std::uint32_t(bytes_.size())};
+    Entry e{
+        name,
+        std::uint32_t(crc32(0L, reinterpret_cast<const Bytef*>(data.data()), uInt(data.size()))),
+        std::uint32_t(packed.size()), std::uint32_t(data.size()), std::uint32_t(bytes_.size())};
     Put32(bytes_, 0x04034b50u);
     Put16(bytes_, kZipVersion);
     PutCommon(e);

@@ -46,7 +46,8 @@ std::int32_t CountMisoriented(std::size_t triangleCount,
     ++start[l[0] + 1];
     ++start[l[1] + 1];
   }
-  for (std::size_t i = 0; i < triangleCount; ++i) start[i + 1] += start[i];
+  for (std::size_t i = 0; i < triangleCount; ++i)
+    start[i + 1] += start[i];
   std::vector<std::uint32_t> fill(start.begin(), start.end() - 1);
   std::vector<std::uint32_t> next(links.size() * 2);  // neighbour << 1 | flips
   for (const auto& l : links) {
@@ -114,7 +115,8 @@ SolidCheck CheckSolid(const SurfaceMesh& mesh) {
   links.reserve(sides.size() / 2);
   for (std::size_t i = 0; i < sides.size();) {
     std::size_t j = i + 1;
-    while (j < sides.size() && sides[j].key == sides[i].key) ++j;
+    while (j < sides.size() && sides[j].key == sides[i].key)
+      ++j;
     ++check.edgeCount;
     const std::size_t uses = j - i;
     if (uses == 1) {

@@ -83,7 +83,8 @@ SurfaceMeshStatus BuildSurfaceMesh(const TilingDocument& d, SurfaceMesh& mesh) {
     if (known >= 0) return known;
     const TilePoint& p = d.Point(index);
     if (!IsFinite(p.position)) return -1;
-    const auto [at, added] = vertexAt.try_emplace(KeyOf(p.position), std::uint32_t(mesh.vertices.size()));
+    const auto [at, added] =
+        vertexAt.try_emplace(KeyOf(p.position), std::uint32_t(mesh.vertices.size()));
     if (added) {
       mesh.vertices.push_back(p.position);
       mesh.normals.push_back(UnitNormal(p));
@@ -103,8 +104,8 @@ SurfaceMeshStatus BuildSurfaceMesh(const TilingDocument& d, SurfaceMesh& mesh) {
       return SurfaceMeshStatus::NotFinite;
     }
     if (mesh.groups.empty() || mesh.groups.back().face != tri.face) {
-      mesh.groups.push_back({tri.face, DrawnFaceColor(d, tri.face),
-                             std::uint32_t(mesh.triangles.size()), 0});
+      mesh.groups.push_back(
+          {tri.face, DrawnFaceColor(d, tri.face), std::uint32_t(mesh.triangles.size()), 0});
     }
     ++mesh.groups.back().count;
     mesh.triangles.push_back({std::uint32_t(a), std::uint32_t(b), std::uint32_t(c)});

@@ -30,16 +30,16 @@ struct SurfaceMesh {
   // the view shades with), or of its position when the base has no length; +z when neither has.
   std::vector<Vector3> normals;
   std::vector<std::array<std::uint32_t, 3>> triangles;  // vertex indices, grouped by face
-  std::vector<std::int32_t> sourceTriangles;  // the document's index of each triangle
-  std::vector<SurfaceFaceGroup> groups;       // ascending face number, triangles in table order
+  std::vector<std::int32_t> sourceTriangles;            // the document's index of each triangle
+  std::vector<SurfaceFaceGroup> groups;  // ascending face number, triangles in table order
 
   bool Empty() const { return triangles.empty(); }
 };
 
 enum class SurfaceMeshStatus {
   Built,
-  BadTables,    // a count lies outside its table
-  NotFinite,    // a corner's drawn position is infinite or not a number
+  BadTables,  // a count lies outside its table
+  NotFinite,  // a corner's drawn position is infinite or not a number
 };
 
 // Builds the mesh of the document's triangles. On any status but Built the mesh is empty.

@@ -86,9 +86,11 @@ TEST(ExportFormatsTest, ObjAndMtlText) {
   }
   EXPECT_EQ(ReadFileBytes(folder.Path("tile.v2.obj")),
             "# Orvalis tiling\nmtllib tile.v2.mtl\n"
-            "v 0 1 0\nv 1.1 0 0\nv " + v2 + "\nv " + v1 + "\n"
-            "g face00000\nusemtl face00000\nf 1 2 3\n"
-            "g face00001\nusemtl face00001\nf 2 1 4\n");
+            "v 0 1 0\nv 1.1 0 0\nv " +
+                v2 + "\nv " + v1 +
+                "\n"
+                "g face00000\nusemtl face00000\nf 1 2 3\n"
+                "g face00001\nusemtl face00001\nf 2 1 4\n");
   EXPECT_EQ(ReadFileBytes(folder.Path("tile.v2.mtl")),
             "# Orvalis tiling: one material per face\n"
             "\nnewmtl face00000\nKa 0 1 1\nKd 0 1 1\nillum 1\n"
@@ -209,6 +211,21 @@ TEST(ExportFormatsTest, FailuresLeaveFilesAlone) {
     EXPECT_EQ(ReadFileBytes(path), "old bytes");
     EXPECT_EQ(folder.Entries(), std::vector<std::string>{std::string("old.") + format.suffix});
   }
+}
+
+// When the OBJ file itself cannot be replaced, the MTL file written before it is put back.
+TEST(ExportFormatsTest, FailedObjPutsTheMaterialFileBack) {
+  auto document = testing::MakeDocument();
+  testing::BuildClosedTiling(*document, false);
+  ScratchFolder folder;
+  ASSERT_EQ(mkdir(folder.Path("a.obj").c_str(), 0755), 0);  // a folder cannot be replaced
+  ASSERT_EQ(mkdir(folder.Path("b.obj").c_str(), 0755), 0);
+  WriteFileBytes(folder.Path("a.mtl"), "old materials");
+  std::string reason;
+  EXPECT_EQ(ExportTiling(*document, Format("obj"), folder.Path("a.obj"), &reason), 0);
+  EXPECT_EQ(ExportTiling(*document, Format("obj"), folder.Path("b.obj"), &reason), 0);
+  EXPECT_EQ(ReadFileBytes(folder.Path("a.mtl")), "old materials");
+  EXPECT_EQ(folder.Entries(), (std::vector<std::string>{"a.mtl", "a.obj", "b.obj"}));
 }
 
 }  // namespace

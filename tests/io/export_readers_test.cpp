@@ -61,7 +61,8 @@ std::string RunCommand(const std::string& command, int& status) {
   }
   char buffer[4096];
   std::size_t n;
-  while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, n);
+  while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0)
+    out.append(buffer, n);
   const int raw = pclose(pipe);
   status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
   return out;
@@ -93,9 +94,8 @@ TEST(ExportReadersTest, GltfValidatorReportsNoErrorOrWarning) {
     ScratchFolder folder;
     const std::string path = Export(*document, folder, "glb");
     int status = 0;
-    const std::string report = RunCommand("node " + testing::TestDataPath("validate_gltf.js") + " " +
-                                       validator + " " + path,
-                                   status);
+    const std::string report = RunCommand(
+        "node " + testing::TestDataPath("validate_gltf.js") + " " + validator + " " + path, status);
     EXPECT_EQ(status, 0) << report;
     EXPECT_TRUE(report.starts_with("errors 0 warnings 0\n")) << report;
   }

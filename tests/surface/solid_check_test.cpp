@@ -39,22 +39,31 @@ TEST(SolidCheckTest, FiguresOfClosedAndBrokenTilings) {
   const Case cases[] = {
       {"filled sphere", false, [](TilingDocument&) {}, {120, 0, 0, 0, 0, true}},
       {"after a raise", true, [](TilingDocument&) {}, {126, 0, 0, 0, 0, true}},
-      {"one triangle missing", false, [](TilingDocument& d) { d.DeleteTriangle(7); },
+      {"one triangle missing",
+       false,
+       [](TilingDocument& d) { d.DeleteTriangle(7); },
        {119, 3, 0, 0, 0, false}},
-      {"a raised tile's wall missing", true,
-       [](TilingDocument& d) { d.DeleteTriangle(d.triangleCount - 1); }, {125, 3, 0, 0, 0, false}},
-      {"one triangle flipped", false,
+      {"a raised tile's wall missing",
+       true,
+       [](TilingDocument& d) { d.DeleteTriangle(d.triangleCount - 1); },
+       {125, 3, 0, 0, 0, false}},
+      {"one triangle flipped",
+       false,
        [](TilingDocument& d) { std::swap(d.triangles[7].corner1, d.triangles[7].corner2); },
        {120, 0, 0, 1, 0, false}},
-      {"a triangle twice", false,
+      {"a triangle twice",
+       false,
        [](TilingDocument& d) {
          const TileTriangle t = d.triangles[3];
          d.AppendTriangle(t.corner0, t.corner1, t.corner2, 1);
        },
        {121, 0, 3, 0, 0, false}},
-      {"a triangle with a repeated corner", false,
-       [](TilingDocument& d) { d.AppendTriangle(-1, -1, -2, 0); }, {121, 0, 0, 0, 1, false}},
-      {"a triangle on one line", false,
+      {"a triangle with a repeated corner",
+       false,
+       [](TilingDocument& d) { d.AppendTriangle(-1, -1, -2, 0); },
+       {121, 0, 0, 0, 1, false}},
+      {"a triangle on one line",
+       false,
        [](TilingDocument& d) {
          // Three points on the x axis: a sliver with no area, whose sides are open.
          const std::int32_t a = d.AppendPoint({0.5f, 0.0f, 0.0f}, 1.0f);
@@ -101,14 +110,13 @@ TEST(SolidCheckTest, ReportsTheOffendingEdges) {
   const std::int32_t fc[3] = {flipped.corner0, flipped.corner1, flipped.corner2};
   ASSERT_EQ(check.edges.size(), 6u);
   for (int k = 0; k < 3; ++k) {
-    for (const auto& [corners, kind] : {std::pair{gc, SolidEdgeKind::Open},
-                                        std::pair{fc, SolidEdgeKind::Misoriented}}) {
+    for (const auto& [corners, kind] :
+         {std::pair{gc, SolidEdgeKind::Open}, std::pair{fc, SolidEdgeKind::Misoriented}}) {
       const Vector3 a = at(corners[k]), b = at(corners[(k + 1) % 3]);
-      EXPECT_EQ(std::count_if(check.edges.begin(), check.edges.end(),
-                              [&](const SolidEdge& e) {
-                                return e.kind == kind && SameSegment(e, a, b);
-                              }),
-                1)
+      EXPECT_EQ(
+          std::count_if(check.edges.begin(), check.edges.end(),
+                        [&](const SolidEdge& e) { return e.kind == kind && SameSegment(e, a, b); }),
+          1)
           << "side " << k << " kind " << int(kind);
     }
   }
