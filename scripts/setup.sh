@@ -8,7 +8,14 @@ packages=(
   libglu1-mesa-dev libgl1-mesa-dri
   xvfb xauth
   libgtest-dev libbenchmark-dev
+  # The export formats: tinygltf writes glTF, zlib deflates 3MF packages; the export tests
+  # read the files back with Assimp's importer and ADMesh.
+  libtinygltf-dev zlib1g-dev libassimp-dev admesh
 )
+# node and npm run the Khronos glTF validator in the export tests (scripts/install-validators.sh
+# installs the npm package into the build folder). A node that came with its own npm is kept.
+if ! command -v node >/dev/null; then packages+=(nodejs); fi
+if ! command -v npm >/dev/null; then packages+=(npm); fi
 # Extra packages for the sanitizer, fuzzing and comparison builds, when asked for.
 if [[ "${ORVALIS_SETUP_EXTRA:-}" == *fuzz* ]]; then packages+=(clang libclang-rt-14-dev); fi
 if [[ "${ORVALIS_SETUP_EXTRA:-}" == *bench* ]]; then packages+=(libqhull-dev); fi
