@@ -115,12 +115,15 @@ std::string ModelXml(const SurfaceMesh& mesh) {
   return xml;
 }
 
+// zlib's fastest level: the model text of 10,000 triangles deflates several times faster
+// than at the default level, to a package only slightly larger.
+constexpr int kDeflateLevel = Z_BEST_SPEED;
+
 // Raw deflate (no zlib wrapper), as ZIP stores it.
 bool Deflate(std::string_view in, std::string& out) {
   if (in.size() > UINT_MAX) return false;
   z_stream stream{};
-  if (deflateInit2(&stream, Z_DEFAULT_COMPRESSION, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY) !=
-      Z_OK) {
+  if (deflateInit2(&stream, kDeflateLevel, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY) != Z_OK) {
     return false;
   }
   out.resize(deflateBound(&stream, uLong(in.size())));
