@@ -63,30 +63,19 @@ bool ExportObjFiles(const TilingDocument& document, const std::string& path,
   return true;
 }
 
-bool ExportStlFiles(const TilingDocument& document, const std::string& path,
-                    std::vector<ExportFile>& files, std::string* reason) {
-  SurfaceMesh mesh;
-  if (!BuildMesh(document, mesh, reason)) return false;
-  files.push_back({path, FormatStl(mesh)});
+bool FormatStlBytes(const SurfaceMesh& mesh, std::string& bytes) {
+  bytes = FormatStl(mesh);
   return true;
 }
 
-bool ExportGlbFiles(const TilingDocument& document, const std::string& path,
+// The single-file mesh formats: the surface mesh, then Make's bytes for the file at path.
+template <bool (*Make)(const SurfaceMesh&, std::string&)>
+bool ExportMeshFile(const TilingDocument& document, const std::string& path,
                     std::vector<ExportFile>& files, std::string* reason) {
   SurfaceMesh mesh;
   if (!BuildMesh(document, mesh, reason)) return false;
   std::string bytes;
-  if (!FormatGlb(mesh, bytes)) return Fail(reason, "the glTF writer failed");
-  files.push_back({path, std::move(bytes)});
-  return true;
-}
-
-bool Export3mfFiles(const TilingDocument& document, const std::string& path,
-                    std::vector<ExportFile>& files, std::string* reason) {
-  SurfaceMesh mesh;
-  if (!BuildMesh(document, mesh, reason)) return false;
-  std::string bytes;
-  if (!Format3mf(mesh, bytes)) return Fail(reason, "the 3MF package could not be compressed");
+  if (!Make(mesh, bytes)) return Fail(reason, "the file's writer failed");
   files.push_back({path, std::move(bytes)});
   return true;
 }
@@ -94,9 +83,9 @@ bool Export3mfFiles(const TilingDocument& document, const std::string& path,
 constexpr std::array<ExportFormat, 5> kFormats = {{
     {"SLIDE", "&SLIDE...", "SLIDE scene (*.slf)", "slf", false, &ExportSlideFiles},
     {"OBJ", "&OBJ...", "Wavefront OBJ (*.obj)", "obj", false, &ExportObjFiles},
-    {"STL", "S&TL...", "Binary STL (*.stl)", "stl", true, &ExportStlFiles},
-    {"glTF", "&glTF...", "glTF binary (*.glb)", "glb", false, &ExportGlbFiles},
-    {"3MF", "&3MF...", "3D Manufacturing Format (*.3mf)", "3mf", true, &Export3mfFiles},
+    {"STL", "S&TL...", "Binary STL (*.stl)", "stl", true, &ExportMeshFile<FormatStlBytes>},
+    {"glTF", "&glTF...", "glTF binary (*.glb)", "glb", false, &ExportMeshFile<FormatGlb>},
+    {"3MF", "&3MF...", "3D Manufacturing Format (*.3mf)", "3mf", true, &ExportMeshFile<Format3mf>},
 }};
 
 // The whole of a regular file at path; false when there is none or it cannot be read.

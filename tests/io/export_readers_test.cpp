@@ -163,29 +163,38 @@ void ExpectCorners(const TilingDocument& document, const aiMesh& mesh, unsigned 
   }
 }
 
+// A fixture's document, its surface mesh, and its export as Assimp reads it.
+struct Imported {
+  std::unique_ptr<TilingDocument> document = testing::MakeDocument();
+  SurfaceMesh expected;
+  ScratchFolder folder;
+  Assimp::Importer importer;
+  const aiScene* scene = nullptr;
+
+  Imported(const Fixture& fixture, const char* suffix) {
+    fixture.build(*document);
+    EXPECT_EQ(BuildSurfaceMesh(*document, expected), SurfaceMeshStatus::Built);
+    scene = importer.ReadFile(Export(*document, folder, suffix), 0);
+    EXPECT_NE(scene, nullptr) << importer.GetErrorString();
+  }
+};
+
 // OBJ: one mesh per face group, in order, each with its own material and colour.
 TEST(ExportReadersTest, AssimpReadsTheObjExport) {
   for (const Fixture& fixture : kFixtures) {
     SCOPED_TRACE(fixture.name);
-    auto document = testing::MakeDocument();
-    fixture.build(*document);
-    SurfaceMesh expected;
-    ASSERT_EQ(BuildSurfaceMesh(*document, expected), SurfaceMeshStatus::Built);
-    ScratchFolder folder;
-    const std::string path = Export(*document, folder, "obj");
-    Assimp::Importer importer;
-    const aiScene* scene = importer.ReadFile(path, 0);
-    ASSERT_NE(scene, nullptr) << importer.GetErrorString();
-    ASSERT_EQ(scene->mNumMeshes, expected.groups.size());
-    for (unsigned m = 0; m < scene->mNumMeshes; ++m) {
-      const aiMesh& mesh = *scene->mMeshes[m];
-      const SurfaceFaceGroup& group = expected.groups[m];
+    const Imported in(fixture, "obj");
+    if (!in.scene) continue;
+    ASSERT_EQ(in.scene->mNumMeshes, in.expected.groups.size());
+    for (unsigned m = 0; m < in.scene->mNumMeshes; ++m) {
+      const aiMesh& mesh = *in.scene->mMeshes[m];
+      const SurfaceFaceGroup& group = in.expected.groups[m];
       ASSERT_EQ(mesh.mNumFaces, group.count);
-      const aiMaterial& material = *scene->mMaterials[mesh.mMaterialIndex];
+      const aiMaterial& material = *in.scene->mMaterials[mesh.mMaterialIndex];
       EXPECT_EQ(std::string(material.GetName().C_Str()), "face0000" + std::to_string(group.face));
       ExpectColor(DiffuseOf(material), group.color);
       for (unsigned f = 0; f < mesh.mNumFaces; ++f) {
-        ExpectCorners(*document, mesh, f, expected.sourceTriangles[group.first + f]);
+        ExpectCorners(*in.document, mesh, f, in.expected.sourceTriangles[group.first + f]);
       }
     }
   }
@@ -196,32 +205,25 @@ TEST(ExportReadersTest, AssimpReadsTheObjExport) {
 TEST(ExportReadersTest, AssimpReadsThe3mfExport) {
   for (const Fixture& fixture : kFixtures) {
     SCOPED_TRACE(fixture.name);
-    auto document = testing::MakeDocument();
-    fixture.build(*document);
-    SurfaceMesh expected;
-    ASSERT_EQ(BuildSurfaceMesh(*document, expected), SurfaceMeshStatus::Built);
-    ScratchFolder folder;
-    const std::string path = Export(*document, folder, "3mf");
-    Assimp::Importer importer;
-    const aiScene* scene = importer.ReadFile(path, 0);
-    ASSERT_NE(scene, nullptr) << importer.GetErrorString();
-    if (expected.Empty()) {
-      EXPECT_EQ(scene->mNumMeshes, 0u);
+    const Imported in(fixture, "3mf");
+    if (!in.scene) continue;
+    if (in.expected.Empty()) {
+      EXPECT_EQ(in.scene->mNumMeshes, 0u);
       continue;
     }
-    ASSERT_EQ(scene->mNumMeshes, 1u);
-    const aiMesh& mesh = *scene->mMeshes[0];
-    ASSERT_EQ(mesh.mNumFaces, expected.triangles.size());
+    ASSERT_EQ(in.scene->mNumMeshes, 1u);
+    const aiMesh& mesh = *in.scene->mMeshes[0];
+    ASSERT_EQ(mesh.mNumFaces, in.expected.triangles.size());
     for (unsigned f = 0; f < mesh.mNumFaces; ++f) {
-      ExpectCorners(*document, mesh, f, expected.sourceTriangles[f]);
+      ExpectCorners(*in.document, mesh, f, in.expected.sourceTriangles[f]);
     }
-    ASSERT_EQ(scene->mNumMaterials, expected.groups.size());
-    for (unsigned m = 0; m < scene->mNumMaterials; ++m) {
+    ASSERT_EQ(in.scene->mNumMaterials, in.expected.groups.size());
+    for (unsigned m = 0; m < in.scene->mNumMaterials; ++m) {
       SCOPED_TRACE(m);
-      const SurfaceFaceGroup& group = expected.groups[m];
-      EXPECT_TRUE(std::string(scene->mMaterials[m]->GetName().C_Str())
+      const SurfaceFaceGroup& group = in.expected.groups[m];
+      EXPECT_TRUE(std::string(in.scene->mMaterials[m]->GetName().C_Str())
                       .ends_with("face0000" + std::to_string(group.face)));
-      ExpectColor(DiffuseOf(*scene->mMaterials[m]), group.color);
+      ExpectColor(DiffuseOf(*in.scene->mMaterials[m]), group.color);
     }
   }
 }
