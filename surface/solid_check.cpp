@@ -136,4 +136,10 @@ SolidCheck CheckSolid(const SurfaceMesh& mesh) {
   return check;
 }
 
+SolidCheck CheckSolid(const TilingDocument& document, SurfaceMeshStatus& status) {
+  SurfaceMesh mesh;
+  status = BuildSurfaceMesh(document, mesh);
+  return CheckSolid(mesh);
+}
+
 }  // namespace orvalis

@@ -58,4 +58,9 @@ struct SolidCheck {
 // Checks the mesh; a pure function of it.
 SolidCheck CheckSolid(const SurfaceMesh& mesh);
 
+// Checks the surface the mesh formats export: BuildSurfaceMesh, then CheckSolid. status
+// receives the build's result; when it is not Built the check is that of the empty mesh,
+// and says nothing about the document.
+SolidCheck CheckSolid(const TilingDocument& document, SurfaceMeshStatus& status);
+
 }  // namespace orvalis

@@ -9,7 +9,6 @@
 #include "io/tiling_file.h"
 #include "model/tiling_document.h"
 #include "surface/solid_check.h"
-#include "surface/surface_mesh.h"
 
 namespace {
 
@@ -62,11 +61,11 @@ int PrintCheck(const std::string& input) {
   std::string reason;
   const auto document = Load(input, reason);
   if (!document) return Refuse(input + ": " + reason);
-  orvalis::SurfaceMesh mesh;
-  if (orvalis::BuildSurfaceMesh(*document, mesh) != orvalis::SurfaceMeshStatus::Built) {
+  orvalis::SurfaceMeshStatus status;
+  const orvalis::SolidCheck check = orvalis::CheckSolid(*document, status);
+  if (status != orvalis::SurfaceMeshStatus::Built) {
     return Refuse(input + ": the tiling's surface cannot be built");
   }
-  const orvalis::SolidCheck check = orvalis::CheckSolid(mesh);
   std::printf(
       "triangles: %d\n"
       "vertices: %d\n"

@@ -20,9 +20,10 @@ struct Figures {
 };
 
 SolidCheck Check(const TilingDocument& document) {
-  SurfaceMesh mesh;
-  EXPECT_EQ(BuildSurfaceMesh(document, mesh), SurfaceMeshStatus::Built);
-  return CheckSolid(mesh);
+  SurfaceMeshStatus status;
+  const SolidCheck check = CheckSolid(document, status);
+  EXPECT_EQ(status, SurfaceMeshStatus::Built);
+  return check;
 }
 
 bool SameSegment(const SolidEdge& e, const Vector3& a, const Vector3& b) {
