@@ -38,7 +38,8 @@ bool FormatGlb(const SurfaceMesh& mesh, std::string& bytes);
 // 3D/3dmodel.model. The model has one mesh object, its faces' colours as one basematerials
 // group (one base per face group) and a build item for the object; unit centimetre, so the
 // unit sphere prints 2 cm across. Triangles with a repeated vertex are left out (3MF forbids
-// them). The parts are deflated and the package carries a fixed date, so the same mesh
+// them); with no triangle left the model has no object and no build item, as for an empty
+// mesh. The parts are deflated and the package carries a fixed date, so the same mesh
 // always gives the same bytes. Returns false when compression fails.
 bool Format3mf(const SurfaceMesh& mesh, std::string& bytes);
 

@@ -1,6 +1,7 @@
 // Writing a surface mesh as a 3MF package: the model XML in a deflated ZIP archive.
 #include <zlib.h>
 
+#include <algorithm>
 #include <charconv>
 #include <climits>
 
@@ -64,7 +65,10 @@ std::string ModelXml(const SurfaceMesh& mesh) {
       "xmlns=\"http://schemas.microsoft.com/3dmanufacturing/core/2015/02\">\n"
       " <metadata name=\"Application\">Orvalis</metadata>\n"
       " <resources>\n";
-  if (!mesh.Empty()) {
+  // 3MF has no empty mesh object: a surface without a proper triangle is an empty model.
+  const bool hasObject = std::any_of(mesh.triangles.begin(), mesh.triangles.end(),
+                                     [](const auto& t) { return !RepeatsACorner(t); });
+  if (hasObject) {
     xml += "  <basematerials id=\"1\">\n";
     for (const SurfaceFaceGroup& group : mesh.groups) {
       xml += "   <base name=\"" + FaceMaterialName(group.face) + "\" displaycolor=\"#";
@@ -106,7 +110,7 @@ std::string ModelXml(const SurfaceMesh& mesh) {
     xml += "    </triangles>\n   </mesh>\n  </object>\n";
   }
   xml += " </resources>\n <build>\n";
-  if (!mesh.Empty()) {
+  if (hasObject) {
     xml += "  <item objectid=\"";
     AppendNumber(xml, kObjectId);
     xml += "\"/>\n";

@@ -9,8 +9,8 @@ packages=(
   xvfb xauth
   libgtest-dev libbenchmark-dev
   # The export formats: tinygltf writes glTF, zlib deflates 3MF packages; the export tests
-  # read the files back with Assimp's importer and ADMesh.
-  libtinygltf-dev zlib1g-dev libassimp-dev admesh
+  # read the files back with Assimp's importer, ADMesh and lib3mf.
+  libtinygltf-dev zlib1g-dev libassimp-dev admesh lib3mf-dev
 )
 # node and npm run the Khronos glTF validator in the export tests (scripts/install-validators.sh
 # installs the npm package into the build folder). A node that came with its own npm is kept.

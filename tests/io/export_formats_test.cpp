@@ -179,6 +179,17 @@ TEST(ExportFormatsTest, BinaryContainers) {
   EXPECT_EQ(glb.substr(16, 4), "JSON");
 
   std::string package;
+  // Triangles with a repeated vertex are left out; with none left there is no object.
+  SurfaceMesh sliver;
+  sliver.vertices = {Vector3{}, Vector3{1.0f, 0.0f, 0.0f}};
+  sliver.normals = sliver.vertices;
+  sliver.triangles = {{0, 1, 1}};
+  sliver.groups = {{0, kDefaultFaceColor, 0, 1}};
+  SurfaceMesh empty;
+  ASSERT_TRUE(Format3mf(sliver, package));
+  ASSERT_TRUE(Format3mf(empty, again));
+  EXPECT_EQ(package, again);
+
   ASSERT_TRUE(Format3mf(mesh, package));
   ASSERT_TRUE(Format3mf(mesh, again));
   EXPECT_EQ(package, again);
