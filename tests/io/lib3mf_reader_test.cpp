@@ -1,5 +1,5 @@
 // The 3MF export read by lib3mf, the 3MF Consortium's own library, whose reader checks the
-// package and the model against the core specification and counts every departure.
+// package and the model against the 3MF core format and counts every departure.
 #include <gtest/gtest.h>
 
 #include "Model/COM/NMR_DLLInterfaces.h"
