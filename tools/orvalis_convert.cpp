@@ -42,8 +42,10 @@ int Refuse(const std::string& message) {
 
 int PrintUsage() {
   std::fputs(kUsageHead, stdout);
+  // Each format as its dialog filter names it, less the pattern: "  .obj   Wavefront OBJ".
   for (const orvalis::ExportFormat& format : orvalis::ExportFormats()) {
-    std::printf("  .%-5s %s\n", format.suffix, format.filter);
+    const std::string filter = format.filter;
+    std::printf("  .%-5s %s\n", format.suffix, filter.substr(0, filter.find(" (")).c_str());
   }
   std::fputs(kUsageTail, stdout);
   return std::fflush(stdout) == 0 ? 0 : 1;
