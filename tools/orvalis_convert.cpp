@@ -25,7 +25,8 @@ constexpr const char* kUsageTail =
     "\n"
     "With --check, prints the solid check of the exported surface instead: its triangles and\n"
     "vertices, open edges, edges shared by more than two triangles, triangles oriented\n"
-    "against their neighbours, degenerate triangles, and whether it is closed.\n"
+    "against their neighbours, degenerate triangles, the volume it encloses (negative when\n"
+    "its triangles face inward; meaningful only when it is closed), and whether it is closed.\n"
     "\n"
     "Exit status: 0 on success; 1 when the input cannot be read or is not a valid tiling\n"
     "file, the output's suffix names no format, or the output cannot be written (one line on\n"
@@ -76,10 +77,11 @@ int PrintCheck(const std::string& input) {
       "edges shared by more than two triangles: %d\n"
       "triangles oriented against their neighbours: %d\n"
       "degenerate triangles: %d\n"
+      "volume: %.6f\n"
       "closed: %s\n",
       check.triangleCount, check.vertexCount, check.edgeCount, check.openEdges,
       check.oversharedEdges, check.misorientedTriangles, check.degenerateTriangles,
-      check.Closed() ? "yes" : "no");
+      check.signedVolume6 / 6.0, check.Closed() ? "yes" : "no");
   return std::fflush(stdout) == 0 ? 0 : 1;
 }
 

@@ -96,6 +96,19 @@ TEST(SolidCheckTest, FiguresOfClosedAndBrokenTilings) {
   }
 }
 
+// A closed surface turned inside out is still consistent: only its volume tells.
+TEST(SolidCheckTest, InsideOutIsClosedWithNegativeVolume) {
+  auto document = testing::MakeDocument();
+  testing::BuildClosedTiling(*document, true);
+  const double outward = Check(*document).signedVolume6;
+  for (std::int32_t t = 0; t < document->triangleCount; ++t) {
+    std::swap(document->triangles[t].corner1, document->triangles[t].corner2);
+  }
+  const SolidCheck check = Check(*document);
+  EXPECT_TRUE(check.Closed());
+  EXPECT_EQ(check.signedVolume6, -outward);
+}
+
 // The reported segments are the broken edges themselves, at their drawn positions.
 TEST(SolidCheckTest, ReportsTheOffendingEdges) {
   auto document = testing::MakeDocument();

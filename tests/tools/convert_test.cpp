@@ -258,7 +258,7 @@ TEST(ConvertTest, CheckPrintsTheSolidCheck) {
             "triangles: 120\nvertices: 62\nedges: 180\nopen edges: 0\n"
             "edges shared by more than two triangles: 0\n"
             "triangles oriented against their neighbours: 0\ndegenerate triangles: 0\n"
-            "closed: yes\n");
+            "volume: 3.751850\nclosed: yes\n");
   const ConverterRun broken = RunConverter(folder, {"--check", folder.Path("open.til")});
   EXPECT_EQ(broken.status, 0);
   EXPECT_NE(broken.out.find("\nopen edges: 3\n"), std::string::npos) << broken.out;
