@@ -5,11 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <assimp/Importer.hpp>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
-#include <regex>
 
 #include "file_fixtures.h"
 #include "io/export_formats.h"
@@ -74,11 +74,21 @@ bool HasProgram(const char* name) {
   return status == 0;
 }
 
-// The first whole number after pattern in text (a regular expression ending in a space).
-long NumberAfter(const std::string& text, const std::string& pattern) {
-  std::smatch match;
-  if (!std::regex_search(text, match, std::regex(pattern + " *: *([0-9]+)"))) return -1;
-  return std::stol(match[1]);
+// The whole number in "label : N" in text (spaces around the colon optional), or -1.
+long NumberAfter(const std::string& text, const std::string& label) {
+  for (std::size_t at = text.find(label); at != std::string::npos; at = text.find(label, at + 1)) {
+    std::size_t i = at + label.size();
+    while (i < text.size() && text[i] == ' ')
+      ++i;
+    if (i >= text.size() || text[i] != ':') continue;
+    ++i;
+    while (i < text.size() && text[i] == ' ')
+      ++i;
+    if (i < text.size() && std::isdigit(static_cast<unsigned char>(text[i]))) {
+      return std::stol(text.substr(i));
+    }
+  }
+  return -1;
 }
 
 TEST(ExportReadersTest, GltfValidatorReportsNoErrorOrWarning) {
