@@ -461,8 +461,20 @@ Changes Editor::SetCursor(bool hit, const Vector3& point) {
   return Picture();
 }
 
+SolidCheck Editor::CheckSolidSurface(SurfaceMeshStatus& status) {
+  EndDrag();
+  SolidCheck check = CheckSolid(*document_, status);
+  solidEdges_ = check.edges;
+  solidEdgesShown_ = status == SurfaceMeshStatus::Built;
+  solidEdgesRevision_ = history_.Revision();
+  return check;
+}
+
 SceneState Editor::Scene() const {
   SceneState s;
+  if (solidEdgesShown_ && !dragOpen_ && history_.Revision() == solidEdgesRevision_) {
+    s.solidCheckEdges = &solidEdges_;
+  }
   s.selectedPoint = selection_.selectedPoint;
   s.selectedLine = selection_.selectedLine;
   s.selectedTriangle = selection_.selectedTriangle;

@@ -13,6 +13,7 @@
 #include "geometry/vector3.h"
 #include "model/picking.h"
 #include "model/tiling_document.h"
+#include "surface/solid_check.h"
 #include "view/camera.h"
 #include "view/render_context.h"
 #include "view/scene.h"
@@ -168,6 +169,10 @@ class Editor {
   // into it (currentFace stays).
   Changes RaiseCurrentFace();
 
+  // Effects > Check Solid: checks the surface the 3-D exports write (status says whether it
+  // could be built). Its offending edges are shown in the view until the document changes.
+  SolidCheck CheckSolidSurface(SurfaceMeshStatus& status);
+
   // Edit > Undo and Redo; afterwards each selection is kept only where it names the same item.
   Changes Undo();
   Changes Redo();
@@ -262,6 +267,10 @@ class Editor {
   std::unique_ptr<TilingDocument> document_;
   EditHistory history_;
   bool dragOpen_ = false;  // a drag's step is open until the button is released
+  // The last solid check's edges, shown while the document is at the revision it checked.
+  std::vector<SolidEdge> solidEdges_;
+  bool solidEdgesShown_ = false;
+  std::uint64_t solidEdgesRevision_ = 0;
   Selection selection_;
   std::int32_t selectMode_ = kSelectPoints;
   DisplayFlags display_;

@@ -10,12 +10,13 @@
 #include <QPalette>
 
 #include <cstdio>
+#include <cstring>
 
 #include "app/dialogs.h"
 #include "app/faces_dialog.h"
 #include "app/program_icon.h"
 #include "app/view_widget.h"
-#include "io/slide_export.h"
+#include "io/export_formats.h"
 #include "io/tiling_file.h"
 
 namespace orvalis {
@@ -48,6 +49,27 @@ std::function<bool(const MainWindow&)> ModeIs(int mode) {
   return [mode](const MainWindow& w) { return w.GetEditor().SelectMode() == mode; };
 }
 
+const ExportFormat& FormatNamed(const char* name) {
+  for (const ExportFormat& format : ExportFormats()) {
+    if (std::strcmp(format.name, name) == 0) return format;
+  }
+  return ExportFormats().front();
+}
+
+// File > Export > one format.
+CommandRow ExportRow(CommandId id, const char* name) {
+  const ExportFormat& format = FormatNamed(name);
+  return {
+      id, "&File/&Export", format.menuText, "", [&format](MainWindow& w) { w.Export(format); }, {},
+      {}};
+}
+
+Changes RepaintOnly() {
+  Changes changes;
+  changes.picture = true;
+  return changes;
+}
+
 // The name of a history step appended to the item's text.
 QString WithStep(const char* text, const std::string& step) {
   QString item = QString::fromUtf8(text);
@@ -63,8 +85,11 @@ const std::vector<CommandRow>& MainWindow::Commands() {
       {CommandId::New, "&File", "&New", "", &W::NewTiling, {}, {}},
       {CommandId::LoadTiling, "&File", "&Load Tiling...", "", &W::LoadTiling, {}, {}},
       {CommandId::SaveTiling, "&File", "&Save Tiling...", "", &W::SaveTiling, {}, {}},
-      {CommandId::ExportObj, "&File", "Export &OBJ...", "", {}, Never, {}},
-      {CommandId::ExportSlide, "&File", "Export &SLIDE...", "", &W::ExportSlide, {}, {}},
+      ExportRow(CommandId::ExportSlide, "SLIDE"),
+      ExportRow(CommandId::ExportObj, "OBJ"),
+      ExportRow(CommandId::ExportStl, "STL"),
+      ExportRow(CommandId::ExportGltf, "glTF"),
+      ExportRow(CommandId::Export3mf, "3MF"),
       {CommandId::Exit, "&File", "E&xit", "", [](W& w) { w.close(); }, {}, {}},
 
       {CommandId::Undo,
@@ -190,6 +215,7 @@ const std::vector<CommandRow>& MainWindow::Commands() {
        Edit(&Editor::RaiseCurrentFace),
        {},
        {}},
+      {CommandId::CheckSolid, "&Effects", "Check &Solid", "", &W::CheckSolid, {}, {}},
 
       {CommandId::About, "&Help", "&About Orvalis...", "", &W::ShowAbout, {}, {}},
   };
@@ -374,12 +400,66 @@ void MainWindow::SaveTiling() {
   }
 }
 
-void MainWindow::ExportSlide() {
-  const QString path = AskFileName(QFileDialog::AcceptSave, kSlideFilter, kSlideSuffix);
+// A failed SLIDE export keeps its message; the 3-D formats add the reason.
+void MainWindow::Export(const ExportFormat& format) {
+  const std::string filter = std::string(format.filter) + ";;All Files (*)";
+  const QString path = AskFileName(QFileDialog::AcceptSave, filter.c_str(), format.suffix);
   if (path.isEmpty()) return;
-  if (orvalis::ExportSlide(editor_.Document(), LocalPath(path)) != 1) {
-    ShowMessage(path, "Error saving file!");
+  if (format.warnWhenNotClosed) {
+    SurfaceMeshStatus status = SurfaceMeshStatus::Built;
+    const SolidCheck check = editor_.CheckSolidSurface(status);
+    Apply(RepaintOnly());
+    if (status == SurfaceMeshStatus::Built && !check.Closed()) {
+      const QString text =
+          QString(
+              "The surface is not a closed solid: %1 open edges, %2 edges shared by more "
+              "than two triangles, %3 triangles turned against their neighbours, %4 "
+              "degenerate triangles (drawn in yellow).\n\nA printer may not accept it. "
+              "Export anyway?")
+              .arg(check.openEdges)
+              .arg(check.oversharedEdges)
+              .arg(check.misorientedTriangles)
+              .arg(check.degenerateTriangles);
+      QMessageBox box(QMessageBox::Warning, "Orvalis", text, QMessageBox::Yes | QMessageBox::No,
+                      this);
+      box.setDefaultButton(QMessageBox::No);
+      if (box.exec() != QMessageBox::Yes) return;
+    }
   }
+  std::string reason;
+  if (ExportTiling(editor_.Document(), format, LocalPath(path), &reason) != 1) {
+    QString text = "Error saving file!";
+    if (std::strcmp(format.name, "SLIDE") != 0 && !reason.empty()) {
+      text += "\n" + QString::fromStdString(reason);
+    }
+    ShowMessage(path, text);
+  }
+}
+
+void MainWindow::CheckSolid() {
+  SurfaceMeshStatus status = SurfaceMeshStatus::Built;
+  const SolidCheck check = editor_.CheckSolidSurface(status);
+  Apply(RepaintOnly());
+  QString text;
+  if (status != SurfaceMeshStatus::Built) {
+    text = "The surface cannot be checked: a triangle's corner lies at no finite position.";
+  } else {
+    text = QString(
+               "%1 triangles, %2 vertices.\n\n"
+               "Open edges: %3\nEdges shared by more than two triangles: %4\n"
+               "Triangles turned against their neighbours: %5\nDegenerate triangles: %6\n\n"
+               "%7")
+               .arg(check.triangleCount)
+               .arg(check.vertexCount)
+               .arg(check.openEdges)
+               .arg(check.oversharedEdges)
+               .arg(check.misorientedTriangles)
+               .arg(check.degenerateTriangles)
+               .arg(check.Closed() ? "The surface is a closed solid."
+                                   : "The surface is not a closed solid: the offending edges "
+                                     "are drawn in yellow until the next edit.");
+  }
+  ShowMessage("Check Solid", text);
 }
 
 }  // namespace orvalis

@@ -16,6 +16,8 @@ class QMenu;
 
 namespace orvalis {
 
+struct ExportFormat;
+
 class FacesDialog;
 class ViewWidget;
 class MainWindow;
@@ -32,8 +34,11 @@ enum class CommandId {
   New,
   LoadTiling,
   SaveTiling,
-  ExportObj,
   ExportSlide,
+  ExportObj,
+  ExportStl,
+  ExportGltf,
+  Export3mf,
   Exit,
   Undo,
   Redo,
@@ -62,6 +67,7 @@ enum class CommandId {
   SelectTriangles,
   SelectFaces,
   RaiseCurrentFace,
+  CheckSolid,
   About,
   Separator,  // a separator line; never looked up
 };
@@ -111,7 +117,11 @@ class MainWindow : public QMainWindow {
   void NewTiling();
   void LoadTiling();
   void SaveTiling();
-  void ExportSlide();
+  // File > Export: the format's file dialog, a warning before a printing format gets a
+  // surface that is not closed, then the export.
+  void Export(const ExportFormat& format);
+  // Effects > Check Solid: the figures in a message box, the offending edges in the view.
+  void CheckSolid();
   // View > Sphere > None and Solid, and which of the two carries the check mark.
   void SphereNone();
   void SphereSolid();

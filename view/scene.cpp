@@ -126,6 +126,7 @@ void SceneRenderer::RenderScene(const TilingDocument& document, const SceneState
   if (state.showBasis) DrawBasis(kBasisLength);
   DrawLines(document, state.selectedLine);
   DrawTriangles(document, state.selectedTriangle);
+  if (state.solidCheckEdges) DrawSolidCheckEdges(*state.solidCheckEdges);
   if (state.cursorHit) DrawCursor(state.cursorPoint);
 }
 
@@ -373,6 +374,23 @@ void SceneRenderer::DrawTrianglesAsArrays(const TilingDocument& document) {
   flush();
   glDisableClientState(GL_NORMAL_ARRAY);
   glDisableClientState(GL_VERTEX_ARRAY);
+}
+
+void SceneRenderer::DrawSolidCheckEdges(const std::vector<SolidEdge>& edges) {
+  if (edges.empty()) return;
+  glDisable(GL_LIGHTING);
+  glPushMatrix();
+  glScalef(kOutlineScale, kOutlineScale, kOutlineScale);
+  glLineWidth(kSolidCheckLineWidth);
+  SetColor(kSolidCheckEdgeColor);
+  glBegin(GL_LINES);
+  for (const SolidEdge& edge : edges) {
+    Vertex(edge.from);
+    Vertex(edge.to);
+  }
+  glEnd();
+  glLineWidth(1.0f);
+  glPopMatrix();
 }
 
 void SceneRenderer::DrawCursor(const Vector3& cursorPoint) {

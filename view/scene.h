@@ -6,6 +6,7 @@
 
 #include "geometry/vector3.h"
 #include "model/tiling_document.h"
+#include "surface/solid_check.h"
 #include "view/camera.h"
 
 namespace orvalis {
@@ -21,6 +22,9 @@ struct SceneState {
   std::int32_t showFundamentalZone = 1;
   std::int32_t cursorHit = 0;
   Vector3 cursorPoint;
+  // The edges the last solid check reported (SolidCheck::edges), drawn until the window
+  // clears them; not owned, null when there are none to show.
+  const std::vector<SolidEdge>* solidCheckEdges = nullptr;
 };
 
 // Colours of the unlit geometry and the fixed materials, as red, green, blue intensities.
@@ -37,6 +41,7 @@ inline constexpr Rgb kStartMaterial{0.9f, 0.1f, 0.1f};
 inline constexpr Rgb kZoneColor{1.0f, 0.0f, 0.0f};
 inline constexpr Rgb kCursorColor{1.0f, 0.0f, 0.0f};
 inline constexpr Rgb kTriangleOutlineColor{0.0f, 1.0f, 0.5f};
+inline constexpr Rgb kSolidCheckEdgeColor{1.0f, 0.8f, 0.0f};  // no other item is yellow
 // A colour byte c is drawn with the intensity c · (1/255).
 inline constexpr double kByteToIntensity = 0.00392156862745098;
 
@@ -47,6 +52,9 @@ inline constexpr float kPointSize = 5.0f;
 inline constexpr double kStubFactor = 1.2;
 // The outline of the selected triangle is drawn slightly outside it, clear of its fill.
 inline constexpr float kOutlineScale = 1.01f;
+// The solid check's edges: thick enough to find on a full sphere, and, like the outline,
+// lifted clear of the triangles they border.
+inline constexpr float kSolidCheckLineWidth = 3.0f;
 
 // The corners of the fundamental zone outline for a document of the given kind.
 struct ZoneCorner {
@@ -78,7 +86,7 @@ class SceneRenderer {
   DrawPath path = DrawPath::kVertexArrays;
 
   // Clears the frame and draws everything, in this order: points, sphere, fundamental zone,
-  // axes, lines, triangles, cursor. The toolkit presents the frame.
+  // axes, lines, triangles, the solid check's edges, cursor. The toolkit presents the frame.
   void RenderScene(const TilingDocument& document, const SceneState& state);
 
   void DrawPoints(const TilingDocument& document, std::int32_t selectedPoint);
@@ -88,6 +96,10 @@ class SceneRenderer {
   void DrawLines(const TilingDocument& document, std::int32_t selectedLine);
   void DrawTriangles(const TilingDocument& document, std::int32_t selectedTriangle);
   void DrawCursor(const Vector3& cursorPoint);
+  // The solid check's offending edges as unlit segments in kSolidCheckEdgeColor,
+  // kSolidCheckLineWidth pixels wide and scaled by kOutlineScale about the centre, depth
+  // tested so that the far side of the sphere hides them; the line width returns to 1.
+  void DrawSolidCheckEdges(const std::vector<SolidEdge>& edges);
 
  private:
   void DrawNormalStubs(const TilingDocument& document, std::int32_t selectedPoint);

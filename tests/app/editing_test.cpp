@@ -400,9 +400,9 @@ void EditingTest::UndoAndRedoThroughKeysAndMenu() {
   QAction* undo = window_->Action(CommandId::Undo);
   QAction* redo = window_->Action(CommandId::Redo);
   QVERIFY(!undo->isEnabled() && !redo->isEnabled());
-  // Shortcuts reach the active window only.
-  window_->activateWindow();
-  QVERIFY(QTest::qWaitForWindowActive(window_.get()));
+  // Shortcuts reach the active window only. Other test programs may share the display and
+  // take the focus, so the window is made active in Qt's eyes directly.
+  QApplication::setActiveWindow(window_.get());
   ShiftClick(kQuad[0]);
   const std::string one = Bytes(d);
   ShiftClick(kQuad[1]);

@@ -87,9 +87,14 @@ void WindowTest::StartUpMenus() {
   ExpectItems(window.Menu("&File"), {{"&New", true, false},
                                      {"&Load Tiling...", true, false},
                                      {"&Save Tiling...", true, false},
-                                     {"Export &OBJ...", false, false},
-                                     {"Export &SLIDE...", true, false},
+                                     {"&Export", true, false},
                                      {"E&xit", true, false}});
+  QCOMPARE(window.Menu("&File")->actions()[3]->menu(), window.Menu("&File/&Export"));
+  ExpectItems(window.Menu("&File/&Export"), {{"&SLIDE...", true, false},
+                                             {"&OBJ...", true, false},
+                                             {"S&TL...", true, false},
+                                             {"&glTF...", true, false},
+                                             {"&3MF...", true, false}});
   // Nothing to undo or redo yet.
   ExpectItems(window.Menu("&Edit"), {{"&Undo", false, false}, {"&Redo", false, false}});
   QCOMPARE(window.Menu("&View")->actions()[0]->menu(), window.Menu("&View/&Sphere"));
@@ -127,7 +132,8 @@ void WindowTest::StartUpMenus() {
                                        {"&Lines", true, false},
                                        {"&Triangles", true, false},
                                        {"&Faces", true, false}});
-  ExpectItems(window.Menu("&Effects"), {{"&Raise Current Face", true, false}});
+  ExpectItems(window.Menu("&Effects"),
+              {{"&Raise Current Face", true, false}, {"Check &Solid", true, false}});
   ExpectItems(window.Menu("&Help"), {{"&About Orvalis...", true, false}});
 }
 
@@ -301,7 +307,7 @@ void WindowTest::ExitClosesTheWindow() {
   MainWindow window;
   window.show();
   QVERIFY(QTest::qWaitForWindowExposed(&window));
-  window.Menu("&File")->actions()[5]->trigger();
+  window.Action(CommandId::Exit)->trigger();
   QVERIFY(!window.isVisible());
 }
 
