@@ -117,6 +117,7 @@ class CommandsTest : public QObject {
   void FailedLoadKeepsTheTiling();
   void FailedSaveIsReported();
   void ExportSlide();
+  void PrintingExportsWarnOfAnOpenSurface();
   void RaiseCurrentFace();
 
  private:
@@ -513,6 +514,46 @@ void CommandsTest::ExportSlide() {
   window_->Action(CommandId::ExportSlide)->trigger();
   QCOMPARE(message.text, QString("Error saving file!"));
   QCOMPARE(message.caption, path);
+}
+
+// A lone triangle beside MakeTiling's closed pair leaves three open edges: Check Solid shows
+// them until the next edit, and STL asks before it exports, 3MF likewise, OBJ does not.
+void CommandsTest::PrintingExportsWarnOfAnOpenSurface() {
+  MakeTiling();
+  editor().EditDocument("set-up", [](TilingDocument& t) { t.AppendTriangle(0, 1, 2, 0); });
+  MessageSeen figures;
+  AnswerMessageBox(figures);
+  window_->Action(CommandId::CheckSolid)->trigger();
+  QVERIFY(figures.text.contains("Open edges: 3"));
+  QVERIFY(editor().Scene().solidCheckEdges != nullptr);
+  editor().SelectPoint(0);
+  QVERIFY(editor().Scene().solidCheckEdges != nullptr);  // a selection is no edit
+  window_->Apply(editor().NewFace());
+  QVERIFY(editor().Scene().solidCheckEdges == nullptr);
+
+  struct Case {
+    CommandId command;
+    const char* name;
+    bool warns;
+    QMessageBox::StandardButton answer;
+    bool written;
+  };
+  const Case cases[] = {
+      {CommandId::ExportStl, "refused.stl", true, QMessageBox::No, false},
+      {CommandId::ExportStl, "confirmed.stl", true, QMessageBox::Yes, true},
+      {CommandId::Export3mf, "confirmed.3mf", true, QMessageBox::Yes, true},
+      {CommandId::ExportObj, "plain.obj", false, QMessageBox::Ok, true},
+  };
+  for (const Case& c : cases) {
+    FileDialogSeen save;
+    MessageSeen warning;
+    AnswerFileDialog(save, folder_.filePath(c.name));
+    if (c.warns) AnswerMessageBox(warning, c.answer);
+    window_->Action(c.command)->trigger();
+    QCOMPARE(warning.opened, c.warns);
+    if (c.warns) QVERIFY(warning.text.contains("3 open edges"));
+    QCOMPARE(QFile::exists(folder_.filePath(c.name)), c.written);
+  }
 }
 
 void CommandsTest::RaiseCurrentFace() {
