@@ -86,8 +86,8 @@ const std::vector<KeyCommand>& KeyCommands() {
       {kSelectPoints, kKeyDelete, "Delete",
        "delete the selected orbit with its lines and triangles", "delete the orbit",
        &E::DeleteSelected, &E::SomethingToDelete},
-      {kSelectPoints, kKeyEscape, "Esc", "cancel a pending grab", "cancel the grab",
-       &E::CancelGrab, &E::GrabIsPending},
+      {kSelectPoints, kKeyEscape, "Esc", "cancel a pending grab", "cancel the grab", &E::CancelGrab,
+       &E::GrabIsPending},
       {kSelectLines, kKeyN, "N", "walk on to the next line", "next line", &E::NextLine,
        &E::LineIsSelected},
       {kSelectLines, kKeyT, "T", "add one triangle of the walk's next three points",
@@ -469,8 +469,8 @@ std::string Editor::Summary() const {
     points += " + " + count(d.pointCount - orbitMembers, "single point", "single points");
   }
   const std::string sep = " \u00b7 ";
-  return std::string(GroupName(d.kind)) + sep + SelectModeName(selectMode_) + sep + points +
-         ", " + count(d.lineCount, "line", "lines") + ", " +
+  return std::string(GroupName(d.kind)) + sep + SelectModeName(selectMode_) + sep + points + ", " +
+         count(d.lineCount, "line", "lines") + ", " +
          count(d.triangleCount, "triangle", "triangles") + ", " +
          count(d.faceCount, "face", "faces");
 }

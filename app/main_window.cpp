@@ -5,16 +5,15 @@
 #include <QAction>
 #include <QActionGroup>
 #include <QDialog>
-#include <QLabel>
-#include <QStatusBar>
-#include <QTextBrowser>
-#include <QVBoxLayout>
 #include <QFile>
+#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPalette>
-
+#include <QStatusBar>
+#include <QTextBrowser>
+#include <QVBoxLayout>
 
 #include "app/dialogs.h"
 #include "app/faces_dialog.h"
@@ -200,23 +199,58 @@ const std::vector<CommandRow>& MainWindow::Commands() {
        {},
        ModeIs(kSelectFaces)},
 
-      {CommandId::DeleteSelected, "&Tiling", "&Delete\tDelete", "", PressKey(kKeyDelete),
-       KeyActs(kKeyDelete), {}},
+      {CommandId::DeleteSelected,
+       "&Tiling",
+       "&Delete\tDelete",
+       "",
+       PressKey(kKeyDelete),
+       KeyActs(kKeyDelete),
+       {}},
       {CommandId::Grab, "&Tiling", "&Grab\tG", "", PressKey(kKeyG), KeyActs(kKeyG), {}},
-      {CommandId::CancelGrab, "&Tiling", "&Cancel Grab\tEsc", "", PressKey(kKeyEscape),
-       KeyActs(kKeyEscape), {}},
+      {CommandId::CancelGrab,
+       "&Tiling",
+       "&Cancel Grab\tEsc",
+       "",
+       PressKey(kKeyEscape),
+       KeyActs(kKeyEscape),
+       {}},
       {CommandId::Separator, "&Tiling", nullptr, "", {}, {}, {}},
       {CommandId::NextLine, "&Tiling", "&Next Line\tN", "", PressKey(kKeyN), KeyActs(kKeyN), {}},
-      {CommandId::WalkTriangle, "&Tiling", "&Walk Triangle\tT", "", PressKey(kKeyT),
-       KeyActs(kKeyT), {}},
-      {CommandId::FillRegion, "&Tiling", "&Fill Region\tF", "", PressKey(kKeyF), KeyActs(kKeyF),
+      {CommandId::WalkTriangle,
+       "&Tiling",
+       "&Walk Triangle\tT",
+       "",
+       PressKey(kKeyT),
+       KeyActs(kKeyT),
        {}},
-      {CommandId::FillRegionWithImages, "&Tiling", "Fill Region and Its &Images\tShift+F", "",
-       PressKey(kKeyF | kKeyShift), KeyActs(kKeyF | kKeyShift), {}},
-      {CommandId::FillRegionByHull, "&Tiling", "Fill Region by &Hull\tC", "", PressKey(kKeyC),
-       KeyActs(kKeyC), {}},
-      {CommandId::FillByHullWithImages, "&Tiling", "Fill by Hull with Its I&mages\tShift+C", "",
-       PressKey(kKeyC | kKeyShift), KeyActs(kKeyC | kKeyShift), {}},
+      {CommandId::FillRegion,
+       "&Tiling",
+       "&Fill Region\tF",
+       "",
+       PressKey(kKeyF),
+       KeyActs(kKeyF),
+       {}},
+      {CommandId::FillRegionWithImages,
+       "&Tiling",
+       "Fill Region and Its &Images\tShift+F",
+       "",
+       PressKey(kKeyF | kKeyShift),
+       KeyActs(kKeyF | kKeyShift),
+       {}},
+      {CommandId::FillRegionByHull,
+       "&Tiling",
+       "Fill Region by &Hull\tC",
+       "",
+       PressKey(kKeyC),
+       KeyActs(kKeyC),
+       {}},
+      {CommandId::FillByHullWithImages,
+       "&Tiling",
+       "Fill by Hull with Its I&mages\tShift+C",
+       "",
+       PressKey(kKeyC | kKeyShift),
+       KeyActs(kKeyC | kKeyShift),
+       {}},
 
       {CommandId::RaiseCurrentFace,
        "&Effects",
@@ -251,8 +285,8 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
   editor_.Start(PixelFormatRequest{}, kStartClientWidth, kStartClientHeight,
                 view_->devicePixelRatioF());
   view_->resize(kStartClientWidth, kStartClientHeight);
-  resize(kStartClientWidth, kStartClientHeight + menuBar()->sizeHint().height() +
-                                statusBar()->sizeHint().height());
+  resize(kStartClientWidth,
+         kStartClientHeight + menuBar()->sizeHint().height() + statusBar()->sizeHint().height());
   UpdateCommandStates();
   UpdateStatus();
   view_->setFocus();
@@ -300,8 +334,8 @@ void MainWindow::BuildMenus() {
   }
   // One selection mode at a time.
   auto* modes = new QActionGroup(this);
-  for (CommandId id : {CommandId::SelectPoints, CommandId::SelectLines,
-                       CommandId::SelectTriangles, CommandId::SelectFaces}) {
+  for (CommandId id : {CommandId::SelectPoints, CommandId::SelectLines, CommandId::SelectTriangles,
+                       CommandId::SelectFaces}) {
     modes->addAction(Action(id));
   }
 }
@@ -334,7 +368,8 @@ void MainWindow::UpdateStatus() {
   if (d.IsFaceIndex(face)) {
     const FaceColor& c = d.faceColors[face];
     palette.setColor(QPalette::Window, QColor(c.red, c.green, c.blue));
-    swatchLabel_->setToolTip(QString("Red %1, green %2, blue %3").arg(c.red).arg(c.green).arg(c.blue));
+    swatchLabel_->setToolTip(
+        QString("Red %1, green %2, blue %3").arg(c.red).arg(c.green).arg(c.blue));
   } else {
     palette.setColor(QPalette::Window, Qt::transparent);
     swatchLabel_->setToolTip("No colour");

@@ -92,8 +92,8 @@ double Determinant(const Vector3& a, const Vector3& b, const Vector3& c) {
 // True when the triangle's corners (their bases) run clockwise seen from outside: its front
 // faces the sphere's centre.
 bool FacesCentre(const TilingDocument& d, const TileTriangle& t) {
-  return Determinant(d.Point(t.corner0).base, d.Point(t.corner1).base,
-                     d.Point(t.corner2).base) < 0.0;
+  return Determinant(d.Point(t.corner0).base, d.Point(t.corner1).base, d.Point(t.corner2).base) <
+         0.0;
 }
 
 // True when the ray from the centre through g passes through triangle t (its edges
@@ -282,8 +282,7 @@ bool WalkTriangle(TilingDocument& d, Selection& s) {
   return true;
 }
 
-FillReport FillSelectedRegion(TilingDocument& d, Selection& s, FillMethod method,
-                              bool withImages) {
+FillReport FillSelectedRegion(TilingDocument& d, Selection& s, FillMethod method, bool withImages) {
   FillReport report;
   if (s.selectedLine == NoIndex) return report;
   const std::int32_t before = d.triangleCount;

@@ -77,9 +77,7 @@ class DiscoverableTest : public QObject {
   Editor& editor() { return window_->GetEditor(); }
   const TilingDocument& document() { return window_->GetEditor().Document(); }
   QWidget* view() { return window_->View(); }
-  void SetUp(MainWindow& w) {
-    w.Apply(w.GetEditor().EditDocument("set-up", MakeTriangleOrbits));
-  }
+  void SetUp(MainWindow& w) { w.Apply(w.GetEditor().EditDocument("set-up", MakeTriangleOrbits)); }
   // The saved file's bytes.
   QByteArray Saved(const TilingDocument& d) {
     const QString path = folder_.filePath("saved.til");
@@ -133,9 +131,8 @@ void DiscoverableTest::HintsFollowModeSelectionAndGrab() {
       {"faces", kSelectFaces, NoIndex, NoIndex, 0, false,
        "click a triangle: select it · View > Face Dialog: the current face"},
   };
-  window_->Apply(editor().EditDocument("triangle", [](TilingDocument& d) {
-    d.AppendTriangle(0, 60, 120, 0);
-  }));
+  window_->Apply(editor().EditDocument("triangle",
+                                       [](TilingDocument& d) { d.AppendTriangle(0, 60, 120, 0); }));
   for (const Case& c : cases) {
     window_->SelectMode(c.mode);
     if (c.point != NoIndex) window_->Apply(editor().SelectPoint(c.point));
@@ -150,8 +147,9 @@ void DiscoverableTest::HintsFollowModeSelectionAndGrab() {
 }
 
 void DiscoverableTest::SummaryCountsAfterEdits() {
-  QCOMPARE(window_->StatusSummary(), "Icosahedral · Points · 0 orbits, 0 lines, 0 triangles, "
-                                     "1 face");
+  QCOMPARE(window_->StatusSummary(),
+           "Icosahedral · Points · 0 orbits, 0 lines, 0 triangles, "
+           "1 face");
   QCOMPARE(window_->StatusFace(), QString("Face 0"));
   SetUp(*window_);
   window_->Apply(editor().EditDocument("single", [](TilingDocument& d) {
@@ -162,8 +160,9 @@ void DiscoverableTest::SummaryCountsAfterEdits() {
   window_->Apply(editor().SelectLine(0, StartEnd(document(), true)));
   window_->Apply(editor().SetCurrentFace(1));
   QTest::keyClick(view(), Qt::Key_F);
-  QCOMPARE(window_->StatusSummary(), "Icosahedral · Lines · 3 orbits + 1 single point, "
-                                     "180 lines, 1 triangle, 2 faces");
+  QCOMPARE(window_->StatusSummary(),
+           "Icosahedral · Lines · 3 orbits + 1 single point, "
+           "180 lines, 1 triangle, 2 faces");
   QCOMPARE(window_->StatusFace(), QString("Face 1"));
   // Undone, the counts go back.
   window_->Action(CommandId::Undo)->trigger();
@@ -205,7 +204,8 @@ void DiscoverableTest::MenuItemsDoWhatTheirKeysDo() {
     }
     if (c.mode == kSelectLines) w->Apply(e.SelectLine(0, StartEnd(e.Document(), true)));
     if (c.mode == kSelectTriangles) {
-      w->Apply(e.EditDocument("triangle", [](TilingDocument& d) { d.AppendTriangle(0, 60, 120, 0); }));
+      w->Apply(
+          e.EditDocument("triangle", [](TilingDocument& d) { d.AppendTriangle(0, 60, 120, 0); }));
       w->Apply(e.SelectTriangle(0));
     }
     return w;
@@ -265,8 +265,7 @@ void DiscoverableTest::ControlsListEveryKeyTheEditorHandles() {
   auto* browser = shown->findChild<QTextBrowser*>();
   QVERIFY(browser != nullptr);
   const QString text = browser->toPlainText();
-  const char* modes[] = {"Points mode", "Lines mode", "Triangles mode", "Faces mode",
-                         "Every mode"};
+  const char* modes[] = {"Points mode", "Lines mode", "Triangles mode", "Faces mode", "Every mode"};
   int listed = 0;
   for (int mode = kSelectPoints; mode <= kSelectFaces; ++mode) {
     const qsizetype from = text.indexOf(modes[mode]);

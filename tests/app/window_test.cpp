@@ -138,7 +138,8 @@ void WindowTest::StartUpMenus() {
                                        {"Fill Region by &Hull\tC", false, false},
                                        {"Fill by Hull with Its I&mages\tShift+C", false, false}});
   ExpectItems(window.Menu("&Effects"), {{"&Raise Current Face", true, false}});
-  ExpectItems(window.Menu("&Help"), {{"&Controls", true, false}, {"&About Orvalis...", true, false}});
+  ExpectItems(window.Menu("&Help"),
+              {{"&Controls", true, false}, {"&About Orvalis...", true, false}});
 }
 
 void WindowTest::StartUpState() {

@@ -126,9 +126,9 @@ TEST(FillCommandsTest, FillWithImagesAddsEveryImageByTheOrbitRule) {
       EXPECT_EQ(tri.corner2, image(first.corner2, i));
       EXPECT_EQ(tri.face, 2);
       // Every image faces outwards as the region does.
-      EXPECT_GT(Det(d.Point(tri.corner0).base, d.Point(tri.corner1).base,
-                    d.Point(tri.corner2).base),
-                0.0);
+      EXPECT_GT(
+          Det(d.Point(tri.corner0).base, d.Point(tri.corner1).base, d.Point(tri.corner2).base),
+          0.0);
     }
 
     // One step of the history, and the file keeps it.
@@ -244,7 +244,7 @@ TEST(FillCommandsTest, RaiseLiftsEveryImage) {
   const std::int32_t points = d.pointCount;
   ASSERT_EQ(RaiseSelectedFace(d, s), 1);
   EXPECT_EQ(d.pointCount, points + 180);  // every corner duplicated once
-  EXPECT_EQ(d.triangleCount, 60 + 360);    // two walls on each of the 180 rim sides
+  EXPECT_EQ(d.triangleCount, 60 + 360);   // two walls on each of the 180 rim sides
   for (std::int32_t p = 0; p < points; ++p)
     EXPECT_FLOAT_EQ(d.Point(p).weight, 1.1f);
   for (std::int32_t w = 60; w < d.triangleCount; ++w)
