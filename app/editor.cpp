@@ -61,7 +61,7 @@ std::string FillMessage(const FillReport& report, std::int32_t face) {
   }
   std::string message = "Filled: " + std::to_string(report.added) + " triangles in " + faceName;
   if (report.added != report.region) {
-    message += " (" + std::to_string(report.region) + " in the region, the rest its images)";
+    message += " (" + std::to_string(report.region) + " and its images)";
   }
   return message + ".";
 }
@@ -393,7 +393,7 @@ Changes Editor::Fill(const char* name, FillMethod method, bool withImages, bool 
     if (selected) {
       const std::int32_t face = selection_.currentFace;
       const FillReport report = FillSelectedRegion(*document_, selection_, method, withImages);
-      c.refused = report.added == 0 || report.facingAway;
+      c.refused = report.added == 0;
       c.message = FillMessage(report, face);
     }
     return c;

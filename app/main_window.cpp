@@ -351,6 +351,8 @@ void MainWindow::BuildStatusBar() {
   swatchLabel_->setFixedSize(14, 14);
   swatchLabel_->setFrameShape(QFrame::Box);
   swatchLabel_->setAutoFillBackground(true);
+  // The summary keeps its width; the hint takes what is left (all of it on its tool tip).
+  hintLabel_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
   bar->addWidget(hintLabel_, 1);
   bar->addPermanentWidget(summaryLabel_);
   bar->addPermanentWidget(faceLabel_);
@@ -359,6 +361,7 @@ void MainWindow::BuildStatusBar() {
 
 void MainWindow::UpdateStatus() {
   hintLabel_->setText(QString::fromStdString(editor_.Hint()));
+  hintLabel_->setToolTip(hintLabel_->text());
   summaryLabel_->setText(QString::fromStdString(editor_.Summary()));
   const TilingDocument& d = editor_.Document();
   const std::int32_t face = editor_.CurrentFace();

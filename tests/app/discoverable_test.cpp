@@ -333,8 +333,7 @@ void DiscoverableTest::FillWithImagesFromTheKeyboard() {
   window_->Apply(editor().SelectLine(0, StartEnd(d, true)));
   QTest::keyClick(view(), Qt::Key_F, Qt::ShiftModifier);
   QCOMPARE(d.triangleCount, 60);
-  QCOMPARE(window_->StatusMessage(),
-           QString("Filled: 60 triangles in face 0 (1 in the region, the rest its images)."));
+  QCOMPARE(window_->StatusMessage(), QString("Filled: 60 triangles in face 0 (1 and its images)."));
   const QByteArray filled = Saved(d);
   window_->Action(CommandId::Undo)->trigger();
   QCOMPARE(Saved(d), before);
