@@ -99,6 +99,9 @@ bool FacesCentre(const TilingDocument& d, const TileTriangle& t) {
 // True when the ray from the centre through g passes through triangle t (its edges
 // included, up to rounding), whichever way its corners run.
 bool RayMeetsTriangle(const TilingDocument& d, const TileTriangle& t, const Vector3& g) {
+  if (!d.IsPointIndex(t.corner0) || !d.IsPointIndex(t.corner1) || !d.IsPointIndex(t.corner2)) {
+    return false;
+  }
   const Vector3& a = d.Point(t.corner0).base;
   const Vector3& b = d.Point(t.corner1).base;
   const Vector3& c = d.Point(t.corner2).base;

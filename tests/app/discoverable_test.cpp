@@ -74,6 +74,15 @@ class DiscoverableTest : public QObject {
     [&] { QVERIFY(QTest::qWaitForWindowExposed(window.get())); }();
     return window;
   }
+  // Menu shortcuts act in the active window. Without a window manager (and with other
+  // tests' windows on the same display) the window is made active directly.
+  void MakeActive() {
+    QT_WARNING_PUSH
+    QT_WARNING_DISABLE_DEPRECATED
+    QApplication::setActiveWindow(window_.get());
+    QT_WARNING_POP
+    QCOMPARE(QApplication::activeWindow(), window_.get());
+  }
   Editor& editor() { return window_->GetEditor(); }
   const TilingDocument& document() { return window_->GetEditor().Document(); }
   QWidget* view() { return window_->View(); }
@@ -346,9 +355,7 @@ void DiscoverableTest::FillWithImagesFromTheKeyboard() {
 }
 
 void DiscoverableTest::SelectShortcutsAndExclusiveModes() {
-  // Menu shortcuts act in the active window.
-  window_->activateWindow();
-  QVERIFY(QTest::qWaitForWindowActive(window_.get()));
+  MakeActive();
   const CommandId items[] = {CommandId::SelectPoints, CommandId::SelectLines,
                              CommandId::SelectTriangles, CommandId::SelectFaces};
   QActionGroup* group = window_->Action(CommandId::SelectPoints)->actionGroup();
@@ -380,8 +387,7 @@ void DiscoverableTest::WheelZoomAndResetView() {
     wheel(-120);
   QCOMPARE(editor().ViewDistance(), kMaxViewDistance);
   // A turn, then Ctrl+0 (a menu shortcut: it acts in the active window): the start-up view.
-  window_->activateWindow();
-  QVERIFY(QTest::qWaitForWindowActive(window_.get()));
+  MakeActive();
   testing::MoveMouse(view(), QPoint(100, 100), Qt::NoButton);
   testing::MoveMouse(view(), QPoint(160, 130), Qt::RightButton);
   QVERIFY(!(editor().ViewRotation() == Quaternion{}));
