@@ -59,7 +59,8 @@ std::string FillMessage(const FillReport& report, std::int32_t face) {
     return "The fill went round the outside of the region: its triangles face away. Undo, "
            "select the line's other end and fill again.";
   }
-  std::string message = "Filled: " + std::to_string(report.added) + " triangles in " + faceName;
+  std::string message = "Filled: " + std::to_string(report.added) +
+                        (report.added == 1 ? " triangle in " : " triangles in ") + faceName;
   if (report.added != report.region) {
     message += " (" + std::to_string(report.region) + " and its images)";
   }

@@ -312,7 +312,7 @@ void DiscoverableTest::FillFeedback() {
   window_->Apply(editor().SelectLine(0, StartEnd(d, true)));
   QTest::keyClick(view(), Qt::Key_F);
   QCOMPARE(d.triangleCount, 1);
-  QCOMPARE(window_->StatusMessage(), QString("Filled: 1 triangles in face 0."));
+  QCOMPARE(window_->StatusMessage(), QString("Filled: 1 triangle in face 0."));
   const QString undo = window_->Action(CommandId::Undo)->text();
   window_->Apply(editor().SelectLine(0, StartEnd(d, true)));
   window_->Action(CommandId::FillRegionByHull)->trigger();
