@@ -3,11 +3,17 @@
 #include "app/main_window.h"
 
 #include <QAction>
+#include <QActionGroup>
+#include <QDialog>
 #include <QFile>
+#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPalette>
+#include <QStatusBar>
+#include <QTextBrowser>
+#include <QVBoxLayout>
 
 #include <cstdio>
 #include <cstring>
@@ -43,6 +49,17 @@ bool Always(const MainWindow&) {
 // A row whose command the editor runs and whose changes the window applies.
 std::function<void(MainWindow&)> Edit(Changes (Editor::*command)()) {
   return [command](MainWindow& w) { w.Apply((w.GetEditor().*command)()); };
+}
+
+// A row standing for a key command: it runs what the key runs in the present mode, and is
+// enabled when the key would act. The key is shown in the item's text (after a tab), not
+// bound as a shortcut: the view keeps handling the key itself.
+std::function<void(MainWindow&)> PressKey(int key) {
+  return [key](MainWindow& w) { w.Apply(w.GetEditor().KeyDown(key)); };
+}
+
+std::function<bool(const MainWindow&)> KeyActs(int key) {
+  return [key](const MainWindow& w) { return w.GetEditor().KeyActs(key); };
 }
 
 std::function<bool(const MainWindow&)> ModeIs(int mode) {
@@ -178,35 +195,89 @@ const std::vector<CommandRow>& MainWindow::Commands() {
        [](const W& w) { return w.GetEditor().Display().showBasis != 0; }},
       {CommandId::Separator, "&View", nullptr, "", {}, {}, {}},
       {CommandId::FaceDialog, "&View", "Face Dialog", "", &W::ShowFacesDialog, {}, {}},
+      {CommandId::ResetView, "&View", "&Reset View", "Ctrl+0", Edit(&Editor::ResetView), {}, {}},
 
       {CommandId::SelectPoints,
        "&Select",
        "&Points",
-       "",
+       "1",
        [](W& w) { w.SelectMode(kSelectPoints); },
        {},
        ModeIs(kSelectPoints)},
       {CommandId::SelectLines,
        "&Select",
        "&Lines",
-       "",
+       "2",
        [](W& w) { w.SelectMode(kSelectLines); },
        {},
        ModeIs(kSelectLines)},
       {CommandId::SelectTriangles,
        "&Select",
        "&Triangles",
-       "",
+       "3",
        [](W& w) { w.SelectMode(kSelectTriangles); },
        {},
        ModeIs(kSelectTriangles)},
       {CommandId::SelectFaces,
        "&Select",
        "&Faces",
-       "",
+       "4",
        [](W& w) { w.SelectMode(kSelectFaces); },
        {},
        ModeIs(kSelectFaces)},
+
+      {CommandId::DeleteSelected,
+       "&Tiling",
+       "&Delete\tDelete",
+       "",
+       PressKey(kKeyDelete),
+       KeyActs(kKeyDelete),
+       {}},
+      {CommandId::Grab, "&Tiling", "&Grab\tG", "", PressKey(kKeyG), KeyActs(kKeyG), {}},
+      {CommandId::CancelGrab,
+       "&Tiling",
+       "&Cancel Grab\tEsc",
+       "",
+       PressKey(kKeyEscape),
+       KeyActs(kKeyEscape),
+       {}},
+      {CommandId::Separator, "&Tiling", nullptr, "", {}, {}, {}},
+      {CommandId::NextLine, "&Tiling", "&Next Line\tN", "", PressKey(kKeyN), KeyActs(kKeyN), {}},
+      {CommandId::WalkTriangle,
+       "&Tiling",
+       "&Walk Triangle\tT",
+       "",
+       PressKey(kKeyT),
+       KeyActs(kKeyT),
+       {}},
+      {CommandId::FillRegion,
+       "&Tiling",
+       "&Fill Region\tF",
+       "",
+       PressKey(kKeyF),
+       KeyActs(kKeyF),
+       {}},
+      {CommandId::FillRegionWithImages,
+       "&Tiling",
+       "Fill Region and Its &Images\tShift+F",
+       "",
+       PressKey(kKeyF | kKeyShift),
+       KeyActs(kKeyF | kKeyShift),
+       {}},
+      {CommandId::FillRegionByHull,
+       "&Tiling",
+       "Fill Region by &Hull\tC",
+       "",
+       PressKey(kKeyC),
+       KeyActs(kKeyC),
+       {}},
+      {CommandId::FillByHullWithImages,
+       "&Tiling",
+       "Fill by Hull with Its I&mages\tShift+C",
+       "",
+       PressKey(kKeyC | kKeyShift),
+       KeyActs(kKeyC | kKeyShift),
+       {}},
 
       {CommandId::RaiseCurrentFace,
        "&Effects",
@@ -217,6 +288,7 @@ const std::vector<CommandRow>& MainWindow::Commands() {
        {}},
       {CommandId::CheckSolid, "&Effects", "Check &Solid", "", &W::CheckSolid, {}, {}},
 
+      {CommandId::Controls, "&Help", "&Controls", "F1", &W::ShowControls, {}, {}},
       {CommandId::About, "&Help", "&About Orvalis...", "", &W::ShowAbout, {}, {}},
   };
   return kRows;
@@ -237,11 +309,14 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
   new ViewEvents(editor_, view_, [this](const Changes& changes) { Apply(changes); });
   setCentralWidget(view_);
   BuildMenus();
+  BuildStatusBar();
   editor_.Start(PixelFormatRequest{}, kStartClientWidth, kStartClientHeight,
                 view_->devicePixelRatioF());
   view_->resize(kStartClientWidth, kStartClientHeight);
-  resize(kStartClientWidth, kStartClientHeight + menuBar()->sizeHint().height());
+  resize(kStartClientWidth,
+         kStartClientHeight + menuBar()->sizeHint().height() + statusBar()->sizeHint().height());
   UpdateCommandStates();
+  UpdateStatus();
   view_->setFocus();
 }
 
@@ -285,6 +360,68 @@ void MainWindow::BuildMenus() {
     }
     actions_[row.id] = action;
   }
+  // One selection mode at a time.
+  auto* modes = new QActionGroup(this);
+  for (CommandId id : {CommandId::SelectPoints, CommandId::SelectLines, CommandId::SelectTriangles,
+                       CommandId::SelectFaces}) {
+    modes->addAction(Action(id));
+  }
+}
+
+// The hint takes the left and gives way to a command's message while that is shown; the
+// summary and the current face with its colour stay on the right.
+void MainWindow::BuildStatusBar() {
+  QStatusBar* bar = statusBar();
+  hintLabel_ = new QLabel(bar);
+  summaryLabel_ = new QLabel(bar);
+  faceLabel_ = new QLabel(bar);
+  swatchLabel_ = new QLabel(bar);
+  swatchLabel_->setFixedSize(14, 14);
+  swatchLabel_->setFrameShape(QFrame::Box);
+  swatchLabel_->setAutoFillBackground(true);
+  // The summary keeps its width; the hint takes what is left (all of it on its tool tip).
+  hintLabel_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+  bar->addWidget(hintLabel_, 1);
+  bar->addPermanentWidget(summaryLabel_);
+  bar->addPermanentWidget(faceLabel_);
+  bar->addPermanentWidget(swatchLabel_);
+}
+
+void MainWindow::UpdateStatus() {
+  hintLabel_->setText(QString::fromStdString(editor_.Hint()));
+  hintLabel_->setToolTip(hintLabel_->text());
+  summaryLabel_->setText(QString::fromStdString(editor_.Summary()));
+  const TilingDocument& d = editor_.Document();
+  const std::int32_t face = editor_.CurrentFace();
+  faceLabel_->setText(QString("Face %1").arg(face));
+  // A face number without a colour (a fill may run ahead of the table) shows no swatch.
+  QPalette palette = swatchLabel_->palette();
+  if (d.IsFaceIndex(face)) {
+    const FaceColor& c = d.faceColors[face];
+    palette.setColor(QPalette::Window, QColor(c.red, c.green, c.blue));
+    swatchLabel_->setToolTip(
+        QString("Red %1, green %2, blue %3").arg(c.red).arg(c.green).arg(c.blue));
+  } else {
+    palette.setColor(QPalette::Window, Qt::transparent);
+    swatchLabel_->setToolTip("No colour");
+  }
+  swatchLabel_->setPalette(palette);
+}
+
+QString MainWindow::StatusHint() const {
+  return hintLabel_->text();
+}
+
+QString MainWindow::StatusSummary() const {
+  return summaryLabel_->text();
+}
+
+QString MainWindow::StatusFace() const {
+  return faceLabel_->text();
+}
+
+QString MainWindow::StatusMessage() const {
+  return statusBar()->currentMessage();
 }
 
 QAction* MainWindow::Action(CommandId id) const {
@@ -312,13 +449,15 @@ void MainWindow::UpdateCommandStates() {
 void MainWindow::Apply(const Changes& changes) {
   if (changes.faces && facesDialog_ != nullptr) facesDialog_->RefreshFaceList();
   if (changes.picture || changes.document || changes.faces) view_->update();
-  // The hull fill's own messages go to standard output, as the only text the program writes
-  // outside its dialogs; refusals are reported by the command that was refused.
-  if (!changes.message.empty() && !changes.refused) {
-    std::fputs(changes.message.c_str(), stdout);
-    std::fflush(stdout);
+  // A command's result or refusal stays in the status bar until the next message, or until
+  // an edit without one.
+  if (!changes.message.empty()) {
+    statusBar()->showMessage(QString::fromStdString(changes.message));
+  } else if (changes.document) {
+    statusBar()->clearMessage();
   }
   UpdateCommandStates();
+  UpdateStatus();
 }
 
 // The check marks follow None and Solid only: Wireframe has no picture of its own.
@@ -335,6 +474,55 @@ void MainWindow::SphereSolid() {
 void MainWindow::ShowAbout() {
   AboutDialog about(this);
   about.exec();
+}
+
+QString MainWindow::ControlsHtml() {
+  const auto escaped = [](const char* text) { return QString::fromUtf8(text).toHtmlEscaped(); };
+  const auto row = [&](const char* what, const char* action) {
+    return "<tr><td><b>" + escaped(what) + "</b></td><td>" + escaped(action) + "</td></tr>";
+  };
+  QString html;
+  for (std::int32_t mode : {kSelectPoints, kSelectLines, kSelectTriangles, kSelectFaces}) {
+    html += QString("<h3>%1 mode (Select &gt; %1)</h3><table cellspacing=\"4\">")
+                .arg(SelectModeName(mode));
+    for (const MouseGesture& gesture : MouseGestures()) {
+      if (gesture.mode == mode) html += row(gesture.gesture, gesture.action);
+    }
+    for (const KeyCommand& command : KeyCommands()) {
+      if (command.mode == mode) html += row(command.keyName, command.action);
+    }
+    html += "</table>";
+  }
+  html += "<h3>Every mode</h3><table cellspacing=\"4\">";
+  for (const MouseGesture& gesture : MouseGestures()) {
+    if (gesture.mode == kAnyMode) html += row(gesture.gesture, gesture.action);
+  }
+  html += "</table><h3>Menu shortcuts</h3><table cellspacing=\"4\">";
+  for (const CommandRow& command : Commands()) {
+    if (command.text == nullptr || command.shortcut[0] == '\0') continue;
+    const QString keys = QString::fromUtf8(command.shortcut).replace(';', ", ");
+    QString item = QString::fromUtf8(command.menu).split('/').first() + " > " +
+                   QString::fromUtf8(command.text);
+    html += "<tr><td><b>" + keys.toHtmlEscaped() + "</b></td><td>" +
+            item.remove('&').toHtmlEscaped() + "</td></tr>";
+  }
+  html += "</table>";
+  return html;
+}
+
+void MainWindow::ShowControls() {
+  if (controls_ == nullptr) {
+    auto* text = new QTextBrowser;
+    text->setHtml(ControlsHtml());
+    controls_ = new QDialog(this);
+    controls_->setWindowTitle("Orvalis Controls");
+    auto* layout = new QVBoxLayout(controls_);
+    layout->addWidget(text);
+    controls_->resize(560, 620);
+  }
+  controls_->show();
+  controls_->raise();
+  controls_->activateWindow();
 }
 
 void MainWindow::ShowFacesDialog() {

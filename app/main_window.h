@@ -12,6 +12,7 @@
 #include <QFileDialog>
 
 class QAction;
+class QLabel;
 class QMenu;
 
 namespace orvalis {
@@ -68,6 +69,18 @@ enum class CommandId {
   SelectFaces,
   RaiseCurrentFace,
   CheckSolid,
+  // The Tiling menu: an item for every key command, and View > Reset View, Help > Controls.
+  DeleteSelected,
+  Grab,
+  CancelGrab,
+  NextLine,
+  WalkTriangle,
+  FillRegion,
+  FillRegionWithImages,
+  FillRegionByHull,
+  FillByHullWithImages,
+  ResetView,
+  Controls,
   About,
   Separator,  // a separator line; never looked up
 };
@@ -130,13 +143,28 @@ class MainWindow : public QMainWindow {
   void ShowFacesDialog();
   // Help > About: runs the About box modally.
   void ShowAbout();
+  // Help > Controls: the mouse gestures and keys of every selection mode, from the tables
+  // the editor dispatches with (modeless, kept once made).
+  void ShowControls();
+  QWidget* ControlsWindow() const { return controls_; }
+  // The reference's text as HTML, one section per selection mode.
+  static QString ControlsHtml();
+
+  // The status bar: the hint for the present mode and state, the summary (group, mode,
+  // counts), the current face, and the latest command's message ("" once it is gone).
+  QString StatusHint() const;
+  QString StatusSummary() const;
+  QString StatusFace() const;
+  QString StatusMessage() const;
   // Select menu: mode 0 points, 1 lines, 2 triangles, 3 faces.
   void SelectMode(int mode);
 
  private:
   void BuildMenus();
+  void BuildStatusBar();
   // Enables, checks and names every item from its row's rules.
   void UpdateCommandStates();
+  void UpdateStatus();
   // Runs a file dialog; an empty name when the user cancelled.
   QString AskFileName(QFileDialog::AcceptMode mode, const char* filter, const char* suffix);
   // A message box with the text, the caption and one OK button.
@@ -147,6 +175,11 @@ class MainWindow : public QMainWindow {
   ViewWidget* glView_ = nullptr;
   FacesDialog* facesDialog_ = nullptr;
   bool sphereNoneMarked_ = false;
+  QWidget* controls_ = nullptr;
+  QLabel* hintLabel_ = nullptr;
+  QLabel* summaryLabel_ = nullptr;
+  QLabel* faceLabel_ = nullptr;
+  QLabel* swatchLabel_ = nullptr;
   std::map<CommandId, QAction*> actions_;
   std::map<QString, QMenu*> menus_;
 };

@@ -332,6 +332,8 @@ void EditingTest::WalkAndFillAQuadrilateral() {
       }
     }
     QCOMPARE(editor().SelectedLine(), NoIndex);
+    // The same region again is refused: the next method fills it after an Undo.
+    window_->Action(CommandId::Undo)->trigger();
   }
 }
 

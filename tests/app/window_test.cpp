@@ -78,7 +78,7 @@ void WindowTest::StartUpMenus() {
   MainWindow window;
   QCOMPARE(window.windowTitle(), QString("Orvalis"));
   const QList<QAction*> bar = window.menuBar()->actions();
-  const char* titles[] = {"&File", "&Edit", "&View", "&Select", "&Effects", "&Help"};
+  const char* titles[] = {"&File", "&Edit", "&View", "&Select", "&Tiling", "&Effects", "&Help"};
   QCOMPARE(bar.size(), qsizetype(std::size(titles)));
   for (std::size_t i = 0; i < std::size(titles); ++i)
     QCOMPARE(bar[qsizetype(i)]->menu(), window.Menu(titles[i]));
@@ -104,6 +104,7 @@ void WindowTest::StartUpMenus() {
   QCOMPARE(window.Menu("&View")->actions()[4], window.Action(CommandId::Basis));
   QVERIFY(window.Menu("&View")->actions()[5]->isSeparator());
   QCOMPARE(window.Menu("&View")->actions()[6], window.Action(CommandId::FaceDialog));
+  QCOMPARE(window.Menu("&View")->actions()[7], window.Action(CommandId::ResetView));
   QVERIFY(window.Action(CommandId::FundamentalZone)->isChecked() &&
           window.Action(CommandId::FundamentalZone)->isEnabled());
   QVERIFY(window.Action(CommandId::Basis)->isChecked() &&
@@ -132,9 +133,21 @@ void WindowTest::StartUpMenus() {
                                        {"&Lines", true, false},
                                        {"&Triangles", true, false},
                                        {"&Faces", true, false}});
+  // The key commands, grayed while nothing is selected; each shows its key.
+  ExpectItems(window.Menu("&Tiling"), {{"&Delete\tDelete", false, false},
+                                       {"&Grab\tG", false, false},
+                                       {"&Cancel Grab\tEsc", false, false},
+                                       {nullptr, false, false},
+                                       {"&Next Line\tN", false, false},
+                                       {"&Walk Triangle\tT", false, false},
+                                       {"&Fill Region\tF", false, false},
+                                       {"Fill Region and Its &Images\tShift+F", false, false},
+                                       {"Fill Region by &Hull\tC", false, false},
+                                       {"Fill by Hull with Its I&mages\tShift+C", false, false}});
   ExpectItems(window.Menu("&Effects"),
               {{"&Raise Current Face", true, false}, {"Check &Solid", true, false}});
-  ExpectItems(window.Menu("&Help"), {{"&About Orvalis...", true, false}});
+  ExpectItems(window.Menu("&Help"),
+              {{"&Controls", true, false}, {"&About Orvalis...", true, false}});
 }
 
 void WindowTest::StartUpState() {
