@@ -12,6 +12,7 @@
 #include "app/gl_format.h"
 #include "app/main_window.h"
 #include "geometry/matrix.h"
+#include "tests/app/test_home.h"
 #include "window_driver.h"
 
 namespace orvalis {
@@ -389,6 +390,8 @@ void EditingTest::EditsRepaintTheView() {
 
 int main(int argc, char** argv) {
   QSurfaceFormat::setDefaultFormat(orvalis::SurfaceFormatFor(orvalis::PixelFormatRequest{}));
+  // The window reads and writes settings and recovery files: never the user's own.
+  orvalis::testing::TemporaryHome home;
   QApplication application(argc, argv);
   orvalis::EditingTest test;
   return QTest::qExec(&test, argc, argv);
