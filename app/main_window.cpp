@@ -510,6 +510,9 @@ bool MainWindow::RestoreRecovery(const QString& recoveryPath, const QString& ori
   savedRevision_ = kNoRevision;
   SetCurrentFile(originalFile);
   Apply(changes);
+  // At once: the caller removes the left-over file next, and a second crash before the first
+  // interval ends must not lose what was restored.
+  WriteRecovery();
   return true;
 }
 

@@ -145,7 +145,8 @@ class MainWindow : public QMainWindow {
   // message with the file and the reader's reason. True when loaded.
   bool OpenFile(const QString& path);
   // Loads a recovery file left by a run that ended without saving: the tiling keeps
-  // originalFile ("" when it had none) as its file and is marked modified.
+  // originalFile ("" when it had none) as its file, is marked modified and is written to this
+  // run's own recovery file at once.
   bool RestoreRecovery(const QString& recoveryPath, const QString& originalFile);
 
   bool IsModified() const;

@@ -19,7 +19,8 @@ QString RecoveryFolder();
 
 // The recovery file of this run: recovery-<process id>.til, beside it a .name file with the
 // tiling's own file name (UTF-8, empty while untitled), and a .lock file held as long as the
-// run lasts, so that another run never mistakes the files for left-overs.
+// run lasts, so that another run never mistakes the files for left-overs. The program has
+// one editor window, hence one recovery file per process.
 class RecoveryFile {
  public:
   RecoveryFile();

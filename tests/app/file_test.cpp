@@ -624,12 +624,12 @@ void FileTest::RecoveryAfterKill() {
   QCOMPARE(window->CurrentFile(), path);
   QCOMPARE(window->windowTitle(), QString("precious.til[*]"));
   QVERIFY(window->isWindowModified());
-  // The orphan is gone; the window keeps the restored tiling safe in a file of its own.
+  // The orphan is gone; the window keeps the restored tiling safe in a file of its own at once.
   QVERIFY(!QFile::exists(recovery));
+  QCOMPARE(FileBytes(window->RecoveryPath()), restored);
   window->SetRecoveryInterval(0);
   AddOrbit(*window, 0.7);
-  QTRY_VERIFY(QFile::exists(window->RecoveryPath()));
-  QCOMPARE(FileBytes(window->RecoveryPath()), TableBytes(window->GetEditor().Document()));
+  QTRY_COMPARE(FileBytes(window->RecoveryPath()), TableBytes(window->GetEditor().Document()));
   // Saving removes it.
   QVERIFY(window->Save());
   QVERIFY(!QFile::exists(window->RecoveryPath()));
@@ -667,8 +667,7 @@ void FileTest::RecoveryDiscarded() {
   QCOMPARE(window->windowTitle(), QString("Untitled[*]"));
   QVERIFY(window->isWindowModified());
   // Closing the window cleanly leaves no recovery file behind.
-  window->SetRecoveryInterval(0);
-  QTRY_VERIFY(QFile::exists(window->RecoveryPath()));
+  QVERIFY(QFile::exists(window->RecoveryPath()));
   ModalScript script({Press(QMessageBox::Discard)});
   QVERIFY(window->close());
   QVERIFY2(script.AllAnswered(), script.Seen());
