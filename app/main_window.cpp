@@ -4,16 +4,23 @@
 
 #include <QAction>
 #include <QActionGroup>
+#include <QCloseEvent>
 #include <QDialog>
+#include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QPalette>
 #include <QStatusBar>
 #include <QTextBrowser>
 #include <QVBoxLayout>
+#include <QUrl>
 
 #include <cstdio>
 #include <cstring>
@@ -21,12 +28,19 @@
 #include "app/dialogs.h"
 #include "app/faces_dialog.h"
 #include "app/program_icon.h"
+#include "app/user_settings.h"
 #include "app/view_widget.h"
 #include "io/export_formats.h"
 #include "io/tiling_file.h"
 
 namespace orvalis {
 namespace {
+
+// The submenu of the recent files.
+constexpr char kRecentMenu[] = "&File/Open &Recent";
+
+// The interval of the recovery writes unless the environment sets one.
+constexpr int kRecoveryIntervalMs = 30000;
 
 // The client area at start-up: 452 × 334 dialog units of an 8-point dialog font
 // (1.5 and 1.625 pixels per unit).
@@ -99,15 +113,28 @@ QString WithStep(const char* text, const std::string& step) {
 const std::vector<CommandRow>& MainWindow::Commands() {
   using W = MainWindow;
   static const std::vector<CommandRow> kRows = {
-      {CommandId::New, "&File", "&New", "", &W::NewTiling, {}, {}},
-      {CommandId::LoadTiling, "&File", "&Load Tiling...", "", &W::LoadTiling, {}, {}},
-      {CommandId::SaveTiling, "&File", "&Save Tiling...", "", &W::SaveTiling, {}, {}},
+      {CommandId::New, "&File", "&New", "Ctrl+N", &W::NewTiling, {}, {}},
+      {CommandId::LoadTiling, "&File", "&Load Tiling...", "Ctrl+O", &W::LoadTiling, {}, {}},
+      // The recent files go above this separator (RefreshRecentMenu).
+      {CommandId::Separator, kRecentMenu, nullptr, "", {}, {}, {}},
+      {CommandId::ClearRecentFiles,
+       kRecentMenu,
+       "&Clear List",
+       "",
+       &W::ClearRecentFiles,
+       [](const W& w) { return !w.RecentFiles().isEmpty(); },
+       {}},
+      {CommandId::Separator, "&File", nullptr, "", {}, {}, {}},
+      {CommandId::Save, "&File", "&Save", "Ctrl+S", &W::Save, {}, {}},
+      {CommandId::SaveTiling, "&File", "Save &Tiling...", "Ctrl+Shift+S", &W::SaveTiling, {}, {}},
+      {CommandId::Separator, "&File", nullptr, "", {}, {}, {}},
       ExportRow(CommandId::ExportSlide, "SLIDE"),
       ExportRow(CommandId::ExportObj, "OBJ"),
       ExportRow(CommandId::ExportStl, "STL"),
       ExportRow(CommandId::ExportGltf, "glTF"),
       ExportRow(CommandId::Export3mf, "3MF"),
-      {CommandId::Exit, "&File", "E&xit", "", [](W& w) { w.close(); }, {}, {}},
+      {CommandId::Separator, "&File", nullptr, "", {}, {}, {}},
+      {CommandId::Exit, "&File", "E&xit", "Ctrl+Q", [](W& w) { w.close(); }, {}, {}},
 
       {CommandId::Undo,
        "&Edit",
@@ -295,8 +322,16 @@ const std::vector<CommandRow>& MainWindow::Commands() {
 }
 
 MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
-  setWindowTitle("Orvalis");
   setWindowIcon(ProgramIcon());
+  setAcceptDrops(true);
+  recentFiles_ = StoredRecentFiles();
+  recoveryTimer_.setSingleShot(true);
+  recoveryTimer_.setInterval(kRecoveryIntervalMs);
+  bool fromEnvironment = false;
+  const int interval =
+      qEnvironmentVariableIntValue("ORVALIS_RECOVERY_INTERVAL_MS", &fromEnvironment);
+  if (fromEnvironment && interval >= 0) recoveryTimer_.setInterval(interval);
+  connect(&recoveryTimer_, &QTimer::timeout, this, &MainWindow::WriteRecovery);
   if (OpenGlAvailable()) {
     glView_ = new ViewWidget(editor_, this);
     view_ = glView_;
@@ -315,6 +350,9 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
   view_->resize(kStartClientWidth, kStartClientHeight);
   resize(kStartClientWidth,
          kStartClientHeight + menuBar()->sizeHint().height() + statusBar()->sizeHint().height());
+  savedRevision_ = editor_.History().Revision();
+  SetCurrentFile(QString());
+  RefreshRecentMenu();
   UpdateCommandStates();
   UpdateStatus();
   view_->setFocus();
@@ -458,6 +496,7 @@ void MainWindow::Apply(const Changes& changes) {
   }
   UpdateCommandStates();
   UpdateStatus();
+  UpdateDocumentState();
 }
 
 // The check marks follow None and Solid only: Wireframe has no picture of its own.
@@ -541,11 +580,84 @@ void MainWindow::SelectMode(int mode) {
   Apply(editor_.SetSelectMode(mode));
 }
 
-// A cancelled dialog changes nothing; the view and the display flags stay in any case.
+// --- The document's file --------------------------------------------------------------------
+
+bool MainWindow::IsModified() const {
+  return editor_.History().Revision() != savedRevision_;
+}
+
+// Qt builds the title from the file path ("name.til[*]") and the application's display name;
+// the [*] shows as "*" while the window is marked modified.
+void MainWindow::SetCurrentFile(const QString& path) {
+  currentFile_ = path;
+  setWindowTitle(QString());
+  setWindowFilePath(path.isEmpty() ? QString("Untitled") : path);
+}
+
+void MainWindow::UpdateDocumentState() {
+  const bool modified = IsModified();
+  setWindowModified(modified);
+  if (!modified) {
+    recoveryTimer_.stop();
+    recovery_.Remove();
+  } else if (!recoveryTimer_.isActive()) {
+    recoveryTimer_.start();
+  }
+}
+
+void MainWindow::SetRecoveryInterval(int milliseconds) {
+  recoveryTimer_.setInterval(milliseconds);
+}
+
+// A failed recovery write is not worth a dialog in the middle of editing: it goes to the
+// diagnostic output and the next edit tries again.
+void MainWindow::WriteRecovery() {
+  if (!IsModified()) return;
+  std::string bytes, reason;
+  if (!FormatTiling(editor_.Document(), bytes, &reason) ||
+      !recovery_.Write(bytes, currentFile_, &reason)) {
+    qWarning("Orvalis: cannot write the recovery file %s: %s", qPrintable(recovery_.Path()),
+             reason.c_str());
+  }
+}
+
+void MainWindow::ShowFailure(const QString& what, const QString& path, const std::string& reason) {
+  QMessageBox box(QMessageBox::Warning, "Orvalis",
+                  QString("Could not %1 \"%2\": %3.")
+                      .arg(what, QDir::toNativeSeparators(path), QString::fromStdString(reason)),
+                  QMessageBox::Ok, this);
+  box.exec();
+}
+
+bool MainWindow::MaybeSave() {
+  if (!IsModified()) return true;
+  const QString name =
+      currentFile_.isEmpty() ? QString("Untitled") : QFileInfo(currentFile_).fileName();
+  QMessageBox box(QMessageBox::Warning, "Orvalis", QString("Save changes to %1?").arg(name),
+                  QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, this);
+  box.setInformativeText("Your changes will be lost if you don't save them.");
+  box.setDefaultButton(QMessageBox::Save);
+  box.setEscapeButton(QMessageBox::Cancel);
+  switch (box.exec()) {
+    case QMessageBox::Save:
+      return Save();
+    case QMessageBox::Discard:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// A cancelled dialog changes nothing; the view and the display flags stay in any case. The
+// new tiling has no file and is not modified.
 void MainWindow::NewTiling() {
+  if (!MaybeSave()) return;
   SymmetryDialog dialog(this);
   if (dialog.exec() != QDialog::Accepted) return;
-  Apply(editor_.NewTiling(dialog.chosenKind));
+  const Changes changes = editor_.NewTiling(dialog.chosenKind);
+  savedRevision_ = editor_.History().Revision();
+  SetCurrentFile(QString());
+  Apply(changes);
 }
 
 QString MainWindow::AskFileName(QFileDialog::AcceptMode mode, const char* filter,
@@ -561,34 +673,86 @@ QString MainWindow::AskFileName(QFileDialog::AcceptMode mode, const char* filter
                                                      : QFileDialog::ExistingFile);
   dialog.setNameFilters(QString::fromUtf8(filter).split(";;"));
   dialog.setDefaultSuffix(QString::fromUtf8(suffix));
+  const QString lastFolder = StoredLastFolder();
+  if (!lastFolder.isEmpty() && QFileInfo(lastFolder).isDir()) dialog.setDirectory(lastFolder);
+  if (!currentFile_.isEmpty()) {
+    dialog.setDirectory(QFileInfo(currentFile_).absolutePath());
+    if (std::strcmp(suffix, kTilingSuffix) == 0 && mode == QFileDialog::AcceptSave)
+      dialog.selectFile(QFileInfo(currentFile_).fileName());
+  }
   if (dialog.exec() != QDialog::Accepted) return QString();
   const QStringList files = dialog.selectedFiles();
-  return files.isEmpty() ? QString() : files.first();
+  if (files.isEmpty()) return QString();
+  StoreLastFolder(QFileInfo(files.first()).absolutePath());
+  return files.first();
 }
 
-void MainWindow::ShowMessage(const QString& caption, const QString& text) {
-  QMessageBox box(QMessageBox::NoIcon, caption, text, QMessageBox::Ok, this);
-  box.exec();
-}
-
-// A file that cannot be read as a tiling leaves the tiling being edited as it was.
 void MainWindow::LoadTiling() {
+  if (!MaybeSave()) return;
   const QString path = AskFileName(QFileDialog::AcceptOpen, kTilingFilter, kTilingSuffix);
   if (path.isEmpty()) return;
+  OpenFile(path);
+}
+
+bool MainWindow::OpenFile(const QString& path) {
   const Changes changes = editor_.LoadTiling(LocalPath(path));
-  if (changes.refused) ShowMessage("Orvalis", "Error loading file!");
-  Apply(changes);
-}
-
-void MainWindow::SaveTiling() {
-  const QString path = AskFileName(QFileDialog::AcceptSave, kTilingFilter, kTilingSuffix);
-  if (path.isEmpty()) return;
-  if (WriteTiling(editor_.Document(), LocalPath(path)) != 1) {
-    ShowMessage(path, "Error saving file!");
+  if (changes.refused) {
+    ShowFailure("load", path, changes.message);
+    Apply(changes);
+    return false;
   }
+  savedRevision_ = editor_.History().Revision();
+  SetCurrentFile(QFileInfo(path).absoluteFilePath());
+  AddRecentFile(path);
+  Apply(changes);
+  return true;
 }
 
-// A failed SLIDE export keeps its message; the 3-D formats add the reason.
+bool MainWindow::OpenAfterAsking(const QString& path) {
+  return MaybeSave() && OpenFile(path);
+}
+
+bool MainWindow::RestoreRecovery(const QString& recoveryPath, const QString& originalFile) {
+  const Changes changes = editor_.LoadTiling(LocalPath(recoveryPath));
+  if (changes.refused) {
+    ShowFailure("restore", recoveryPath, changes.message);
+    Apply(changes);
+    return false;
+  }
+  // No state of the history is what the file holds.
+  savedRevision_ = kNoRevision;
+  SetCurrentFile(originalFile);
+  Apply(changes);
+  // At once: the caller removes the left-over file next, and a second crash before the first
+  // interval ends must not lose what was restored.
+  WriteRecovery();
+  return true;
+}
+
+bool MainWindow::Save() {
+  return currentFile_.isEmpty() ? SaveTiling() : WriteTo(currentFile_);
+}
+
+bool MainWindow::SaveTiling() {
+  const QString path = AskFileName(QFileDialog::AcceptSave, kTilingFilter, kTilingSuffix);
+  return !path.isEmpty() && WriteTo(path);
+}
+
+// A failed save leaves the tiling, its file and its modified mark as they were.
+bool MainWindow::WriteTo(const QString& path) {
+  std::string reason;
+  if (WriteTiling(editor_.Document(), LocalPath(path), &reason) != 1) {
+    ShowFailure("save", path, reason);
+    return false;
+  }
+  savedRevision_ = editor_.History().Revision();
+  SetCurrentFile(QFileInfo(path).absoluteFilePath());
+  AddRecentFile(path);
+  UpdateDocumentState();
+  return true;
+}
+
+// A failed export is reported with the file and the reason, like a failed save.
 void MainWindow::Export(const ExportFormat& format) {
   const std::string filter = std::string(format.filter) + ";;All Files (*)";
   const QString path = AskFileName(QFileDialog::AcceptSave, filter.c_str(), format.suffix);
@@ -616,11 +780,7 @@ void MainWindow::Export(const ExportFormat& format) {
   }
   std::string reason;
   if (ExportTiling(editor_.Document(), format, LocalPath(path), &reason) != 1) {
-    QString text = "Error saving file!";
-    if (std::strcmp(format.name, "SLIDE") != 0 && !reason.empty()) {
-      text += "\n" + QString::fromStdString(reason);
-    }
-    ShowMessage(path, text);
+    ShowFailure("export", path, reason);
   }
 }
 
@@ -647,7 +807,99 @@ void MainWindow::CheckSolid() {
                                    : "The surface is not a closed solid: the offending edges "
                                      "are drawn in yellow until the next edit.");
   }
-  ShowMessage("Check Solid", text);
+  QMessageBox box(QMessageBox::Information, "Check Solid", text, QMessageBox::Ok, this);
+  box.exec();
+}
+
+// --- Recent files ---------------------------------------------------------------------------
+
+void MainWindow::AddRecentFile(const QString& path) {
+  recentFiles_ = WithRecentFile(recentFiles_, path);
+  StoreRecentFiles(recentFiles_);
+  RefreshRecentMenu();
+}
+
+void MainWindow::ClearRecentFiles() {
+  recentFiles_.clear();
+  StoreRecentFiles(recentFiles_);
+  RefreshRecentMenu();
+}
+
+QList<QAction*> MainWindow::RecentFileActions() const {
+  return recentActions_;
+}
+
+// The menu lists the files as "&1 name.til" ... "&8 name.til", the whole path in the tip.
+void MainWindow::RefreshRecentMenu() {
+  QMenu* menu = Menu(kRecentMenu);
+  for (QAction* action : recentActions_) {
+    menu->removeAction(action);
+    delete action;
+  }
+  recentActions_.clear();
+  QAction* separator = menu->actions().first();
+  for (qsizetype i = 0; i < recentFiles_.size(); ++i) {
+    const QString& path = recentFiles_[i];
+    QString name = QFileInfo(path).fileName();
+    name.replace('&', "&&");
+    auto* action = new QAction(QString("&%1 %2").arg(i + 1).arg(name), menu);
+    action->setToolTip(QDir::toNativeSeparators(path));
+    action->setStatusTip(QDir::toNativeSeparators(path));
+    action->setData(path);
+    connect(action, &QAction::triggered, this, [this, path] { OpenRecentFile(path); });
+    menu->insertAction(separator, action);
+    recentActions_.append(action);
+  }
+  menu->menuAction()->setEnabled(!recentFiles_.isEmpty());
+  UpdateCommandStates();
+}
+
+void MainWindow::OpenRecentFile(const QString& path) {
+  if (!QFileInfo(path).isFile()) {
+    ShowFailure("open", path, "the file no longer exists; it is taken off the recent files");
+    recentFiles_.removeAll(path);
+    StoreRecentFiles(recentFiles_);
+    RefreshRecentMenu();
+    return;
+  }
+  OpenAfterAsking(path);
+}
+
+// --- Closing and drops ----------------------------------------------------------------------
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+  if (!MaybeSave()) {
+    event->ignore();
+    return;
+  }
+  recoveryTimer_.stop();
+  recovery_.Remove();
+  event->accept();
+}
+
+namespace {
+
+// The one local file a drag carries, or "" when it carries none or several.
+QString DroppedFile(const QMimeData* data) {
+  if (data == nullptr || !data->hasUrls() || data->urls().size() != 1) return QString();
+  const QUrl url = data->urls().first();
+  return url.isLocalFile() ? url.toLocalFile() : QString();
+}
+
+}  // namespace
+
+void MainWindow::dragEnterEvent(QDragEnterEvent* event) {
+  const QString path = DroppedFile(event->mimeData());
+  if (!path.isEmpty() && QFileInfo(path).suffix().compare(kTilingSuffix, Qt::CaseInsensitive) == 0)
+    event->acceptProposedAction();
+}
+
+void MainWindow::dropEvent(QDropEvent* event) {
+  const QString path = DroppedFile(event->mimeData());
+  if (path.isEmpty()) return;
+  event->acceptProposedAction();
+  // The drag's source waits for the drop to end: the question and the loading come after.
+  QTimer::singleShot(0, this, [this, path] { OpenAfterAsking(path); });
 }
 
 }  // namespace orvalis

@@ -13,6 +13,7 @@
 #include "app/main_window.h"
 #include "geometry/matrix.h"
 #include "io/tiling_file.h"
+#include "tests/app/test_home.h"
 #include "window_driver.h"
 
 namespace orvalis {
@@ -458,6 +459,8 @@ void EditingTest::ADragUndoesInOneStep() {
 
 int main(int argc, char** argv) {
   QSurfaceFormat::setDefaultFormat(orvalis::SurfaceFormatFor(orvalis::PixelFormatRequest{}));
+  // The window reads and writes settings and recovery files: never the user's own.
+  orvalis::testing::TemporaryHome home;
   QApplication application(argc, argv);
   orvalis::EditingTest test;
   return QTest::qExec(&test, argc, argv);
