@@ -4,6 +4,7 @@
 #include <charconv>
 
 #include "io/safe_file.h"
+#include "model/document_invariants.h"
 
 namespace orvalis {
 namespace {
@@ -40,9 +41,11 @@ void AppendFixed6(std::string& out, double value) {
 
 bool FormatSlide(const TilingDocument& d, std::string& text) {
   text.clear();
-  if (d.meshPointCount < 0 || d.meshPointCount > kReservedPointSlots || d.pointCount < 0 ||
-      d.pointCount > kMaxUserPoints || d.triangleCount < 0 || d.triangleCount > kMaxTriangles ||
-      d.faceCount < 0 || d.faceCount > kMaxFaces) {
+  // Lines are not exported, so their count does not matter here.
+  if (d.meshPointCount < 0 || d.meshPointCount > kReservedPointSlots ||
+      !CheckCount("point", d.pointCount, kMaxUserPoints).empty() ||
+      !CheckCount("triangle", d.triangleCount, kMaxTriangles).empty() ||
+      !CheckCount("face", d.faceCount, kMaxFaces).empty()) {
     return false;
   }
   const std::int32_t m = d.meshPointCount;
