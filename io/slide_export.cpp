@@ -10,7 +10,6 @@ namespace orvalis {
 namespace {
 
 // A colour byte c is exported as the intensity c times this double (1/255).
-constexpr double kColorIntensityScale = 0.00392156862745098;
 
 // Room for %f of any finite double: 309 integer digits, sign, point and six decimals.
 constexpr int kFixedBufferSize = 330;
@@ -57,11 +56,11 @@ bool FormatSlide(const TilingDocument& d, std::string& text) {
     text += "surface s";
     AppendPadded5(text, f);
     text += "\n\tcolor (";
-    AppendFixed6(text, c.red * kColorIntensityScale);
+    AppendFixed6(text, c.red * kByteToIntensity);
     text += ' ';
-    AppendFixed6(text, c.green * kColorIntensityScale);
+    AppendFixed6(text, c.green * kByteToIntensity);
     text += ' ';
-    AppendFixed6(text, c.blue * kColorIntensityScale);
+    AppendFixed6(text, c.blue * kByteToIntensity);
     text += ")\nendsurface\n";
   }
   text += '\n';

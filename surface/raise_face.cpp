@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "geometry/rounding.h"
 #include "model/tiling_document.h"
 
 namespace orvalis {
@@ -104,8 +105,7 @@ bool TilingDocument::RaiseFace(std::int32_t face, std::int32_t newFace, float li
       lifted[slot(corner)] = 1;
   }
   const auto finiteAt = [](const Vector3& base, float weight) {
-    return std::isfinite(weight) && std::isfinite(base.x * weight) &&
-           std::isfinite(base.y * weight) && std::isfinite(base.z * weight);
+    return std::isfinite(weight) && IsFinite(ScaleInFloat(base, weight));
   };
   for (std::int32_t p = -meshCount; p < pointCount0; ++p) {
     const TilePoint& point = Point(p);
@@ -171,8 +171,7 @@ bool TilingDocument::RaiseFace(std::int32_t face, std::int32_t newFace, float li
   }
   for (std::int32_t p = -meshCount; p < pointCount0; ++p) {
     TilePoint& point = Point(p);
-    point.position = {point.base.x * point.weight, point.base.y * point.weight,
-                      point.base.z * point.weight};
+    point.position = ScaleInFloat(point.base, point.weight);
   }
   return true;
 }

@@ -6,18 +6,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include "geometry/rounding.h"
 #include "surface/convex_hull.h"
 
 namespace orvalis {
 namespace {
-
-constexpr double kPi = 3.141592653589793;
-constexpr double kTwoPi = 6.283185307179586;
-
-// Componentwise a − b in single precision.
-Vector3 Difference(const Vector3& a, const Vector3& b) {
-  return Vector3{a.x - b.x, a.y - b.y, a.z - b.z};
-}
 
 // True when (line, point) can start a walk: the line exists and its ends and the point
 // name stored points.
@@ -223,7 +216,7 @@ std::int32_t WalkNextLine(const TilingDocument& document, std::int32_t& line, st
   if (!document.IsPointIndex(pivot)) return NoIndex;
 
   const Vector3 o = document.Point(pivot).base;
-  Vector3 u = Difference(document.Point(point).base, o);
+  Vector3 u = SubtractInFloat(document.Point(point).base, o);
   float bestAngle = kWalkFullTurn;
   std::int32_t best = NoIndex;
   // A way back of no length gives no angle to measure from: no candidate is taken then.
@@ -240,7 +233,7 @@ std::int32_t WalkNextLine(const TilingDocument& document, std::int32_t& line, st
         continue;
       }
       if (!document.IsPointIndex(far)) continue;
-      Vector3 v = Difference(document.Point(far).base, o);
+      Vector3 v = SubtractInFloat(document.Point(far).base, o);
       if (v.Normalize() == 0.0) continue;  // far end on the pivot: no direction, no angle
 
       Vector3 w = u;

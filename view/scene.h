@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "geometry/rounding.h"
 #include "geometry/vector3.h"
 #include "model/tiling_document.h"
 #include "view/camera.h"
@@ -37,8 +38,7 @@ inline constexpr Rgb kStartMaterial{0.9f, 0.1f, 0.1f};
 inline constexpr Rgb kZoneColor{1.0f, 0.0f, 0.0f};
 inline constexpr Rgb kCursorColor{1.0f, 0.0f, 0.0f};
 inline constexpr Rgb kTriangleOutlineColor{0.0f, 1.0f, 0.5f};
-// A colour byte c is drawn with the intensity c · (1/255).
-inline constexpr double kByteToIntensity = 0.00392156862745098;
+// A colour byte c is drawn with the intensity c · kByteToIntensity (geometry/rounding.h).
 
 inline constexpr float kBasisLength = 1.5f;
 inline constexpr float kBasisLineWidth = 3.0f;
