@@ -10,6 +10,7 @@
 
 #include "geometry/matrix.h"
 #include "io/tiling_file.h"
+#include "surface/raise_face.h"
 
 namespace orvalis {
 namespace {
@@ -367,7 +368,7 @@ bool SetCurrentFaceColor(TilingDocument& d, const Selection& s, std::uint8_t red
 // Raising appends points and triangles and rewrites corners, but moves and removes nothing:
 // every selection still names its item.
 std::int32_t RaiseSelectedFace(TilingDocument& d, const Selection& s) {
-  return d.RaiseCurrentFace(s.currentFace);
+  return RaiseCurrentFace(d, s.currentFace);
 }
 
 // Besides the tables, the triangle selection and the grab go too: the items they named are

@@ -35,10 +35,6 @@ const FaceColor& FaceColorOf(const TilingDocument& document, std::int32_t face) 
   return document.faceColors[face];
 }
 
-Vector3 Stretched(const Vector3& v, double factor) {
-  return Vector3{float(v.x * factor), float(v.y * factor), float(v.z * factor)};
-}
-
 void Vertex(const Vector3& v) {
   glVertex3f(v.x, v.y, v.z);
 }
@@ -183,7 +179,7 @@ void SceneRenderer::DrawNormalStubs(const TilingDocument& document, std::int32_t
       const Vector3& base = document.userPoints[i].base;
       SetColor(MemberColor(k, i, selectedOrbit, selectedPoint, kPointColor));
       Vertex(base);
-      Vertex(Stretched(base, kStubFactor));
+      Vertex(ScaleInDouble(base, kStubFactor));
     }
   }
   glEnd();
@@ -401,7 +397,7 @@ void SceneRenderer::DrawCursor(const Vector3& cursorPoint) {
   glEnd();
   glBegin(GL_LINES);
   Vertex(cursorPoint);
-  Vertex(Stretched(cursorPoint, kStubFactor));
+  Vertex(ScaleInDouble(cursorPoint, kStubFactor));
   glEnd();
 }
 

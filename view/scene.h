@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "geometry/rounding.h"
 #include "geometry/vector3.h"
 #include "model/tiling_document.h"
 #include "surface/solid_check.h"
@@ -42,8 +43,7 @@ inline constexpr Rgb kZoneColor{1.0f, 0.0f, 0.0f};
 inline constexpr Rgb kCursorColor{1.0f, 0.0f, 0.0f};
 inline constexpr Rgb kTriangleOutlineColor{0.0f, 1.0f, 0.5f};
 inline constexpr Rgb kSolidCheckEdgeColor{1.0f, 0.8f, 0.0f};  // no other item is yellow
-// A colour byte c is drawn with the intensity c · (1/255).
-inline constexpr double kByteToIntensity = 0.00392156862745098;
+// A colour byte c is drawn with the intensity c · kByteToIntensity (geometry/rounding.h).
 
 inline constexpr float kBasisLength = 1.5f;
 inline constexpr float kBasisLineWidth = 3.0f;

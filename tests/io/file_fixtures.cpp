@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "geometry/matrix.h"
+#include "surface/raise_face.h"
 
 namespace orvalis::testing {
 
@@ -155,7 +156,7 @@ void BuildClosedTiling(TilingDocument& d, bool raise) {
   ASSERT_NE(d.AppendLine(first.corner0, first.corner1), NoIndex);
   ASSERT_NE(d.AppendLine(first.corner1, first.corner2), NoIndex);
   ASSERT_NE(d.AppendLine(first.corner2, first.corner0), NoIndex);
-  ASSERT_EQ(d.RaiseCurrentFace(2), 3);
+  ASSERT_EQ(RaiseCurrentFace(d, 2), 3);
 }
 
 ::testing::AssertionResult SameTiling(const TilingDocument& a, const TilingDocument& b) {
