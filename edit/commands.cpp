@@ -31,17 +31,13 @@ PointMemo Remember(const TilingDocument& document, std::int32_t index) {
   return memo;
 }
 
-bool SameRecord(const TilePoint& a, const TilePoint& b) {
-  return a.base == b.base && a.weight == b.weight && a.position == b.position;
-}
-
 // The remembered point after the edit, given where the edit's rule put its index: that
 // index when it still holds the same record, else NoIndex. Reserved mesh points never move.
 std::int32_t Recall(const TilingDocument& document, const PointMemo& memo, std::int32_t candidate) {
   if (memo.index == NoIndex) return NoIndex;
   if (memo.index < 0) return document.IsPointIndex(memo.index) ? memo.index : NoIndex;
   if (!document.IsUserPointIndex(candidate)) return NoIndex;
-  return SameRecord(document.Point(candidate), memo.record) ? candidate : NoIndex;
+  return SamePointRecord(document.Point(candidate), memo.record) ? candidate : NoIndex;
 }
 
 // Where user point index lands when a new orbit goes in at slot start: the points from
