@@ -4,6 +4,7 @@
 // the edit history.
 #include "app/editor.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace orvalis {
@@ -21,10 +22,49 @@ Changes NotConsumed(bool picture = false) {
   return c;
 }
 
-// The hull's messages for a fill that could not build its hull; "" otherwise.
-std::string FillMessage(FillStatus status) {
-  const char* message = FillStatusMessage(status);
-  return message != nullptr ? std::string(message) : std::string();
+// What a fill did, in words: why it added nothing, or what it added.
+std::string FillMessage(const FillReport& report, std::int32_t face) {
+  const std::string faceName = "face " + std::to_string(face);
+  if (report.alreadyFilled) {
+    return "Not filled: " + faceName + " already covers this region.";
+  }
+  if (report.singlePoint) {
+    return "Not filled: a corner of the region is a single point (a raised rim), which has "
+           "no images.";
+  }
+  switch (report.status) {
+    case FillStatus::Filled:
+      break;
+    case FillStatus::InvalidStart:
+      return "Nothing filled: select a line first (Select > Lines, then click a line).";
+    case FillStatus::WalkNotClosed:
+      return "Nothing filled: the walk from the selected line does not come back to it; "
+             "the region is not closed.";
+    case FillStatus::BadPoint:
+      return "Nothing filled: a point of the region is not a usable sphere point.";
+    case FillStatus::TableFull:
+      return "Nothing filled: the triangles would not fit in the triangle table.";
+    default: {
+      // The hull's own text, without its line end.
+      std::string message = FillStatusMessage(report.status);
+      while (!message.empty() && message.back() == '\n')
+        message.pop_back();
+      return "Nothing filled: " + message;
+    }
+  }
+  if (report.added == 0) {
+    return "The fill added no triangles: the walk from the selected line encloses no area.";
+  }
+  if (report.facingAway) {
+    return "The fill went round the outside of the region: its triangles face away. Undo, "
+           "select the line's other end and fill again.";
+  }
+  std::string message = "Filled: " + std::to_string(report.added) +
+                        (report.added == 1 ? " triangle in " : " triangles in ") + faceName;
+  if (report.added != report.region) {
+    message += " (" + std::to_string(report.region) + " and its images)";
+  }
+  return message + ".";
 }
 
 }  // namespace
@@ -40,24 +80,77 @@ Changes& Changes::operator|=(const Changes& other) {
 }
 
 const std::vector<KeyCommand>& KeyCommands() {
+  using E = Editor;
   static const std::vector<KeyCommand> kCommands = {
-      {kSelectPoints, kKeyEscape, "Esc", "cancel a pending grab", &Editor::CancelGrab},
-      {kSelectPoints, kKeyDelete, "Delete",
-       "delete the selected orbit with its lines and triangles", &Editor::DeleteSelected},
       {kSelectPoints, kKeyG, "G", "grab the selected orbit; the next click merges or snaps it",
-       &Editor::StartGrab},
-      {kSelectLines, kKeyDelete, "Delete", "delete the selected line's block of images",
-       &Editor::DeleteSelected},
-      {kSelectLines, kKeyN, "N", "walk on to the next line", &Editor::NextLine},
+       "grab", &E::StartGrab, &E::OrbitIsSelected},
+      {kSelectPoints, kKeyDelete, "Delete",
+       "delete the selected orbit with its lines and triangles", "delete the orbit",
+       &E::DeleteSelected, &E::SomethingToDelete},
+      {kSelectPoints, kKeyEscape, "Esc", "cancel a pending grab", "cancel the grab", &E::CancelGrab,
+       &E::GrabIsPending},
+      {kSelectLines, kKeyN, "N", "walk on to the next line", "next line", &E::NextLine,
+       &E::LineIsSelected},
       {kSelectLines, kKeyT, "T", "add one triangle of the walk's next three points",
-       &Editor::WalkTriangle},
-      {kSelectLines, kKeyF, "F", "fill the region on the walk's right", &Editor::FillRegion},
+       "walk triangle", &E::WalkTriangle, &E::LineIsSelected},
+      {kSelectLines, kKeyF, "F", "fill the region on the walk's right", "fill the region",
+       &E::FillRegion, &E::LineIsSelected},
+      {kSelectLines, kKeyF | kKeyShift, "Shift+F",
+       "fill the region on the walk's right and its images under every rotation",
+       "fill with its images", &E::FillRegionWithImages, &E::LineIsSelected},
       {kSelectLines, kKeyC, "C", "fill the region on the walk's right by its convex hull",
-       &Editor::FillRegionByHull},
+       "fill by hull", &E::FillRegionByHull, &E::LineIsSelected},
+      {kSelectLines, kKeyC | kKeyShift, "Shift+C",
+       "fill the region by its convex hull, and its images under every rotation",
+       "hull with images", &E::FillRegionByHullWithImages, &E::LineIsSelected},
+      {kSelectLines, kKeyDelete, "Delete", "delete the selected line's block of images",
+       "delete the line block", &E::DeleteSelected, &E::SomethingToDelete},
       {kSelectTriangles, kKeyDelete, "Delete", "delete the selected triangle",
-       &Editor::DeleteSelected},
+       "delete the triangle", &E::DeleteSelected, &E::SomethingToDelete},
   };
   return kCommands;
+}
+
+const KeyCommand* FindKeyCommand(std::int32_t mode, int key) {
+  for (int tried : {key, key & ~kKeyShift}) {
+    for (const KeyCommand& command : KeyCommands()) {
+      if (command.mode == mode && command.key == tried) return &command;
+    }
+  }
+  return nullptr;
+}
+
+const std::vector<MouseGesture>& MouseGestures() {
+  static const std::vector<MouseGesture> kGestures = {
+      {kSelectPoints, "Shift+click", "add a point orbit, joined by lines to the selected point"},
+      {kSelectPoints, "click", "select the nearest point; after G, merge or snap the grab"},
+      {kSelectPoints, "drag", "move the selected orbit"},
+      {kSelectLines, "click", "select the nearest line and its nearer end"},
+      {kSelectTriangles, "click", "select the triangle under the mouse"},
+      {kSelectFaces, "click", "select the triangle under the mouse"},
+      {kAnyMode, "right-drag", "turn the view"},
+      {kAnyMode, "Shift+right-drag, wheel", "zoom"},
+  };
+  return kGestures;
+}
+
+const char* SelectModeName(std::int32_t mode) {
+  switch (mode) {
+    case kSelectPoints:
+      return "Points";
+    case kSelectLines:
+      return "Lines";
+    case kSelectTriangles:
+      return "Triangles";
+    case kSelectFaces:
+      return "Faces";
+    default:
+      return "";
+  }
+}
+
+const char* GroupName(std::int32_t kind) {
+  return kind == kIcosahedral ? "Icosahedral" : kind == kOctahedral ? "Octahedral" : "";
 }
 
 Editor::Editor() : document_(std::make_unique<TilingDocument>()) {}
@@ -205,7 +298,12 @@ Changes Editor::InsertOrbitAt(int x, int y) {
   if (!SphereUnder(x, y, hit)) return Changes{};
   return Step("Add Point", [&] {
     // A full point table refuses: the click changes nothing.
-    return Picture(orvalis::InsertOrbitAt(*document_, selection_, hit));
+    Changes c = Picture(orvalis::InsertOrbitAt(*document_, selection_, hit));
+    if (!c.picture) {
+      c.refused = true;
+      c.message = "No point added: the point table is full.";
+    }
+    return c;
   });
 }
 
@@ -221,10 +319,30 @@ Changes Editor::PickInPointMode(int x, int y) {
 }
 
 Changes Editor::KeyDown(int key) {
-  for (const KeyCommand& command : KeyCommands()) {
-    if (command.mode == selectMode_ && command.key == key) return (this->*command.run)();
+  const KeyCommand* command = FindKeyCommand(selectMode_, key);
+  return command != nullptr ? (this->*command->run)() : NotConsumed();
+}
+
+bool Editor::KeyActs(int key) const {
+  const KeyCommand* command = FindKeyCommand(selectMode_, key);
+  return command != nullptr && (this->*command->acts)();
+}
+
+bool Editor::OrbitIsSelected() const {
+  return selection_.selectedPoint >= 0 && document_->IsOrbitPoint(selection_.selectedPoint);
+}
+
+bool Editor::SomethingToDelete() const {
+  switch (selectMode_) {
+    case kSelectPoints:
+      return selection_.selectedPoint >= 0;
+    case kSelectLines:
+      return selection_.selectedLine != NoIndex;
+    case kSelectTriangles:
+      return selection_.selectedTriangle != NoIndex;
+    default:
+      return false;
   }
-  return NotConsumed();
 }
 
 Changes Editor::CancelGrab() {
@@ -268,26 +386,94 @@ Changes Editor::WalkTriangle() {
               [&] { return Picture(orvalis::WalkTriangle(*document_, selection_)); });
 }
 
-Changes Editor::FillRegion() {
-  return Step("Fill Region", [&] {
+Changes Editor::Fill(const char* name, FillMethod method, bool withImages, bool consumed) {
+  return Step(name, [&] {
     const bool selected = selection_.selectedLine != NoIndex;
     Changes c = Picture(selected);
+    c.consumed = consumed;
     if (selected) {
-      c.message = FillMessage(FillSelectedRegion(*document_, selection_, FillMethod::Tessellation));
+      const std::int32_t face = selection_.currentFace;
+      const FillReport report = FillSelectedRegion(*document_, selection_, method, withImages);
+      c.refused = report.added == 0;
+      c.message = FillMessage(report, face);
     }
     return c;
   });
 }
 
+Changes Editor::FillRegion() {
+  return Fill("Fill Region", FillMethod::Tessellation, false, true);
+}
+
 // C goes on to the window's default handling.
 Changes Editor::FillRegionByHull() {
-  return Step("Fill Region by Hull", [&] {
-    const bool selected = selection_.selectedLine != NoIndex;
-    Changes c = NotConsumed(selected);
-    if (selected)
-      c.message = FillMessage(FillSelectedRegion(*document_, selection_, FillMethod::Hull));
-    return c;
-  });
+  return Fill("Fill Region by Hull", FillMethod::Hull, false, false);
+}
+
+Changes Editor::FillRegionWithImages() {
+  return Fill("Fill Region and Images", FillMethod::Tessellation, true, true);
+}
+
+// As C, Shift+C goes on to the window's default handling.
+Changes Editor::FillRegionByHullWithImages() {
+  return Fill("Fill by Hull with Images", FillMethod::Hull, true, false);
+}
+
+std::string Editor::Hint() const {
+  std::vector<std::string> parts;
+  switch (selectMode_) {
+    case kSelectPoints:
+      if (GrabPending()) {
+        parts = {"click a point: merge the grabbed orbit into its orbit",
+                 "click elsewhere: snap it onto the mesh"};
+      } else {
+        parts = {"Shift+click: add a point orbit",
+                 OrbitIsSelected() ? "drag: move it" : "click: select a point"};
+      }
+      break;
+    case kSelectLines:
+      parts = {LineIsSelected() ? "click: select another line"
+                                : "click a line: select it and its nearer end"};
+      break;
+    case kSelectTriangles:
+      parts = {"click a triangle: select it"};
+      break;
+    case kSelectFaces:
+      parts = {"click a triangle: select it", "View > Face Dialog: the current face"};
+      break;
+    default:
+      break;
+  }
+  for (const KeyCommand& command : KeyCommands()) {
+    if (command.mode == selectMode_ && (this->*command.acts)()) {
+      parts.push_back(std::string(command.keyName) + ": " + command.hint);
+    }
+  }
+  std::string hint;
+  for (const std::string& part : parts)
+    hint += (hint.empty() ? "" : " \u00b7 ") + part;
+  return hint;
+}
+
+std::string Editor::Summary() const {
+  const TilingDocument& d = *document_;
+  const auto count = [](std::int32_t n, const char* one, const char* many) {
+    return std::to_string(n) + " " + (n == 1 ? one : many);
+  };
+  const std::int32_t orbits = d.order > 0 ? d.pointCount / d.order : 0;
+  // Blocks of single points (a raise's duplicates) are counted as single points.
+  std::int32_t orbitMembers = 0;
+  for (std::int32_t k = 0; k < orbits; ++k)
+    orbitMembers += d.IsOrbitPoint(k * d.order) ? d.order : 0;
+  std::string points = count(orbitMembers / std::max(d.order, 1), "orbit", "orbits");
+  if (d.pointCount > orbitMembers) {
+    points += " + " + count(d.pointCount - orbitMembers, "single point", "single points");
+  }
+  const std::string sep = " \u00b7 ";
+  return std::string(GroupName(d.kind)) + sep + SelectModeName(selectMode_) + sep + points + ", " +
+         count(d.lineCount, "line", "lines") + ", " +
+         count(d.triangleCount, "triangle", "triangles") + ", " +
+         count(d.faceCount, "face", "faces");
 }
 
 Changes Editor::SetSelectMode(std::int32_t mode) {
@@ -464,14 +650,36 @@ Changes Editor::SetView(float distance, const Quaternion& rotation) {
   return Picture();
 }
 
+Changes Editor::ResetView() {
+  return SetView(kStartViewDistance, Quaternion{});
+}
+
+Changes Editor::WheelZoom(int angle) {
+  if (angle == 0) return Changes{};
+  const double notches = double(angle) / kWheelNotch;
+  return SetView(float(viewDistance_ * std::pow(kWheelZoomPerNotch, notches)), viewRotation_);
+}
+
 Changes Editor::SetCursor(bool hit, const Vector3& point) {
   cursorHit_ = hit ? 1 : 0;
   if (hit) cursorPoint_ = point;
   return Picture();
 }
 
+SolidCheck Editor::CheckSolidSurface(SurfaceMeshStatus& status) {
+  EndDrag();
+  SolidCheck check = CheckSolid(*document_, status);
+  solidEdges_ = check.edges;
+  solidEdgesShown_ = status == SurfaceMeshStatus::Built;
+  solidEdgesRevision_ = history_.Revision();
+  return check;
+}
+
 SceneState Editor::Scene() const {
   SceneState s;
+  if (solidEdgesShown_ && !dragOpen_ && history_.Revision() == solidEdgesRevision_) {
+    s.solidCheckEdges = &solidEdges_;
+  }
   s.selectedPoint = selection_.selectedPoint;
   s.selectedLine = selection_.selectedLine;
   s.selectedTriangle = selection_.selectedTriangle;

@@ -13,6 +13,7 @@
 #include "geometry/vector3.h"
 #include "model/picking.h"
 #include "model/tiling_document.h"
+#include "surface/solid_check.h"
 #include "view/appearance.h"
 #include "view/camera.h"
 #include "view/render_context.h"
@@ -33,7 +34,10 @@ enum VirtualKeys : int {
   kKeyF = 'F',
   kKeyG = 'G',
   kKeyN = 'N',
-  kKeyT = 'T'
+  kKeyT = 'T',
+  // Added to a key's code while Shift is held. A shifted key with no row of its own in
+  // KeyCommands() acts as the key itself.
+  kKeyShift = 0x10000
 };
 
 // What an editor call changed, for the window to act on in one place.
@@ -64,6 +68,11 @@ inline constexpr float kMinViewDistance = 1.1f;
 inline constexpr float kMaxViewDistance = 15.0f;
 // Distance per pixel of a zoom drag: 128 pixels move the eye by one sphere radius.
 inline constexpr double kZoomPerPixel = 0.0078125;
+// The mouse wheel: each notch (120 units of angle) towards the screen brings the eye nine
+// tenths of the way to the centre, each notch back moves it out as much; the zoom's bounds
+// hold as for the drag.
+inline constexpr int kWheelNotch = 120;
+inline constexpr double kWheelZoomPerNotch = 0.9;
 
 // The display flags of the View menu.
 struct DisplayFlags {
@@ -75,15 +84,33 @@ struct DisplayFlags {
 class Editor;
 
 // A key the editor acts on in one selection mode: the row the key dispatch reads, and the
-// controls reference can list.
+// controls reference, the status bar's hints and the menu items that stand for keys read.
 struct KeyCommand {
   std::int32_t mode;
   int key;
   const char* keyName;  // as shown to the user
   const char* action;   // what it does, for the controls reference
+  const char* hint;     // the same, short, for the status bar
   Changes (Editor::*run)();
+  bool (Editor::*acts)() const;  // true when the key would change something now
 };
 const std::vector<KeyCommand>& KeyCommands();
+// The row the key dispatch takes for key in mode: the key's own, else for a shifted key the
+// unshifted key's. Null when the key does nothing in that mode.
+const KeyCommand* FindKeyCommand(std::int32_t mode, int key);
+
+// A mouse gesture of a selection mode (kAnyMode: all of them), for the controls reference.
+inline constexpr std::int32_t kAnyMode = -1;
+struct MouseGesture {
+  std::int32_t mode;
+  const char* gesture;
+  const char* action;
+};
+const std::vector<MouseGesture>& MouseGestures();
+
+// The name of a selection mode ("Points") and of a group kind ("Icosahedral").
+const char* SelectModeName(std::int32_t mode);
+const char* GroupName(std::int32_t kind);
 
 // Everything the editor window knows, without the toolkit: the window turns its events into
 // these calls and handles the Changes each returns. Mouse positions are client pixels (y
@@ -126,9 +153,12 @@ class Editor {
   // The left button released: a drag's step ends.
   Changes LeftButtonUp();
 
-  // A key press (virtual-key code: letters are their capitals' codes, Esc 27, Delete 46),
-  // acted on by selection mode through KeyCommands(); an auto-repeated key acts again.
+  // A key press (virtual-key code: letters are their capitals' codes, Esc 27, Delete 46,
+  // plus kKeyShift with Shift held), acted on by selection mode through KeyCommands(); an
+  // auto-repeated key acts again.
   Changes KeyDown(int key);
+  // True when key would change something in the present mode and state.
+  bool KeyActs(int key) const;
 
   // The key commands (also the menu items that stand for them).
   Changes CancelGrab();
@@ -138,6 +168,24 @@ class Editor {
   Changes WalkTriangle();
   Changes FillRegion();
   Changes FillRegionByHull();
+  // Shift+F and Shift+C: the region together with its images under every rotation.
+  Changes FillRegionWithImages();
+  Changes FillRegionByHullWithImages();
+
+  // When the key commands would act (the rows' acts rules).
+  bool GrabIsPending() const { return GrabPending(); }
+  bool OrbitIsSelected() const;
+  bool LineIsSelected() const { return selection_.selectedLine != NoIndex; }
+  bool SomethingToDelete() const;
+
+  // --- What the window shows ----------------------------------------------------------------
+
+  // The status bar's hint: the gestures and keys that act in the present mode and state,
+  // separated by " · ".
+  std::string Hint() const;
+  // The status bar's summary: group, mode and counts ("Icosahedral · Points · 2 orbits,
+  // 60 lines, 0 triangles, 1 face").
+  std::string Summary() const;
 
   // --- Menu commands ------------------------------------------------------------------------
 
@@ -168,6 +216,10 @@ class Editor {
   // Effects > Raise Current Face: the dark blue face is added and the current face raised
   // into it (currentFace stays).
   Changes RaiseCurrentFace();
+
+  // Effects > Check Solid: checks the surface the 3-D exports write (status says whether it
+  // could be built). Its offending edges are shown in the view until the document changes.
+  SolidCheck CheckSolidSurface(SurfaceMeshStatus& status);
 
   // Edit > Undo and Redo; afterwards each selection is kept only where it names the same item.
   Changes Undo();
@@ -220,6 +272,10 @@ class Editor {
   const Quaternion& ViewRotation() const { return viewRotation_; }
   // Puts the eye at distance (clamped to the zoom's bounds) with the rotation.
   Changes SetView(float distance, const Quaternion& rotation);
+  // View > Reset View: the start-up distance and rotation.
+  Changes ResetView();
+  // The mouse wheel turned by angle units (kWheelNotch a notch, positive towards the screen).
+  Changes WheelZoom(int angle);
   bool CursorHit() const { return cursorHit_ != 0; }
   const Vector3& CursorPoint() const { return cursorPoint_; }
   // Places the cursor mark (hit) or hides it, as a mouse move over the sphere would.
@@ -261,6 +317,7 @@ class Editor {
   Changes InsertOrbitAt(int x, int y);
   Changes PickInPointMode(int x, int y);
   Changes AfterWholesaleChange(const SelectionMemo& memo, bool changed);
+  Changes Fill(const char* name, FillMethod method, bool withImages, bool consumed);
 
   // Created by Start from the request; once the toolkit has made the context it records
   // what was obtained. glContext stays null when no context could be had.
@@ -269,6 +326,10 @@ class Editor {
   std::unique_ptr<TilingDocument> document_;
   EditHistory history_;
   bool dragOpen_ = false;  // a drag's step is open until the button is released
+  // The last solid check's edges, shown while the document is at the revision it checked.
+  std::vector<SolidEdge> solidEdges_;
+  bool solidEdgesShown_ = false;
+  std::uint64_t solidEdgesRevision_ = 0;
   Selection selection_;
   std::int32_t selectMode_ = kSelectPoints;
   DisplayFlags display_;

@@ -10,6 +10,7 @@
 #include "app/gl_format.h"
 #include "app/main_window.h"
 #include "app/program_icon.h"
+#include "app/startup.h"
 
 namespace {
 
@@ -17,7 +18,7 @@ void DescribeCommandLine(QCommandLineParser& parser) {
   parser.setApplicationDescription("Orvalis: an editor for symmetric tilings of the sphere.");
   parser.addHelpOption();
   parser.addVersionOption();
-  parser.addPositionalArgument("FILE", "A tiling file (.til) to open.", "[FILE]");
+  parser.addPositionalArgument("FILE", "The tiling (.til) to open.", "[FILE.til]");
 }
 
 }  // namespace
@@ -53,12 +54,10 @@ int main(int argc, char** argv) {
   QSurfaceFormat::setDefaultFormat(orvalis::SurfaceFormatFor(orvalis::PixelFormatRequest{}));
   QApplication application(argc, argv);
   QApplication::setWindowIcon(orvalis::ProgramIcon());
-  QCommandLineParser parser;
-  DescribeCommandLine(parser);
-  parser.process(application);
-  // The FILE argument is accepted, for the desktop entry's "orvalis %f", but not opened yet.
-
+  orvalis::SetUpApplication();
+  const orvalis::CommandLine commandLine = orvalis::ParseCommandLine(application.arguments());
   orvalis::MainWindow window;
   window.show();
+  orvalis::StartUp(window, commandLine);
   return application.exec();
 }

@@ -9,6 +9,7 @@
 #include <QOpenGLExtraFunctions>
 #include <QOpenGLFramebufferObject>
 #include <QResizeEvent>
+#include <QWheelEvent>
 
 #include <algorithm>
 
@@ -195,9 +196,16 @@ bool ViewEvents::eventFilter(QObject* watched, QEvent* event) {
       apply_(editor_.LeftButtonUp());
       return true;
     }
+    case QEvent::Wheel: {
+      apply_(editor_.WheelZoom(static_cast<QWheelEvent*>(event)->angleDelta().y()));
+      return true;
+    }
     case QEvent::KeyPress: {
       // Auto-repeated presses act like the first one.
-      const Changes changes = editor_.KeyDown(KeyCodeOf(static_cast<QKeyEvent*>(event)->key()));
+      const auto* key = static_cast<QKeyEvent*>(event);
+      int code = KeyCodeOf(key->key());
+      if (code != kNoKey && (key->modifiers() & Qt::ShiftModifier)) code |= kKeyShift;
+      const Changes changes = editor_.KeyDown(code);
       apply_(changes);
       return changes.consumed;
     }

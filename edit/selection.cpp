@@ -2,13 +2,9 @@
 #include "edit/selection.h"
 
 namespace orvalis {
-namespace {
-
-bool SamePoint(const TilePoint& a, const TilePoint& b) {
+bool SamePointRecord(const TilePoint& a, const TilePoint& b) {
   return a.base == b.base && a.weight == b.weight && a.position == b.position;
 }
-
-}  // namespace
 
 bool SelectionIsSound(const TilingDocument& d, const Selection& s) {
   const auto sound = [](std::int32_t index, bool names) { return index == NoIndex || names; };
@@ -32,7 +28,7 @@ SelectionMemo RememberSelection(const TilingDocument& d, const Selection& s) {
 Selection RecallSelection(const TilingDocument& d, const SelectionMemo& memo) {
   Selection s = memo.selection;
   if (s.selectedPoint != NoIndex &&
-      !(d.IsPointIndex(s.selectedPoint) && SamePoint(d.Point(s.selectedPoint), memo.point))) {
+      !(d.IsPointIndex(s.selectedPoint) && SamePointRecord(d.Point(s.selectedPoint), memo.point))) {
     s.selectedPoint = NoIndex;
   }
   if (s.selectedLine != NoIndex) {
@@ -55,7 +51,7 @@ Selection RecallSelection(const TilingDocument& d, const SelectionMemo& memo) {
     }
   }
   if (s.grabMode == 1 &&
-      !(d.IsOrbitPoint(s.grabbedPoint) && SamePoint(d.Point(s.grabbedPoint), memo.grabbed))) {
+      !(d.IsOrbitPoint(s.grabbedPoint) && SamePointRecord(d.Point(s.grabbedPoint), memo.grabbed))) {
     s.grabMode = 0;
     s.grabbedPoint = NoIndex;
   }

@@ -27,6 +27,9 @@ struct Selection {
   }
 };
 
+// True when two point records are the same bit for bit: base, weight and position.
+bool SamePointRecord(const TilePoint& a, const TilePoint& b);
+
 // True when every index names a stored item or is NoIndex and a pending grab names an orbit
 // member.
 bool SelectionIsSound(const TilingDocument& document, const Selection& selection);

@@ -5,6 +5,7 @@
 
 #include "edit/commands.h"
 #include "io/tiling_file.h"
+#include "surface/raise_face.h"
 #include "surface/region_fill.h"
 
 namespace orvalis::fuzzing {
@@ -274,7 +275,7 @@ bool EditDriver::Step(TilingDocument& d) {
     case 23: {
       const std::int32_t f = Index(0, d.faceCount);
       Note("RaiseCurrentFace", {f});
-      d.RaiseCurrentFace(f);
+      RaiseCurrentFace(d, f);
       break;
     }
     case 24: {
@@ -282,7 +283,7 @@ bool EditDriver::Step(TilingDocument& d) {
       const std::int32_t g = Index(0, d.faceCount);
       const float lift = Byte() < 200 ? 0.1f : Float();
       Note("RaiseFace", {f, g});
-      d.RaiseFace(f, g, lift);
+      RaiseFace(d, f, g, lift);
       break;
     }
     case 25: {

@@ -12,6 +12,7 @@
 
 #include "io/tiling_file.h"
 #include "model/tiling_document.h"
+#include "surface/raise_face.h"
 #include "surface/region_fill.h"
 
 namespace {
@@ -70,7 +71,7 @@ void BuildSample(TilingDocument& d) {
   orvalis::FillRegionByTessellation(d, 0, d.lines[0].end1, 1);
   orvalis::FillRegionByHull(d, 0, d.lines[0].end1, 2);
   d.AppendTriangle(a, b, -1, 0);
-  d.RaiseCurrentFace(1);
+  orvalis::RaiseCurrentFace(d, 1);
 }
 
 std::string Save(const TilingDocument& d, const std::string& path) {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "geometry/matrix.h"
+#include "geometry/rounding.h"
 
 namespace orvalis {
 
@@ -45,8 +46,10 @@ class RotationGroup {
 // Angles of the builds, as exact doubles. kAdjacentFiveFoldAngle is slightly off atan 2; the
 // group closes to within about 1.3e-10 with it, which the nearest-element table tolerates.
 inline constexpr double kAdjacentFiveFoldAngle = 1.1071487177430919;
-inline constexpr double kPiOver5 = 0.6283185307179586;
-inline constexpr double kTwoPiOver5 = 1.2566370614359172;
-inline constexpr double kPiOver2 = 1.5707963267948966;
+inline constexpr double kPiOver5 = kPi / 5;
+inline constexpr double kTwoPiOver5 = kTwoPi / 5;
+inline constexpr double kPiOver2 = kPi / 2;
+static_assert(kPiOver5 == 0.6283185307179586 && kTwoPiOver5 == 1.2566370614359172 &&
+              kPiOver2 == 1.5707963267948966);
 
 }  // namespace orvalis

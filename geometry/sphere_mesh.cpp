@@ -3,6 +3,8 @@
 
 #include <cmath>
 
+#include "geometry/rounding.h"
+
 namespace orvalis {
 
 namespace {
@@ -28,19 +30,6 @@ int LookUpEdge(std::vector<MeshEdge>& edges, int a, int b, int triangle) {
   }
   edges.push_back({triangle, -1, a, b, -1});
   return int(edges.size()) - 1;
-}
-
-// The float steps of the subdivision: each operation rounds its result to float.
-void AddInto(Vector3& v, const Vector3& w) {
-  v.x = float(double(v.x) + double(w.x));
-  v.y = float(double(v.y) + double(w.y));
-  v.z = float(double(v.z) + double(w.z));
-}
-
-void ScaleBy(Vector3& v, double s) {
-  v.x = float(v.x * s);
-  v.y = float(v.y * s);
-  v.z = float(v.z * s);
 }
 
 }  // namespace
@@ -84,8 +73,8 @@ void SphereMesh::Subdivide() {
         edge.midpoint = next++;
         Vector3& m = newVertices[edge.midpoint];
         m = vertices[edge.vertexA];
-        AddInto(m, vertices[edge.vertexB]);
-        ScaleBy(m, 0.5);
+        m = AddInDouble(m, vertices[edge.vertexB]);
+        m = ScaleInDouble(m, 0.5);
       }
       mid[s] = edge.midpoint;
     }
@@ -93,9 +82,9 @@ void SphereMesh::Subdivide() {
     const int c = next++;
     Vector3& centre = newVertices[c];
     centre = newVertices[mh];
-    AddInto(centre, newVertices[mk]);
-    AddInto(centre, newVertices[mo]);
-    ScaleBy(centre, 0.3333333333333333);
+    centre = AddInDouble(centre, newVertices[mk]);
+    centre = AddInDouble(centre, newVertices[mo]);
+    centre = ScaleInDouble(centre, 0.3333333333333333);
 
     auto child = [&](int a, int b, int d) {
       newTriangles.push_back({a, b, d, parent.red, parent.green, parent.blue});

@@ -48,4 +48,10 @@ void BuildBaseOctahedron(SphereMesh& mesh);   // 6 vertices, 8 triangles
 // sphere ← base, subdivided once and projected onto the unit sphere (62/120 or 26/48).
 void BuildSphereMesh(SphereMesh& sphere, const SphereMesh& base);
 
+// Vertex counts of the two sphere meshes, fixed by their construction: the base corners,
+// then one midpoint per base edge and one centre per base triangle (12 + 30 + 20, 6 + 12 + 8).
+// Saved tilings name these vertices by negative index.
+inline constexpr int kIcosahedralSphereVertices = 62;
+inline constexpr int kOctahedralSphereVertices = 26;
+
 }  // namespace orvalis

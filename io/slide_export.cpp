@@ -4,12 +4,12 @@
 #include <charconv>
 
 #include "io/safe_file.h"
+#include "model/document_invariants.h"
 
 namespace orvalis {
 namespace {
 
 // A colour byte c is exported as the intensity c times this double (1/255).
-constexpr double kColorIntensityScale = 0.00392156862745098;
 
 // Room for %f of any finite double: 309 integer digits, sign, point and six decimals.
 constexpr int kFixedBufferSize = 330;
@@ -40,9 +40,11 @@ void AppendFixed6(std::string& out, double value) {
 
 bool FormatSlide(const TilingDocument& d, std::string& text) {
   text.clear();
-  if (d.meshPointCount < 0 || d.meshPointCount > kReservedPointSlots || d.pointCount < 0 ||
-      d.pointCount > kMaxUserPoints || d.triangleCount < 0 || d.triangleCount > kMaxTriangles ||
-      d.faceCount < 0 || d.faceCount > kMaxFaces) {
+  // Lines are not exported, so their count does not matter here.
+  if (d.meshPointCount < 0 || d.meshPointCount > kReservedPointSlots ||
+      !CheckCount("point", d.pointCount, kMaxUserPoints).empty() ||
+      !CheckCount("triangle", d.triangleCount, kMaxTriangles).empty() ||
+      !CheckCount("face", d.faceCount, kMaxFaces).empty()) {
     return false;
   }
   const std::int32_t m = d.meshPointCount;
@@ -54,11 +56,11 @@ bool FormatSlide(const TilingDocument& d, std::string& text) {
     text += "surface s";
     AppendPadded5(text, f);
     text += "\n\tcolor (";
-    AppendFixed6(text, c.red * kColorIntensityScale);
+    AppendFixed6(text, c.red * kByteToIntensity);
     text += ' ';
-    AppendFixed6(text, c.green * kColorIntensityScale);
+    AppendFixed6(text, c.green * kByteToIntensity);
     text += ' ';
-    AppendFixed6(text, c.blue * kColorIntensityScale);
+    AppendFixed6(text, c.blue * kByteToIntensity);
     text += ")\nendsurface\n";
   }
   text += '\n';

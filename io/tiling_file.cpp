@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "io/safe_file.h"
+#include "model/document_invariants.h"
 
 namespace orvalis {
 namespace {
@@ -28,19 +29,15 @@ static_assert(std::is_trivially_copyable_v<TilePoint> && std::is_trivially_copya
               std::is_trivially_copyable_v<TileTriangle> &&
               std::is_trivially_copyable_v<FaceColor>);
 
-// Vertex counts of the two sphere meshes, fixed by their construction; saved files refer to
-// these vertices by negative index.
-constexpr int kIcosahedralMeshPoints = 62;
-constexpr int kOctahedralMeshPoints = 26;
-
 void Fail(std::string* reason, const std::string& text) {
   if (reason) *reason = text;
 }
 
-bool CountsFitTables(const TilingDocument& d) {
-  return d.pointCount >= 0 && d.pointCount <= kMaxUserPoints && d.lineCount >= 0 &&
-         d.lineCount <= kMaxLines && d.triangleCount >= 0 && d.triangleCount <= kMaxTriangles &&
-         d.faceCount >= 0 && d.faceCount <= kMaxFaces;
+// Fails with problem unless it is empty.
+bool Passes(const std::string& problem, std::string* reason) {
+  if (problem.empty()) return true;
+  Fail(reason, problem);
+  return false;
 }
 
 void AppendInt32(std::string& out, std::int32_t value) {
@@ -100,13 +97,24 @@ struct LoadedTiling {
   std::array<FaceColor, kMaxFaces> faceColors{};
 };
 
-std::string CountRange(const char* what, std::int32_t count, int capacity) {
-  return std::string(what) + " count " + std::to_string(count) + " is out of range (0 to " +
-         std::to_string(capacity) + ")";
-}
-
 std::string ReadError(int error) {
   return "cannot read the file (" + std::generic_category().message(error) + ")";
+}
+
+// Reads size bytes into buffer; false with a reason on a read error or when the file ends
+// first, the latter described by shortText.
+bool ReadExactly(InputFile& file, void* buffer, std::size_t size, const std::string& shortText,
+                 std::string* reason) {
+  const long got = file.Read(buffer, size);
+  if (got < 0) {
+    Fail(reason, ReadError(errno));
+    return false;
+  }
+  if (std::size_t(got) < size) {
+    Fail(reason, shortText);
+    return false;
+  }
+  return true;
 }
 
 // Reads count records of T into table; false with a reason when the file is shorter.
@@ -114,152 +122,97 @@ template <typename T>
 bool ReadTable(InputFile& file, std::int32_t count, const char* what, std::vector<T>& table,
                std::string* reason) {
   table.resize(std::size_t(count));
-  const std::size_t size = std::size_t(count) * sizeof(T);
-  const long got = file.Read(table.data(), size);
+  return ReadExactly(file, table.data(), std::size_t(count) * sizeof(T),
+                     "the file ends inside its " + std::to_string(count) + " " + what, reason);
+}
+
+bool OpenFile(InputFile& file, std::string* reason) {
+  if (file.IsOpen()) return true;
+  Fail(reason, "cannot open the file (" + std::generic_category().message(errno) + ")");
+  return false;
+}
+
+bool ReadMagic(InputFile& file, std::string* reason) {
+  char magic[kTilingMagicSize];
+  const long got = file.Read(magic, sizeof magic);
   if (got < 0) {
     Fail(reason, ReadError(errno));
     return false;
   }
-  if (std::size_t(got) < size) {
-    Fail(reason, "the file ends inside its " + std::to_string(count) + " " + what);
+  if (got < kTilingMagicSize || std::memcmp(magic, kTilingMagic, kTilingMagicSize) != 0) {
+    Fail(reason, "not a tiling file");
     return false;
   }
   return true;
 }
 
-// Reads the file into tiling and checks it; nothing outside tiling is touched.
-bool ReadAndCheck(const std::string& path, LoadedTiling& tiling, std::string* reason) {
-  InputFile file(path);
-  if (!file.IsOpen()) {
-    Fail(reason, "cannot open the file (" + std::generic_category().message(errno) + ")");
-    return false;
-  }
-
-  char magic[kTilingMagicSize];
-  const long magicRead = file.Read(magic, sizeof magic);
-  if (magicRead < 0) {
-    Fail(reason, ReadError(errno));
-    return false;
-  }
-  if (magicRead < kTilingMagicSize || std::memcmp(magic, kTilingMagic, kTilingMagicSize) != 0) {
-    Fail(reason, "not a tiling file");
-    return false;
-  }
-
+// The kind and the three table counts, each checked before any size is computed from it,
+// so no count times record size can overflow.
+bool ReadHeader(InputFile& file, LoadedTiling& tiling, std::string* reason) {
   std::int32_t header[4];
-  const long headerRead = file.Read(header, sizeof header);
-  if (headerRead < 0) {
-    Fail(reason, ReadError(errno));
-    return false;
-  }
-  if (headerRead < long(sizeof header)) {
-    Fail(reason, "the file ends inside its header");
+  if (!ReadExactly(file, header, sizeof header, "the file ends inside its header", reason)) {
     return false;
   }
   tiling.kind = header[0];
   tiling.pointCount = header[1];
   tiling.lineCount = header[2];
   tiling.triangleCount = header[3];
-
   if (tiling.kind != kIcosahedral && tiling.kind != kOctahedral) {
     Fail(reason, "unknown symmetry kind " + std::to_string(tiling.kind) + " (expected 1 or 2)");
     return false;
   }
-  // Counts are checked against the tables before any size is computed from them, so no
-  // count times record size can overflow.
-  if (tiling.pointCount < 0 || tiling.pointCount > kMaxUserPoints) {
-    Fail(reason, CountRange("point", tiling.pointCount, kMaxUserPoints));
-    return false;
-  }
-  if (tiling.lineCount < 0 || tiling.lineCount > kMaxLines) {
-    Fail(reason, CountRange("line", tiling.lineCount, kMaxLines));
-    return false;
-  }
-  if (tiling.triangleCount < 0 || tiling.triangleCount > kMaxTriangles) {
-    Fail(reason, CountRange("triangle", tiling.triangleCount, kMaxTriangles));
-    return false;
-  }
-  if (!ReadTable(file, tiling.pointCount, "points", tiling.points, reason) ||
-      !ReadTable(file, tiling.lineCount, "lines", tiling.lines, reason) ||
-      !ReadTable(file, tiling.triangleCount, "triangles", tiling.triangles, reason)) {
-    return false;
-  }
+  return Passes(CheckCount("point", tiling.pointCount, kMaxUserPoints), reason) &&
+         Passes(CheckCount("line", tiling.lineCount, kMaxLines), reason) &&
+         Passes(CheckCount("triangle", tiling.triangleCount, kMaxTriangles), reason);
+}
 
-  // The face block is optional: fewer than four bytes after the triangles mean none.
+bool ReadTables(InputFile& file, LoadedTiling& tiling, std::string* reason) {
+  return ReadTable(file, tiling.pointCount, "points", tiling.points, reason) &&
+         ReadTable(file, tiling.lineCount, "lines", tiling.lines, reason) &&
+         ReadTable(file, tiling.triangleCount, "triangles", tiling.triangles, reason);
+}
+
+// The face block is optional: fewer than four bytes after the triangles mean none.
+bool ReadFaceBlock(InputFile& file, LoadedTiling& tiling, std::string* reason) {
   std::int32_t faceCount = 0;
-  const long faceCountRead = file.Read(&faceCount, sizeof faceCount);
-  if (faceCountRead < 0) {
+  const long got = file.Read(&faceCount, sizeof faceCount);
+  if (got < 0) {
     Fail(reason, ReadError(errno));
     return false;
   }
-  if (faceCountRead == long(sizeof faceCount)) {
-    if (faceCount < 0 || faceCount > kMaxFaces) {
-      Fail(reason, CountRange("face", faceCount, kMaxFaces));
-      return false;
-    }
-    const std::size_t size = std::size_t(faceCount) * sizeof(FaceColor);
-    const long got = file.Read(tiling.faceColors.data(), size);
-    if (got < 0) {
-      Fail(reason, ReadError(errno));
-      return false;
-    }
-    if (std::size_t(got) < size) {
-      Fail(reason, "the file ends inside its " + std::to_string(faceCount) + " face colours");
-      return false;
-    }
-    tiling.hasFaceBlock = true;
-    tiling.faceCount = faceCount;
+  if (got < long(sizeof faceCount)) return true;
+  if (!Passes(CheckCount("face", faceCount, kMaxFaces), reason) ||
+      !ReadExactly(file, tiling.faceColors.data(), std::size_t(faceCount) * sizeof(FaceColor),
+                   "the file ends inside its " + std::to_string(faceCount) + " face colours",
+                   reason)) {
+    return false;
   }
-
-  for (std::int32_t i = 0; i < tiling.pointCount; ++i) {
-    const TilePoint& p = tiling.points[std::size_t(i)];
-    if (!IsFinite(p.base) || !std::isfinite(p.weight) || !IsFinite(p.position)) {
-      Fail(reason, "point " + std::to_string(i) + " has a coordinate or weight that is not finite");
-      return false;
-    }
-  }
-
-  const std::int32_t lowest = -MeshPointCountOfKind(tiling.kind);
-  const std::int32_t highest = tiling.pointCount - 1;
-  const std::string range =
-      " (valid: " + std::to_string(lowest) + " to " + std::to_string(highest) + ")";
-  auto namesPoint = [&](std::int32_t index) { return index >= lowest && index <= highest; };
-  for (std::int32_t l = 0; l < tiling.lineCount; ++l) {
-    const TileLine& line = tiling.lines[std::size_t(l)];
-    for (std::int32_t end : {line.end0, line.end1}) {
-      if (!namesPoint(end)) {
-        Fail(reason, "line " + std::to_string(l) + " has end " + std::to_string(end) +
-                         ", which names no point" + range);
-        return false;
-      }
-    }
-  }
-  for (std::int32_t t = 0; t < tiling.triangleCount; ++t) {
-    const TileTriangle& triangle = tiling.triangles[std::size_t(t)];
-    for (std::int32_t corner : {triangle.corner0, triangle.corner1, triangle.corner2}) {
-      if (!namesPoint(corner)) {
-        Fail(reason, "triangle " + std::to_string(t) + " has corner " + std::to_string(corner) +
-                         ", which names no point" + range);
-        return false;
-      }
-    }
-    // A face number may exceed the face count (its colour is then missing) but must fit
-    // the colour table.
-    if (triangle.face < 0 || triangle.face >= kMaxFaces) {
-      Fail(reason, "triangle " + std::to_string(t) + " has face number " +
-                       std::to_string(triangle.face) + " (valid: 0 to " +
-                       std::to_string(kMaxFaces - 1) + ")");
-      return false;
-    }
-  }
+  tiling.hasFaceBlock = true;
+  tiling.faceCount = faceCount;
   return true;
+}
+
+// Every record against the tables of the file and the mesh points of its kind.
+bool CheckRecords(const LoadedTiling& tiling, std::string* reason) {
+  return Passes(
+      CheckTableRecords(
+          {MeshPointCountOfKind(tiling.kind), {}, tiling.points, tiling.lines, tiling.triangles}),
+      reason);
+}
+
+// Reads the file into tiling and checks it; nothing outside tiling is touched.
+bool ReadAndCheck(const std::string& path, LoadedTiling& tiling, std::string* reason) {
+  InputFile file(path);
+  return OpenFile(file, reason) && ReadMagic(file, reason) && ReadHeader(file, tiling, reason) &&
+         ReadTables(file, tiling, reason) && ReadFaceBlock(file, tiling, reason) &&
+         CheckRecords(tiling, reason);
 }
 
 }  // namespace
 
 int MeshPointCountOfKind(std::int32_t kind) {
-  if (kind == kIcosahedral) return kIcosahedralMeshPoints;
-  if (kind == kOctahedral) return kOctahedralMeshPoints;
+  if (kind == kIcosahedral) return kIcosahedralSphereVertices;
+  if (kind == kOctahedral) return kOctahedralSphereVertices;
   return 0;
 }
 
@@ -268,7 +221,9 @@ int WriteTiling(const TilingDocument& document, const std::string& path) {
 }
 
 bool FormatTiling(const TilingDocument& document, std::string& bytes, std::string* reason) {
-  if (!CountsFitTables(document)) {
+  if (!CheckCounts(document.pointCount, document.lineCount, document.triangleCount,
+                   document.faceCount)
+           .empty()) {
     Fail(reason, "the tiling's tables are inconsistent");
     return false;
   }

@@ -11,10 +11,8 @@ bool IsFinitePoint(const TilePoint& p) {
   return IsFinite(p.base) && std::isfinite(p.weight) && IsFinite(p.position);
 }
 
-std::string CountProblem(const char* name, std::int32_t count, int capacity) {
-  if (count >= 0 && count <= capacity) return "";
-  return std::string(name) + " " + std::to_string(count) + " outside 0.." +
-         std::to_string(capacity);
+std::string NotFinite(std::int32_t index) {
+  return "point " + std::to_string(index) + " has a coordinate or weight that is not finite";
 }
 
 // The block of an end for the block comparison: the orbit block of a user point, or the
@@ -24,6 +22,64 @@ std::int32_t EndClass(std::int32_t end, int n) {
 }
 
 }  // namespace
+
+std::string CheckCount(const char* what, std::int32_t count, int capacity) {
+  if (count >= 0 && count <= capacity) return "";
+  return std::string(what) + " count " + std::to_string(count) + " is out of range (0 to " +
+         std::to_string(capacity) + ")";
+}
+
+std::string CheckCounts(std::int32_t pointCount, std::int32_t lineCount, std::int32_t triangleCount,
+                        std::int32_t faceCount) {
+  for (const std::string& problem :
+       {CheckCount("point", pointCount, kMaxUserPoints), CheckCount("line", lineCount, kMaxLines),
+        CheckCount("triangle", triangleCount, kMaxTriangles),
+        CheckCount("face", faceCount, kMaxFaces)}) {
+    if (!problem.empty()) return problem;
+  }
+  return "";
+}
+
+std::string CheckTableRecords(const TableRecords& t) {
+  const std::int32_t meshBase = -std::int32_t(t.meshPoints.size());
+  for (std::size_t i = 0; i < t.meshPoints.size(); ++i) {
+    if (!IsFinitePoint(t.meshPoints[i])) return NotFinite(meshBase + std::int32_t(i));
+  }
+  for (std::size_t i = 0; i < t.points.size(); ++i) {
+    if (!IsFinitePoint(t.points[i])) return NotFinite(std::int32_t(i));
+  }
+
+  const std::int32_t lowest = -t.meshPointCount;
+  const std::int32_t highest = std::int32_t(t.points.size()) - 1;
+  const std::string range =
+      " (valid: " + std::to_string(lowest) + " to " + std::to_string(highest) + ")";
+  auto namesPoint = [&](std::int32_t index) { return index >= lowest && index <= highest; };
+  for (std::size_t l = 0; l < t.lines.size(); ++l) {
+    const TileLine& line = t.lines[l];
+    for (std::int32_t end : {line.end0, line.end1}) {
+      if (!namesPoint(end)) {
+        return "line " + std::to_string(l) + " has end " + std::to_string(end) +
+               ", which names no point" + range;
+      }
+    }
+  }
+  for (std::size_t i = 0; i < t.triangles.size(); ++i) {
+    const TileTriangle& triangle = t.triangles[i];
+    for (std::int32_t corner : {triangle.corner0, triangle.corner1, triangle.corner2}) {
+      if (!namesPoint(corner)) {
+        return "triangle " + std::to_string(i) + " has corner " + std::to_string(corner) +
+               ", which names no point" + range;
+      }
+    }
+    // A face number may exceed the face count (its colour is then missing) but must fit
+    // the colour table.
+    if (triangle.face < 0 || triangle.face >= kMaxFaces) {
+      return "triangle " + std::to_string(i) + " has face number " + std::to_string(triangle.face) +
+             " (valid: 0 to " + std::to_string(kMaxFaces - 1) + ")";
+    }
+  }
+  return "";
+}
 
 std::string CheckDocumentInvariants(const TilingDocument& d) {
   const std::int32_t n = d.order;
@@ -36,33 +92,14 @@ std::string CheckDocumentInvariants(const TilingDocument& d) {
       d.meshPointCount != d.sphereMesh.VertexCount()) {
     return "meshPointCount " + std::to_string(d.meshPointCount) + " does not match the mesh";
   }
-  for (const std::string& problem : {CountProblem("pointCount", d.pointCount, kMaxUserPoints),
-                                     CountProblem("lineCount", d.lineCount, kMaxLines),
-                                     CountProblem("triangleCount", d.triangleCount, kMaxTriangles),
-                                     CountProblem("faceCount", d.faceCount, kMaxFaces)}) {
-    if (!problem.empty()) return problem;
-  }
-  for (std::int32_t i = -d.meshPointCount; i < d.pointCount; ++i) {
-    if (!IsFinitePoint(d.Point(i))) return "point " + std::to_string(i) + " is not finite";
-  }
-  for (std::int32_t l = 0; l < d.lineCount; ++l) {
-    const TileLine& line = d.lines[l];
-    if (!d.IsPointIndex(line.end0) || !d.IsPointIndex(line.end1)) {
-      return "line " + std::to_string(l) + " (" + std::to_string(line.end0) + ", " +
-             std::to_string(line.end1) + ") names no stored point";
-    }
-  }
-  for (std::int32_t t = 0; t < d.triangleCount; ++t) {
-    const TileTriangle& tri = d.triangles[t];
-    if (!d.IsPointIndex(tri.corner0) || !d.IsPointIndex(tri.corner1) ||
-        !d.IsPointIndex(tri.corner2)) {
-      return "triangle " + std::to_string(t) + " names no stored point";
-    }
-    if (tri.face < 0 || tri.face >= kMaxFaces) {
-      return "triangle " + std::to_string(t) + " has face " + std::to_string(tri.face);
-    }
-  }
-  return "";
+  std::string problem = CheckCounts(d.pointCount, d.lineCount, d.triangleCount, d.faceCount);
+  if (!problem.empty()) return problem;
+  const TilePoint* user = &d.Point(0);
+  return CheckTableRecords({d.meshPointCount,
+                            {user - d.meshPointCount, std::size_t(d.meshPointCount)},
+                            {user, std::size_t(d.pointCount)},
+                            {d.lines.data(), std::size_t(d.lineCount)},
+                            {d.triangles.data(), std::size_t(d.triangleCount)}});
 }
 
 std::string CheckLineBlocks(const TilingDocument& d) {

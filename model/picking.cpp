@@ -6,17 +6,14 @@
 #include <algorithm>
 #include <cmath>
 
+#include "geometry/rounding.h"
+
 namespace orvalis {
 namespace {
 
-// Componentwise a − b in single precision.
-Vector3 Difference(const Vector3& a, const Vector3& b) {
-  return Vector3{a.x - b.x, a.y - b.y, a.z - b.z};
-}
-
 // |a − b|² with the difference stored as float and the square rounded to float.
 float SquaredDistance(const Vector3& a, const Vector3& b) {
-  const Vector3 d = Difference(a, b);
+  const Vector3 d = SubtractInFloat(a, b);
   return float(d.Dot(d));
 }
 
@@ -73,7 +70,7 @@ bool MouseRay(const PickView& view, std::int32_t x, std::int32_t y, Vector3& ori
 
 bool IntersectRaySphere(Vector3 origin, Vector3 direction, Vector3 centre, float radius,
                         Vector3& hit, Vector3& reflected) {
-  const Vector3 l = Difference(origin, centre);
+  const Vector3 l = SubtractInFloat(origin, centre);
   const float b = float(2.0 * l.Dot(direction));
   const float disc = float(double(b) * b - 4.0 * (l.Dot(l) - double(radius) * radius));
   // Written so that a discriminant that is not a number misses as well.
@@ -99,15 +96,15 @@ bool IntersectRaySphere(Vector3 origin, Vector3 direction, Vector3 centre, float
 
 bool IntersectRayTriangle(Vector3 origin, Vector3 direction, Vector3 c0, Vector3 c1, Vector3 c2,
                           double& t, double& u, double& v) {
-  const Vector3 e1 = Difference(c1, c0);
-  const Vector3 e2 = Difference(c2, c0);
+  const Vector3 e1 = SubtractInFloat(c1, c0);
+  const Vector3 e2 = SubtractInFloat(c2, c0);
   Vector3 p = direction;
   p.Cross(e2);
   const double det = e1.Dot(p);
   // Edge-on or seen from behind; the negated form also rejects a determinant that is not a
   // number.
   if (!(det >= kRayTriangleMinDeterminant) || !std::isfinite(det)) return false;
-  const Vector3 s = Difference(origin, c0);
+  const Vector3 s = SubtractInFloat(origin, c0);
   const double hitU = s.Dot(p);
   if (!(hitU >= 0.0 && hitU <= det)) return false;
   Vector3 q = s;
@@ -165,8 +162,8 @@ std::int32_t PickLine(const TilingDocument& document, Vector3 p, std::int32_t* e
     const Vector3& a = document.Point(line.end0).base;
     const Vector3& b = document.Point(line.end1).base;
     if (!IsFinite(a) || !IsFinite(b)) continue;
-    Vector3 v = Difference(p, a);
-    Vector3 d = Difference(b, a);
+    Vector3 v = SubtractInFloat(p, a);
+    Vector3 d = SubtractInFloat(b, a);
     const float length = float(std::sqrt(d.Dot(d)));
     // With both ends at one base there is no chord direction: the distance is to end0.
     if (length > 0.0f) {
@@ -177,7 +174,7 @@ std::int32_t PickLine(const TilingDocument& document, Vector3 p, std::int32_t* e
           v = Vector3{float(v.x - double(t) * d.x), float(v.y - double(t) * d.y),
                       float(v.z - double(t) * d.z)};
         } else {
-          v = Difference(p, b);
+          v = SubtractInFloat(p, b);
         }
       }
     }

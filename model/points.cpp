@@ -1,16 +1,12 @@
 // Point orbits: appending, inserting, moving, deleting, merging and snapping them to the mesh.
 #include <cmath>
 
+#include "geometry/rounding.h"
 #include "model/tiling_document.h"
 
 namespace orvalis {
 
 namespace {
-
-// base × weight, each component rounded to float.
-Vector3 Scaled(const Vector3& base, float weight) {
-  return {base.x * weight, base.y * weight, base.z * weight};
-}
 
 bool IsNear(const Vector3& a, const Vector3& b) {
   // Written so that a NaN component fails the test.
@@ -37,7 +33,7 @@ std::int32_t TilingDocument::OrbitStart(std::int32_t i) const {
 
 std::int32_t TilingDocument::AppendPoint(Vector3 base, float weight) {
   if (pointCount < 0 || pointCount >= kMaxUserPoints) return NoIndex;
-  const Vector3 position = Scaled(base, weight);
+  const Vector3 position = ScaleInFloat(base, weight);
   if (!IsFinite(base) || !std::isfinite(weight) || !IsFinite(position)) return NoIndex;
   TilePoint& p = userPoints[pointCount];
   p.base = base;
@@ -55,7 +51,7 @@ std::int32_t TilingDocument::InsertPointOrbit(Vector3 p, float weight) {
   for (int i = 0; i < n; ++i) {
     members[i].base = Transform(rotations[i], p);
     members[i].weight = weight;
-    members[i].position = Scaled(members[i].base, weight);
+    members[i].position = ScaleInFloat(members[i].base, weight);
     if (!IsFinite(members[i].base) || !std::isfinite(weight) || !IsFinite(members[i].position)) {
       return NoIndex;
     }
@@ -84,7 +80,7 @@ void TilingDocument::MovePointOrbit(std::int32_t i, Vector3 q) {
     TilePoint& p = moved[k];
     p.weight = userPoints[s + k].weight;
     p.base = Transform(rotations[k], generator);
-    p.position = Scaled(p.base, p.weight);
+    p.position = ScaleInFloat(p.base, p.weight);
     if (!IsFinite(p.base) || !IsFinite(p.position)) return;
   }
   for (int k = 0; k < order; ++k)

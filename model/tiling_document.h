@@ -114,9 +114,9 @@ class TilingDocument : public RotationGroup {
   // Points and lines are kept in aligned blocks of n = order: block k holds slots k·n …
   // k·n + n − 1. A full point block is an orbit when its bases are the images of its first
   // base under R_0 … R_{n−1} (within kOrbitTolerance); blocks of single points (the
-  // duplicates appended by RaiseFace) and the trailing pointCount mod n points are not
-  // orbits, and every orbit operation refuses them. New orbits always start on a block
-  // boundary (InsertPointOrbit moves trailing single points behind the new orbit).
+  // duplicates appended by RaiseFace, surface/raise_face.h) and the trailing pointCount mod
+  // n points are not orbits, and every orbit operation refuses them. New orbits always start
+  // on a block boundary (InsertPointOrbit moves trailing single points behind the new orbit).
 
   // First slot of the orbit holding user point i, or NoIndex when i is not an orbit member
   // (a reserved mesh point, NoIndex, a point beyond pointCount or a single point).
@@ -208,21 +208,6 @@ class TilingDocument : public RotationGroup {
   void DeleteFace(std::int32_t f);
   // Every triangle of face oldFace gets face newFace. Does nothing unless both are faces.
   void RenumberFace(std::int32_t oldFace, std::int32_t newFace);
-
-  // --- Raising a face ---------------------------------------------------------------------
-  // Lifts face off its neighbours: rim points (ends of the lines that are a side of exactly
-  // one triangle of face) are duplicated as single points in rim-line order, the
-  // neighbouring triangles move over to the duplicates, two wall triangles of newFace are
-  // added along each rim line, and the face's own points (reserved mesh points among them)
-  // get their weight before the call × (lift + 1), once each however many of its triangles
-  // share them. The lines are not changed. All or nothing: returns false, and changes
-  // nothing, when face or newFace is not a face, they are equal, the duplicates or walls
-  // would not fit, or a weight or drawn position would come out infinite or not a number.
-  bool RaiseFace(std::int32_t face, std::int32_t newFace, float lift);
-  // The document side of "Raise Current Face": appends the dark blue face (0, 0, 128, 255)
-  // and raises face into it with lift 0.1. Returns the new face number, or NoIndex with
-  // nothing changed when face is not a face, 100 faces exist or the raise would not fit.
-  std::int32_t RaiseCurrentFace(std::int32_t face);
 
  private:
   void PublishMeshPoints();

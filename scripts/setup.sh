@@ -13,7 +13,14 @@ packages=(
   # The checks of the installed program and of its Debian package.
   desktop-file-utils appstream shared-mime-info xdg-utils libfile-mimeinfo-perl man-db file
   lintian dpkg-dev
+  # The export formats: tinygltf writes glTF, zlib deflates 3MF packages; the export tests
+  # read the files back with Assimp's importer, ADMesh and lib3mf.
+  libtinygltf-dev zlib1g-dev libassimp-dev admesh lib3mf-dev
 )
+# node and npm run the Khronos glTF validator in the export tests (scripts/install-validators.sh
+# installs the npm package into the build folder). A node that came with its own npm is kept.
+if ! command -v node >/dev/null; then packages+=(nodejs); fi
+if ! command -v npm >/dev/null; then packages+=(npm); fi
 # Extra packages for the sanitizer, fuzzing and comparison builds, when asked for.
 if [[ "${ORVALIS_SETUP_EXTRA:-}" == *fuzz* ]]; then packages+=(clang libclang-rt-14-dev); fi
 if [[ "${ORVALIS_SETUP_EXTRA:-}" == *bench* ]]; then packages+=(libqhull-dev); fi

@@ -1,10 +1,13 @@
 // Raising a face off the sphere: rim duplicates, wall triangles and the lift of its points.
+#include "surface/raise_face.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <utility>
 #include <vector>
 
+#include "geometry/rounding.h"
 #include "model/tiling_document.h"
 
 namespace orvalis {
@@ -42,147 +45,194 @@ class LineLookup {
   std::vector<std::pair<std::uint64_t, std::int32_t>> entries_;
 };
 
-}  // namespace
+// One raise, in the steps of RaiseFace. Counts are taken before anything is added, so the
+// steps after the checks see the tables as they were plus what earlier steps appended.
+struct Raise {
+  TilingDocument& d;
+  std::int32_t face;
+  std::int32_t newFace;
+  std::int32_t triangleCount0;
+  std::int32_t pointCount0;
+  std::int32_t meshCount;
+  double factor;  // lift + 1, in double
+  // Per line: the last triangle of the face found on it as a side.
+  std::vector<std::int32_t> sideTriangle;
+  // The rim lines in table order, and how many distinct points their ends are.
+  std::vector<std::int32_t> rims;
+  std::int32_t duplicates = 0;
 
-bool TilingDocument::RaiseFace(std::int32_t face, std::int32_t newFace, float lift) {
-  if (!IsFaceIndex(face) || !IsFaceIndex(newFace) || face == newFace) return false;
-  const std::int32_t triangleCount0 = triangleCount;
-  const std::int32_t pointCount0 = pointCount;
-  const std::int32_t meshCount = meshPointCount;
-  const auto slot = [&](std::int32_t point) { return std::size_t(point + meshCount); };
-  const auto isFaceTriangle = [&](const TileTriangle& t) {
-    return t.face == face && IsPointIndex(t.corner0) && IsPointIndex(t.corner1) &&
-           IsPointIndex(t.corner2);
-  };
+  std::size_t Slot(std::int32_t point) const { return std::size_t(point + meshCount); }
+  bool IsFaceTriangle(const TileTriangle& t) const {
+    return t.face == face && d.IsPointIndex(t.corner0) && d.IsPointIndex(t.corner1) &&
+           d.IsPointIndex(t.corner2);
+  }
+};
 
-  // Sides: how many triangles of the face lie on each line, and the last one found.
-  std::vector<std::int32_t> useCount(std::size_t(lineCount), 0);
-  std::vector<std::int32_t> sideTriangle(std::size_t(lineCount), NoIndex);
-  const LineLookup lookup(*this);
-  for (std::int32_t t = 0; t < triangleCount0; ++t) {
-    const TileTriangle& tri = triangles[t];
-    if (!isFaceTriangle(tri)) continue;
+// Rim sides: the lines with exactly one triangle of the face on them (ends naming stored
+// points), with that triangle and the number of distinct rim points.
+void FindRims(Raise& r) {
+  const TilingDocument& d = r.d;
+  std::vector<std::int32_t> useCount(std::size_t(d.lineCount), 0);
+  r.sideTriangle.assign(std::size_t(d.lineCount), NoIndex);
+  const LineLookup lookup(d);
+  for (std::int32_t t = 0; t < r.triangleCount0; ++t) {
+    const TileTriangle& tri = d.triangles[t];
+    if (!r.IsFaceTriangle(tri)) continue;
     const std::int32_t sides[3][2] = {
         {tri.corner0, tri.corner1}, {tri.corner1, tri.corner2}, {tri.corner2, tri.corner0}};
     for (const auto& side : sides) {
       const std::int32_t l = lookup.Find(side[0], side[1]);
       if (l == NoIndex) continue;
       ++useCount[std::size_t(l)];
-      sideTriangle[std::size_t(l)] = t;
+      r.sideTriangle[std::size_t(l)] = t;
     }
   }
-
-  // Rim sides: lines with exactly one triangle of the face on them. All or nothing: count
-  // the duplicates and walls before anything is added.
-  std::vector<std::int32_t> rims;
-  std::vector<char> duplicated(slot(pointCount0), 0);
-  std::int32_t duplicates = 0;
-  for (std::int32_t l = 0; l < lineCount; ++l) {
+  std::vector<char> duplicated(r.Slot(r.pointCount0), 0);
+  for (std::int32_t l = 0; l < d.lineCount; ++l) {
     if (useCount[std::size_t(l)] != 1) continue;
-    if (!IsPointIndex(lines[l].end0) || !IsPointIndex(lines[l].end1)) continue;
-    rims.push_back(l);
-    for (std::int32_t end : {lines[l].end0, lines[l].end1}) {
-      if (!duplicated[slot(end)]) {
-        duplicated[slot(end)] = 1;
-        ++duplicates;
+    if (!d.IsPointIndex(d.lines[l].end0) || !d.IsPointIndex(d.lines[l].end1)) continue;
+    r.rims.push_back(l);
+    for (std::int32_t end : {d.lines[l].end0, d.lines[l].end1}) {
+      if (!duplicated[r.Slot(end)]) {
+        duplicated[r.Slot(end)] = 1;
+        ++r.duplicates;
       }
     }
   }
-  const std::int32_t walls = 2 * std::int32_t(rims.size());
-  if (pointCount0 + duplicates > kMaxUserPoints || triangleCount0 + walls > kMaxTriangles) {
-    return false;
-  }
-  // Nor may any weight or drawn position come out infinite or not a number (a huge weight
-  // read from a file, a lift that is not a number): such a tiling could be saved but never
-  // loaded again. Every position is recomputed below, the duplicates' too.
-  const double factor = double(lift) + 1.0;
-  std::vector<char> lifted(slot(pointCount0), 0);
-  for (std::int32_t k = 0; k < triangleCount0; ++k) {
-    const TileTriangle& t = triangles[k];
-    if (!isFaceTriangle(t)) continue;
+}
+
+// The duplicates and the two walls per rim side fit their tables.
+bool WallsFit(const Raise& r) {
+  const std::int32_t walls = 2 * std::int32_t(r.rims.size());
+  return r.pointCount0 + r.duplicates <= kMaxUserPoints &&
+         r.triangleCount0 + walls <= kMaxTriangles;
+}
+
+// No weight or drawn position may come out infinite or not a number (a huge weight read
+// from a file, a lift that is not a number): such a tiling could be saved but never loaded
+// again. Every position is recomputed by Lift, the duplicates' too.
+bool LiftStaysFinite(const Raise& r) {
+  const TilingDocument& d = r.d;
+  std::vector<char> lifted(r.Slot(r.pointCount0), 0);
+  for (std::int32_t k = 0; k < r.triangleCount0; ++k) {
+    const TileTriangle& t = d.triangles[k];
+    if (!r.IsFaceTriangle(t)) continue;
     for (std::int32_t corner : {t.corner0, t.corner1, t.corner2})
-      lifted[slot(corner)] = 1;
+      lifted[r.Slot(corner)] = 1;
   }
   const auto finiteAt = [](const Vector3& base, float weight) {
-    return std::isfinite(weight) && std::isfinite(base.x * weight) &&
-           std::isfinite(base.y * weight) && std::isfinite(base.z * weight);
+    return std::isfinite(weight) && IsFinite(ScaleInFloat(base, weight));
   };
-  for (std::int32_t p = -meshCount; p < pointCount0; ++p) {
-    const TilePoint& point = Point(p);
+  for (std::int32_t p = -r.meshCount; p < r.pointCount0; ++p) {
+    const TilePoint& point = d.Point(p);
     if (!finiteAt(point.base, point.weight)) return false;
-    if (lifted[slot(p)] && !finiteAt(point.base, float(double(point.weight) * factor))) {
+    if (lifted[r.Slot(p)] && !finiteAt(point.base, float(double(point.weight) * r.factor))) {
       return false;
     }
-  }
-
-  // Walls: duplicate the rim points in rim-line order (end0 before end1) and join each rim
-  // side to its duplicates, against the sense of the face's own triangle on that side.
-  std::vector<std::int32_t> copy(slot(pointCount0), NoIndex);
-  const auto duplicate = [&](std::int32_t p) {
-    std::int32_t& c = copy[slot(p)];
-    if (c == NoIndex) {
-      const TilePoint original = Point(p);
-      c = AppendPoint(original.base, original.weight);
-    }
-    return c;
-  };
-  for (std::int32_t l : rims) {
-    const std::int32_t a = lines[l].end0;
-    const std::int32_t b = lines[l].end1;
-    const std::int32_t a2 = duplicate(a);
-    const std::int32_t b2 = duplicate(b);
-    const TileTriangle& t = triangles[sideTriangle[std::size_t(l)]];
-    const bool runsFromAToB = (t.corner0 == a && t.corner1 == b) ||
-                              (t.corner1 == a && t.corner2 == b) ||
-                              (t.corner2 == a && t.corner0 == b);
-    if (runsFromAToB) {
-      AppendTriangle(b, a, b2, newFace);
-      AppendTriangle(b2, a, a2, newFace);
-    } else {
-      AppendTriangle(a, b, b2, newFace);
-      AppendTriangle(a, b2, a2, newFace);
-    }
-  }
-
-  // Hand the neighbours over: the triangles around the face (not the walls, not the face)
-  // move to the duplicates. Each point has one duplicate, so doing this once after all rim
-  // sides gives what doing it side by side would.
-  for (std::int32_t k = 0; k < triangleCount0; ++k) {
-    TileTriangle& t = triangles[k];
-    if (t.face == face) continue;
-    for (std::int32_t* corner : {&t.corner0, &t.corner1, &t.corner2}) {
-      if (*corner >= -meshCount && *corner < pointCount0 && copy[slot(*corner)] != NoIndex) {
-        *corner = copy[slot(*corner)];
-      }
-    }
-  }
-
-  // Lift: every point of the face is set (not multiplied again) to its weight before this
-  // call times (lift + 1), the factor in double.
-  std::vector<float> savedWeight(slot(pointCount0));
-  for (std::int32_t p = -meshCount; p < pointCount0; ++p)
-    savedWeight[slot(p)] = Point(p).weight;
-  for (std::int32_t k = 0; k < triangleCount0; ++k) {
-    const TileTriangle& t = triangles[k];
-    if (!isFaceTriangle(t)) continue;
-    for (std::int32_t corner : {t.corner0, t.corner1, t.corner2}) {
-      Point(corner).weight = float(double(savedWeight[slot(corner)]) * factor);
-    }
-  }
-  for (std::int32_t p = -meshCount; p < pointCount0; ++p) {
-    TilePoint& point = Point(p);
-    point.position = {point.base.x * point.weight, point.base.y * point.weight,
-                      point.base.z * point.weight};
   }
   return true;
 }
 
-std::int32_t TilingDocument::RaiseCurrentFace(std::int32_t face) {
-  if (!IsFaceIndex(face)) return NoIndex;
-  const std::int32_t newFace = AppendFaceColor(0, 0, 128, 255);
+// Duplicates the rim points in rim-line order (end0 before end1) and joins each rim side to
+// its duplicates, against the sense of the face's own triangle on that side. Returns, per
+// point slot, the duplicate of the point or NoIndex.
+std::vector<std::int32_t> BuildWalls(Raise& r) {
+  TilingDocument& d = r.d;
+  std::vector<std::int32_t> copy(r.Slot(r.pointCount0), NoIndex);
+  const auto duplicate = [&](std::int32_t p) {
+    std::int32_t& c = copy[r.Slot(p)];
+    if (c == NoIndex) {
+      const TilePoint original = d.Point(p);
+      c = d.AppendPoint(original.base, original.weight);
+    }
+    return c;
+  };
+  for (std::int32_t l : r.rims) {
+    const std::int32_t a = d.lines[l].end0;
+    const std::int32_t b = d.lines[l].end1;
+    const std::int32_t a2 = duplicate(a);
+    const std::int32_t b2 = duplicate(b);
+    const TileTriangle& t = d.triangles[r.sideTriangle[std::size_t(l)]];
+    const bool runsFromAToB = (t.corner0 == a && t.corner1 == b) ||
+                              (t.corner1 == a && t.corner2 == b) ||
+                              (t.corner2 == a && t.corner0 == b);
+    if (runsFromAToB) {
+      d.AppendTriangle(b, a, b2, r.newFace);
+      d.AppendTriangle(b2, a, a2, r.newFace);
+    } else {
+      d.AppendTriangle(a, b, b2, r.newFace);
+      d.AppendTriangle(a, b2, a2, r.newFace);
+    }
+  }
+  return copy;
+}
+
+// The triangles around the face (not the walls, not the face) move to the duplicates. Each
+// point has one duplicate, so doing this once after all rim sides gives what doing it side
+// by side would.
+void HandOverNeighbours(Raise& r, const std::vector<std::int32_t>& copy) {
+  TilingDocument& d = r.d;
+  for (std::int32_t k = 0; k < r.triangleCount0; ++k) {
+    TileTriangle& t = d.triangles[k];
+    if (t.face == r.face) continue;
+    for (std::int32_t* corner : {&t.corner0, &t.corner1, &t.corner2}) {
+      if (*corner >= -r.meshCount && *corner < r.pointCount0 && copy[r.Slot(*corner)] != NoIndex) {
+        *corner = copy[r.Slot(*corner)];
+      }
+    }
+  }
+}
+
+// Every point of the face is set (not multiplied again) to its weight before the raise
+// times (lift + 1), the factor in double; then every drawn position is recomputed.
+void Lift(Raise& r) {
+  TilingDocument& d = r.d;
+  std::vector<float> savedWeight(r.Slot(r.pointCount0));
+  for (std::int32_t p = -r.meshCount; p < r.pointCount0; ++p)
+    savedWeight[r.Slot(p)] = d.Point(p).weight;
+  for (std::int32_t k = 0; k < r.triangleCount0; ++k) {
+    const TileTriangle& t = d.triangles[k];
+    if (!r.IsFaceTriangle(t)) continue;
+    for (std::int32_t corner : {t.corner0, t.corner1, t.corner2}) {
+      d.Point(corner).weight = float(double(savedWeight[r.Slot(corner)]) * r.factor);
+    }
+  }
+  for (std::int32_t p = -r.meshCount; p < r.pointCount0; ++p) {
+    TilePoint& point = d.Point(p);
+    point.position = ScaleInFloat(point.base, point.weight);
+  }
+}
+
+}  // namespace
+
+bool RaiseFace(TilingDocument& document, std::int32_t face, std::int32_t newFace, float lift) {
+  if (!document.IsFaceIndex(face) || !document.IsFaceIndex(newFace) || face == newFace) {
+    return false;
+  }
+  Raise r{document,
+          face,
+          newFace,
+          document.triangleCount,
+          document.pointCount,
+          document.meshPointCount,
+          double(lift) + 1.0,
+          {},
+          {},
+          0};
+  FindRims(r);
+  if (!WallsFit(r) || !LiftStaysFinite(r)) return false;
+  const std::vector<std::int32_t> copy = BuildWalls(r);
+  HandOverNeighbours(r, copy);
+  Lift(r);
+  return true;
+}
+
+std::int32_t RaiseCurrentFace(TilingDocument& document, std::int32_t face) {
+  if (!document.IsFaceIndex(face)) return NoIndex;
+  const std::int32_t newFace = document.AppendFaceColor(0, 0, 128, 255);
   if (newFace == NoIndex) return NoIndex;
-  if (!RaiseFace(face, newFace, 0.1f)) {
-    --faceCount;  // the raise did not fit: take the new colour back
+  if (!RaiseFace(document, face, newFace, 0.1f)) {
+    --document.faceCount;  // the raise did not fit: take the new colour back
     return NoIndex;
   }
   return newFace;

@@ -8,18 +8,11 @@
 #include <utility>
 #include <vector>
 
+#include "geometry/rounding.h"
 #include "surface/convex_hull.h"
 
 namespace orvalis {
 namespace {
-
-constexpr double kPi = 3.141592653589793;
-constexpr double kTwoPi = 6.283185307179586;
-
-// Componentwise a − b in single precision.
-Vector3 Difference(const Vector3& a, const Vector3& b) {
-  return Vector3{a.x - b.x, a.y - b.y, a.z - b.z};
-}
 
 // True when (line, point) can start a walk: the line exists and its ends and the point
 // name stored points.
@@ -237,7 +230,7 @@ std::int32_t WalkStep(const TilingDocument& document, std::int32_t& line, std::i
   if (!document.IsPointIndex(pivot)) return NoIndex;
 
   const Vector3 o = document.Point(pivot).base;
-  Vector3 u = Difference(document.Point(point).base, o);
+  Vector3 u = SubtractInFloat(document.Point(point).base, o);
   float bestAngle = kWalkFullTurn;
   std::int32_t best = NoIndex;
   // A way back of no length gives no angle to measure from: no candidate is taken then.
@@ -254,7 +247,7 @@ std::int32_t WalkStep(const TilingDocument& document, std::int32_t& line, std::i
         return;
       }
       if (!document.IsPointIndex(far)) return;
-      Vector3 v = Difference(document.Point(far).base, o);
+      Vector3 v = SubtractInFloat(document.Point(far).base, o);
       if (v.Normalize() == 0.0) return;  // far end on the pivot: no direction, no angle
 
       Vector3 w = u;

@@ -36,10 +36,6 @@ const FaceColor& FaceColorOf(const TilingDocument& document, std::int32_t face) 
   return document.faceColors[face];
 }
 
-Vector3 Stretched(const Vector3& v, double factor) {
-  return Vector3{float(v.x * factor), float(v.y * factor), float(v.z * factor)};
-}
-
 void Vertex(const Vector3& v) {
   glVertex3f(v.x, v.y, v.z);
 }
@@ -161,6 +157,7 @@ void SceneRenderer::RenderScene(const TilingDocument& document, const SceneState
   if (state.showBasis) DrawBasis(kBasisLength, state.pixelRatio);
   DrawLines(document, state);
   DrawTriangles(document, state.selectedTriangle, state.pixelRatio);
+  if (state.solidCheckEdges) DrawSolidCheckEdges(*state.solidCheckEdges, state.pixelRatio);
   if (state.cursorHit) DrawCursor(state);
 }
 
@@ -249,7 +246,7 @@ void SceneRenderer::DrawNormalStubs(const TilingDocument& document, const SceneS
                : i == selectedPoint ? a.selected.color
                                     : kSelectedOrbitColor);
       Vertex(base);
-      Vertex(Stretched(base, kStubFactor));
+      Vertex(ScaleInDouble(base, kStubFactor));
     }
   }
   glEnd();
@@ -514,6 +511,24 @@ void SceneRenderer::DrawTrianglesAsArrays(const TilingDocument& document) {
   glDisableClientState(GL_VERTEX_ARRAY);
 }
 
+void SceneRenderer::DrawSolidCheckEdges(const std::vector<SolidEdge>& edges,
+                                        double pixelRatio) {
+  if (edges.empty()) return;
+  glDisable(GL_LIGHTING);
+  glPushMatrix();
+  glScalef(kOutlineScale, kOutlineScale, kOutlineScale);
+  glLineWidth(Scaled(kSolidCheckLineWidth, pixelRatio));
+  SetColor(kSolidCheckEdgeColor);
+  glBegin(GL_LINES);
+  for (const SolidEdge& edge : edges) {
+    Vertex(edge.from);
+    Vertex(edge.to);
+  }
+  glEnd();
+  glLineWidth(1.0f);
+  glPopMatrix();
+}
+
 void SceneRenderer::DrawCursor(const SceneState& state) {
   const DotStyle& cursor = state.appearance.cursor;
   const Vector3& p = state.cursorPoint;
@@ -529,7 +544,7 @@ void SceneRenderer::DrawCursor(const SceneState& state) {
     glLineWidth(Scaled(1.0, state.pixelRatio));
     glBegin(GL_LINES);
     Vertex(p);
-    Vertex(Stretched(p, kStubFactor));
+    Vertex(ScaleInDouble(p, kStubFactor));
     glEnd();
     glLineWidth(1.0f);
   }

@@ -5,8 +5,10 @@
 #include <cstdint>
 #include <vector>
 
+#include "geometry/rounding.h"
 #include "geometry/vector3.h"
 #include "model/tiling_document.h"
+#include "surface/solid_check.h"
 #include "view/appearance.h"
 #include "view/camera.h"
 
@@ -26,6 +28,9 @@ struct SceneState {
   double pixelRatio = 1.0;
   std::int32_t cursorHit = 0;
   Vector3 cursorPoint;
+  // The edges the last solid check reported (SolidCheck::edges), drawn until the window
+  // clears them; not owned, null when there are none to show.
+  const std::vector<SolidEdge>* solidCheckEdges = nullptr;
 };
 
 // The fixed colours; the defaults of those the View menu sets are in view/appearance.h.
@@ -39,8 +44,8 @@ inline constexpr Rgb kStartMaterial{0.9f, 0.1f, 0.1f};
 inline constexpr Rgb kZoneColor{1.0f, 0.0f, 0.0f};
 inline constexpr Rgb kCursorColor{1.0f, 0.0f, 0.0f};
 inline constexpr Rgb kTriangleOutlineColor{0.0f, 1.0f, 0.5f};
-// A colour byte c is drawn with the intensity c · (1/255).
-inline constexpr double kByteToIntensity = 0.00392156862745098;
+inline constexpr Rgb kSolidCheckEdgeColor{1.0f, 0.8f, 0.0f};  // no other item is yellow
+// A colour byte c is drawn with the intensity c · kByteToIntensity (geometry/rounding.h).
 
 inline constexpr float kBasisLength = 1.5f;
 inline constexpr float kBasisLineWidth = 3.0f;
@@ -49,6 +54,9 @@ inline constexpr float kPointSize = 5.0f;
 inline constexpr double kStubFactor = 1.2;
 // The outline of the selected triangle is drawn slightly outside it, clear of its fill.
 inline constexpr float kOutlineScale = 1.01f;
+// The solid check's edges: thick enough to find on a full sphere, and, like the outline,
+// lifted clear of the triangles they border.
+inline constexpr float kSolidCheckLineWidth = 3.0f;
 
 // The corners of the fundamental zone outline for a document of the given kind.
 struct ZoneCorner {
@@ -80,7 +88,7 @@ class SceneRenderer {
   DrawPath path = DrawPath::kVertexArrays;
 
   // Clears the frame and draws everything, in this order: points, sphere, fundamental zone,
-  // axes, lines, triangles, cursor. The toolkit presents the frame.
+  // axes, lines, triangles, the solid check's edges, cursor. The toolkit presents the frame.
   void RenderScene(const TilingDocument& document, const SceneState& state);
 
   // The sphere's fill is pushed back in depth (polygon offset), so that what lies on the
@@ -95,6 +103,11 @@ class SceneRenderer {
                      double pixelRatio);
   // The cursor mark: its dot and its stub as the appearance's cursor class says.
   void DrawCursor(const SceneState& state);
+  // The solid check's offending edges as unlit segments in kSolidCheckEdgeColor,
+  // kSolidCheckLineWidth pixels wide (scaled by the pixel ratio) and scaled by kOutlineScale
+  // about the centre, depth tested so that the far side of the sphere hides them; the line
+  // width returns to 1.
+  void DrawSolidCheckEdges(const std::vector<SolidEdge>& edges, double pixelRatio);
 
  private:
   void DrawPointRange(const TilingDocument& document, std::int32_t from, std::int32_t to,

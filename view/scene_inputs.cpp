@@ -52,6 +52,12 @@ bool SceneInputs::Matches(const TilingDocument& d, const SceneState& state, cons
       s.pixelRatio != state_.pixelRatio) {
     return false;
   }
+  const bool solidShown = state.solidCheckEdges != nullptr;
+  if (solidShown != solidShown_ ||
+      (solidShown &&
+       !SameBytes(solidEdges_, state.solidCheckEdges->data(), state.solidCheckEdges->size()))) {
+    return false;
+  }
   if (d.kind != kind_ || d.order != order_ || d.pointCount != pointCount_ ||
       d.meshPointCount != meshPointCount_ || d.lineCount != lineCount_ ||
       d.triangleCount != triangleCount_ || d.showSelectedNormals != showSelectedNormals_ ||
@@ -75,6 +81,12 @@ void SceneInputs::Capture(const TilingDocument& d, const SceneState& state, cons
   path_ = path;
   camera_ = camera;
   state_ = WithoutCursor(state);
+  solidShown_ = state.solidCheckEdges != nullptr;
+  if (solidShown_) {
+    solidEdges_ = *state.solidCheckEdges;
+  } else {
+    solidEdges_.clear();
+  }
   kind_ = d.kind;
   order_ = d.order;
   pointCount_ = d.pointCount;

@@ -14,11 +14,13 @@
 namespace orvalis {
 
 // The scene is the whole frame but the cursor mark: it depends on the document's drawn
-// tables, the selections, display flags and appearance, the pixel ratio, the camera, the drawing
-// path and the frame's size, and on nothing else. A view keeps the scene drawn once and, while
-// these stay as captured, only puts the cursor mark over it. The comparison is exact and by
-// content, so whatever writes the tables (an edit, a file, a test) is noticed without being
-// announced; it reads about a megabyte at full capacity, far less than drawing the scene.
+// The scene is the whole frame but the cursor mark: it depends on the document's drawn
+// tables, the selections, display flags and appearance, the solid check's edges, the pixel
+// ratio, the camera, the drawing path and the frame's size, and on nothing else. A view keeps
+// the scene drawn once and, while these stay as captured, only puts the cursor mark over it.
+// The comparison is exact and by content, so whatever writes the tables (an edit, a file, a
+// test) is noticed without being announced; it reads about a megabyte at full capacity, far
+// less than drawing the scene.
 class SceneInputs {
  public:
   // True when a scene drawn from these inputs would be the one captured last.
@@ -35,6 +37,8 @@ class SceneInputs {
   DrawPath path_ = DrawPath::kVertexArrays;
   Camera camera_;
   SceneState state_;  // with the cursor fields cleared
+  bool solidShown_ = false;
+  std::vector<SolidEdge> solidEdges_;
   std::int32_t kind_ = 0, order_ = 0;
   std::int32_t pointCount_ = 0, meshPointCount_ = 0, lineCount_ = 0, triangleCount_ = 0;
   std::int32_t showSelectedNormals_ = 0, showOtherNormals_ = 0;

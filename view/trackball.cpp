@@ -3,6 +3,8 @@
 
 #include <cmath>
 
+#include "geometry/rounding.h"
+
 namespace orvalis {
 namespace {
 
@@ -13,22 +15,6 @@ constexpr double kSphereTestFactor = 0.7071067811865476;
 constexpr double kSheetFactor = 0.7071067811865475;
 // About 1 / (2 · radius): the chord between the lifted points measured in ball diameters.
 constexpr double kChordScale = 0.775;
-
-Vector3 Make(double x, double y, double z) {
-  return Vector3{float(x), float(y), float(z)};
-}
-
-Vector3 Subtract(const Vector3& a, const Vector3& b) {
-  return Make(double(a.x) - b.x, double(a.y) - b.y, double(a.z) - b.z);
-}
-
-Vector3 Add(const Vector3& a, const Vector3& b) {
-  return Make(double(a.x) + b.x, double(a.y) + b.y, double(a.z) + b.z);
-}
-
-Vector3 Scale(const Vector3& a, double s) {
-  return Make(a.x * s, a.y * s, a.z * s);
-}
 
 double Length(const Vector3& a) {
   return std::sqrt(a.Dot(a));
@@ -55,7 +41,7 @@ Quaternion TrackballRotation(float p1x, float p1y, float p2x, float p2y) {
   Vector3 p1{p1x, p1y, ProjectToTrackball(kTrackballRadius, p1x, p1y)};
   Vector3 p2{p2x, p2y, ProjectToTrackball(kTrackballRadius, p2x, p2y)};
   Vector3 axis = CrossProduct(p2, p1);
-  float t = float(Length(Subtract(p1, p2)) * kChordScale);
+  float t = float(Length(SubtractInDouble(p1, p2)) * kChordScale);
   if (t > 1.0f) t = 1.0f;
   if (t < -1.0f) t = -1.0f;
   float angle = float(2.0 * std::asin(double(t)));
@@ -64,7 +50,7 @@ Quaternion TrackballRotation(float p1x, float p1y, float p2x, float p2y) {
 
 Quaternion AxisAngleToQuaternion(Vector3& axis, float angle) {
   axis.Normalize();
-  Vector3 v = Scale(axis, std::sin(angle * 0.5));
+  Vector3 v = ScaleInDouble(axis, std::sin(angle * 0.5));
   return Quaternion{v.x, v.y, v.z, float(std::cos(angle * 0.5))};
 }
 
@@ -95,10 +81,10 @@ GlMatrix QuaternionToMatrix(const Quaternion& q) {
 void Trackball::ComposeRotations(const Quaternion& q1, const Quaternion& q2, Quaternion& dest) {
   const Vector3 u1{q1.x, q1.y, q1.z};
   const Vector3 u2{q2.x, q2.y, q2.z};
-  Vector3 t1 = Scale(u1, q2.w);
-  Vector3 t2 = Scale(u2, q1.w);
+  Vector3 t1 = ScaleInDouble(u1, q2.w);
+  Vector3 t2 = ScaleInDouble(u2, q1.w);
   Vector3 t3 = CrossProduct(u2, u1);
-  Vector3 v = Add(Add(t1, t2), t3);
+  Vector3 v = AddInDouble(AddInDouble(t1, t2), t3);
   float w = float(double(q1.w) * q2.w - u1.Dot(u2));
   dest = Quaternion{v.x, v.y, v.z, w};
   if (++compositionCount >= kCompositionsPerRenormalisation) {

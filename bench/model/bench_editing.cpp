@@ -6,6 +6,7 @@
 #include <random>
 
 #include "model/tiling_document.h"
+#include "surface/raise_face.h"
 
 namespace orvalis {
 namespace {
@@ -124,7 +125,7 @@ void BM_RaiseFace(benchmark::State& state) {
     state.PauseTiming();
     Restore(*d, *original);
     state.ResumeTiming();
-    raised &= d->RaiseFace(1, 2, 0.1f);
+    raised &= RaiseFace(*d, 1, 2, 0.1f);
   }
   if (!raised || d->triangleCount != kMaxTriangles) state.SkipWithError("the raise did not fit");
   SetCounters(state, *original);

@@ -5,6 +5,7 @@
 #include <QColorDialog>
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QLabel>
@@ -27,7 +28,7 @@
 #include "app/gl_format.h"
 #include "app/main_window.h"
 #include "io/tiling_file.h"
-#include "tests/app/test_settings.h"
+#include "tests/app/test_home.h"
 #include "window_driver.h"
 
 namespace orvalis {
@@ -118,6 +119,7 @@ class CommandsTest : public QObject {
   void FailedLoadKeepsTheTiling();
   void FailedSaveIsReported();
   void ExportSlide();
+  void PrintingExportsWarnOfAnOpenSurface();
   void RaiseCurrentFace();
 
  private:
@@ -208,7 +210,11 @@ void CommandsTest::NewThroughTheSymmetryDialog() {
       if (c.chooseCubic) QTest::mouseClick(dialog->cubicButton, Qt::LeftButton);
       QTest::mouseClick(c.confirm ? dialog->okButton : dialog->cancelButton, Qt::LeftButton);
     });
+    // The tiling is modified: New asks first, and Discard goes on to the dialog.
+    MessageSeen guard;
+    AnswerMessageBox(guard, QMessageBox::Discard);
     window_->Action(CommandId::New)->trigger();
+    QVERIFY2(guard.opened, c.name);
     QVERIFY2(opened, c.name);
     QVERIFY2(startedIcosahedral, c.name);
     if (!c.confirm) {
@@ -413,17 +419,22 @@ void CommandsTest::SaveAndLoad() {
   window_->Action(CommandId::SaveTiling)->trigger();
   QVERIFY(confirm.opened);
 
-  // A cancelled load changes nothing.
+  // A cancelled load changes nothing (the modified tiling is discarded only once a file was
+  // read).
   editor().NewTiling(kOctahedral);
   FileDialogSeen load;
+  MessageSeen guard;
+  AnswerMessageBox(guard, QMessageBox::Discard);
   AnswerFileDialog(load, QString());
   window_->Action(CommandId::LoadTiling)->trigger();
+  QVERIFY(guard.opened);
   QVERIFY(load.opened);
   QCOMPARE(d.kind, kOctahedral);
 
   FacesDialog* faces = OpenFacesDialog();
   editor().SelectPoint(-1);
   editor().SetCurrentFace(3);
+  AnswerMessageBox(guard, QMessageBox::Discard);
   AnswerFileDialog(load, path);
   window_->Action(CommandId::LoadTiling)->trigger();
   QCOMPARE(load.filters, QStringList({"TIL files (*.til)", "All Files (*)"}));
@@ -460,13 +471,22 @@ void CommandsTest::FailedLoadKeepsTheTiling() {
   editor().SelectPoint(61);
   editor().SetCurrentFace(1);
 
+  // The question about the modified tiling comes first; the failure's message after it.
   FileDialogSeen load;
-  MessageSeen message;
+  MessageSeen guard, message;
+  OnModal<QMessageBox>([&](QMessageBox* box) {
+    guard.opened = true;
+    AnswerMessageBox(message);
+    box->button(QMessageBox::Discard)->click();
+  });
   AnswerFileDialog(load, path);
-  AnswerMessageBox(message);
   window_->Action(CommandId::LoadTiling)->trigger();
-  QVERIFY(message.opened);
-  QCOMPARE(message.text, QString("Error loading file!"));
+  QVERIFY(guard.opened);
+  QTRY_VERIFY(message.opened);
+  // The file and the reader's reason.
+  QCOMPARE(
+      message.text,
+      QString("Could not load \"%1\": not a tiling file.").arg(QDir::toNativeSeparators(path)));
   QCOMPARE(message.caption, QString("Orvalis"));
   QVERIFY(message.onlyOk);
   QVERIFY(std::memcmp(points.data(), d.userPoints, sizeof(TilePoint) * points.size()) == 0);
@@ -486,8 +506,10 @@ void CommandsTest::FailedSaveIsReported() {
   AnswerMessageBox(message);
   window_->Action(CommandId::SaveTiling)->trigger();
   QVERIFY(message.opened);
-  QCOMPARE(message.text, QString("Error saving file!"));
-  QCOMPARE(message.caption, path);
+  QCOMPARE(message.text, QString("Could not save \"%1\": cannot create the file (No such file or "
+                                 "directory).")
+                             .arg(QDir::toNativeSeparators(path)));
+  QCOMPARE(message.caption, QString("Orvalis"));
   QVERIFY(message.onlyOk);
   QVERIFY(!QFile::exists(path));
 }
@@ -512,8 +534,49 @@ void CommandsTest::ExportSlide() {
   AnswerFileDialog(save, path);
   AnswerMessageBox(message);
   window_->Action(CommandId::ExportSlide)->trigger();
-  QCOMPARE(message.text, QString("Error saving file!"));
-  QCOMPARE(message.caption, path);
+  QVERIFY(message.text.startsWith(
+      QString("Could not export \"%1\": cannot create").arg(QDir::toNativeSeparators(path))));
+  QCOMPARE(message.caption, QString("Orvalis"));
+}
+
+// A lone triangle beside MakeTiling's closed pair leaves three open edges: Check Solid shows
+// them until the next edit, and STL asks before it exports, 3MF likewise, OBJ does not.
+void CommandsTest::PrintingExportsWarnOfAnOpenSurface() {
+  MakeTiling();
+  editor().EditDocument("set-up", [](TilingDocument& t) { t.AppendTriangle(0, 1, 2, 0); });
+  MessageSeen figures;
+  AnswerMessageBox(figures);
+  window_->Action(CommandId::CheckSolid)->trigger();
+  QVERIFY(figures.text.contains("Open edges: 3"));
+  QVERIFY(editor().Scene().solidCheckEdges != nullptr);
+  editor().SelectPoint(0);
+  QVERIFY(editor().Scene().solidCheckEdges != nullptr);  // a selection is no edit
+  window_->Apply(editor().NewFace());
+  QVERIFY(editor().Scene().solidCheckEdges == nullptr);
+
+  struct Case {
+    CommandId command;
+    const char* name;
+    bool warns;
+    QMessageBox::StandardButton answer;
+    bool written;
+  };
+  const Case cases[] = {
+      {CommandId::ExportStl, "refused.stl", true, QMessageBox::No, false},
+      {CommandId::ExportStl, "confirmed.stl", true, QMessageBox::Yes, true},
+      {CommandId::Export3mf, "confirmed.3mf", true, QMessageBox::Yes, true},
+      {CommandId::ExportObj, "plain.obj", false, QMessageBox::Ok, true},
+  };
+  for (const Case& c : cases) {
+    FileDialogSeen save;
+    MessageSeen warning;
+    AnswerFileDialog(save, folder_.filePath(c.name));
+    if (c.warns) AnswerMessageBox(warning, c.answer);
+    window_->Action(c.command)->trigger();
+    QCOMPARE(warning.opened, c.warns);
+    if (c.warns) QVERIFY(warning.text.contains("3 open edges"));
+    QCOMPARE(QFile::exists(folder_.filePath(c.name)), c.written);
+  }
 }
 
 void CommandsTest::RaiseCurrentFace() {
@@ -555,8 +618,9 @@ void CommandsTest::RaiseCurrentFace() {
 
 int main(int argc, char** argv) {
   QSurfaceFormat::setDefaultFormat(orvalis::SurfaceFormatFor(orvalis::PixelFormatRequest{}));
+  // The window reads and writes settings and recovery files: never the user's own.
+  orvalis::testing::TemporaryHome home;
   QApplication application(argc, argv);
-  orvalis::IsolateSettings();
   orvalis::CommandsTest test;
   return QTest::qExec(&test, argc, argv);
 }

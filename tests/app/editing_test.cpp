@@ -13,7 +13,7 @@
 #include "app/main_window.h"
 #include "geometry/matrix.h"
 #include "io/tiling_file.h"
-#include "tests/app/test_settings.h"
+#include "tests/app/test_home.h"
 #include "window_driver.h"
 
 namespace orvalis {
@@ -333,6 +333,8 @@ void EditingTest::WalkAndFillAQuadrilateral() {
       }
     }
     QCOMPARE(editor().SelectedLine(), NoIndex);
+    // The same region again is refused: the next method fills it after an Undo.
+    window_->Action(CommandId::Undo)->trigger();
   }
 }
 
@@ -401,9 +403,9 @@ void EditingTest::UndoAndRedoThroughKeysAndMenu() {
   QAction* undo = window_->Action(CommandId::Undo);
   QAction* redo = window_->Action(CommandId::Redo);
   QVERIFY(!undo->isEnabled() && !redo->isEnabled());
-  // Shortcuts reach the active window only.
-  window_->activateWindow();
-  QVERIFY(QTest::qWaitForWindowActive(window_.get()));
+  // Shortcuts reach the active window only. Other test programs may share the display and
+  // take the focus, so the window is made active in Qt's eyes directly.
+  QApplication::setActiveWindow(window_.get());
   ShiftClick(kQuad[0]);
   const std::string one = Bytes(d);
   ShiftClick(kQuad[1]);
@@ -457,8 +459,9 @@ void EditingTest::ADragUndoesInOneStep() {
 
 int main(int argc, char** argv) {
   QSurfaceFormat::setDefaultFormat(orvalis::SurfaceFormatFor(orvalis::PixelFormatRequest{}));
+  // The window reads and writes settings and recovery files: never the user's own.
+  orvalis::testing::TemporaryHome home;
   QApplication application(argc, argv);
-  orvalis::IsolateSettings();
   orvalis::EditingTest test;
   return QTest::qExec(&test, argc, argv);
 }

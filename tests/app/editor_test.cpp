@@ -216,6 +216,13 @@ TEST(EditorKeysTest, WhatEachKeyDoesByMode) {
       {"lines N, nothing selected", kSelectLines, false, kKeyN, true, false},
       {"lines T, nothing selected", kSelectLines, false, kKeyT, true, false},
       {"lines G", kSelectLines, true, kKeyG, false, false},
+      // Shift+F and Shift+C fill with the images, as F and C hand the key on or not; other
+      // shifted keys act as the keys themselves.
+      {"lines Shift+F", kSelectLines, true, kKeyF | kKeyShift, true, true},
+      {"lines Shift+C", kSelectLines, true, kKeyC | kKeyShift, false, true},
+      {"lines Shift+N", kSelectLines, true, kKeyN | kKeyShift, true, true},
+      {"points Shift+Delete", kSelectPoints, true, kKeyDelete | kKeyShift, true, true},
+      {"triangles Shift+Delete", kSelectTriangles, true, kKeyDelete | kKeyShift, false, true},
       {"triangles Delete", kSelectTriangles, true, kKeyDelete, false, true},
       {"triangles Esc", kSelectTriangles, true, kKeyEscape, false, false},
       {"faces Delete", kSelectFaces, true, kKeyDelete, false, false},

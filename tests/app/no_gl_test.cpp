@@ -8,7 +8,7 @@
 #include "app/gl_format.h"
 #include "app/main_window.h"
 #include "app/view_widget.h"
-#include "tests/app/test_settings.h"
+#include "tests/app/test_home.h"
 
 namespace orvalis {
 
@@ -56,8 +56,9 @@ int main(int argc, char** argv) {
   // A display whose X server offers no GL to Qt.
   qputenv("QT_XCB_GL_INTEGRATION", "none");
   QSurfaceFormat::setDefaultFormat(orvalis::SurfaceFormatFor(orvalis::PixelFormatRequest{}));
+  // The window reads and writes settings and recovery files: never the user's own.
+  orvalis::testing::TemporaryHome home;
   QApplication application(argc, argv);
-  orvalis::IsolateSettings();
   orvalis::NoGlTest test;
   return QTest::qExec(&test, argc, argv);
 }

@@ -10,6 +10,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSet>
 #include <QSurfaceFormat>
 #include <QTimer>
 #include <QtTest>
@@ -19,7 +20,7 @@
 #include "app/main_window.h"
 #include "app/program_icon.h"
 #include "app/view_widget.h"
-#include "tests/app/test_settings.h"
+#include "tests/app/test_home.h"
 
 namespace orvalis {
 
@@ -78,9 +79,10 @@ class WindowTest : public QObject {
 
 void WindowTest::StartUpMenus() {
   MainWindow window;
-  QCOMPARE(window.windowTitle(), QString("Orvalis"));
+  // The file's name (none yet) with the modified mark; Qt adds the program's name.
+  QCOMPARE(window.windowTitle(), QString("Untitled[*]"));
   const QList<QAction*> bar = window.menuBar()->actions();
-  const char* titles[] = {"&File", "&Edit", "&View", "&Select", "&Effects", "&Help"};
+  const char* titles[] = {"&File", "&Edit", "&View", "&Select", "&Tiling", "&Effects", "&Help"};
   QCOMPARE(bar.size(), qsizetype(std::size(titles)));
   for (std::size_t i = 0; i < std::size(titles); ++i)
     QCOMPARE(bar[qsizetype(i)]->menu(), window.Menu(titles[i]));
@@ -88,10 +90,40 @@ void WindowTest::StartUpMenus() {
   // Items whose command the program does not carry out are grayed.
   ExpectItems(window.Menu("&File"), {{"&New", true, false},
                                      {"&Load Tiling...", true, false},
-                                     {"&Save Tiling...", true, false},
-                                     {"Export &OBJ...", false, false},
-                                     {"Export &SLIDE...", true, false},
+                                     {"Open &Recent", false, false},
+                                     {nullptr, false, false},
+                                     {"&Save", true, false},
+                                     {"Save &Tiling...", true, false},
+                                     {nullptr, false, false},
+                                     {"&Export", true, false},
+                                     {nullptr, false, false},
                                      {"E&xit", true, false}});
+  QCOMPARE(window.Menu("&File")->actions()[2]->menu(), window.Menu("&File/Open &Recent"));
+  QCOMPARE(window.Menu("&File")->actions()[7]->menu(), window.Menu("&File/&Export"));
+  ExpectItems(window.Menu("&File/&Export"), {{"&SLIDE...", true, false},
+                                             {"&OBJ...", true, false},
+                                             {"S&TL...", true, false},
+                                             {"&glTF...", true, false},
+                                             {"&3MF...", true, false}});
+  // The usual keys of a desktop editor.
+  const std::pair<CommandId, const char*> keys[] = {
+      {CommandId::New, "Ctrl+N"},  {CommandId::LoadTiling, "Ctrl+O"},
+      {CommandId::Save, "Ctrl+S"}, {CommandId::SaveTiling, "Ctrl+Shift+S"},
+      {CommandId::Exit, "Ctrl+Q"},
+  };
+  for (const auto& [id, key] : keys)
+    QCOMPARE(window.Action(id)->shortcut(), QKeySequence(key));
+  // Within the File menu and its submenu every mnemonic letter names one item.
+  for (QMenu* menu : {window.Menu("&File"), window.Menu("&File/Open &Recent")}) {
+    QSet<QChar> letters;
+    for (QAction* action : menu->actions()) {
+      const qsizetype amp = action->text().indexOf('&');
+      if (amp < 0 || amp + 1 >= action->text().size()) continue;
+      const QChar letter = action->text()[amp + 1].toUpper();
+      QVERIFY2(!letters.contains(letter), qPrintable(menu->title() + ": " + action->text()));
+      letters.insert(letter);
+    }
+  }
   // Nothing to undo or redo yet.
   ExpectItems(window.Menu("&Edit"), {{"&Undo", false, false}, {"&Redo", false, false}});
   QCOMPARE(window.Menu("&View")->actions()[0]->menu(), window.Menu("&View/&Sphere"));
@@ -102,6 +134,7 @@ void WindowTest::StartUpMenus() {
   QCOMPARE(window.Menu("&View")->actions()[5], window.Action(CommandId::RestoreAppearance));
   QVERIFY(window.Menu("&View")->actions()[6]->isSeparator());
   QCOMPARE(window.Menu("&View")->actions()[7], window.Action(CommandId::FaceDialog));
+  QCOMPARE(window.Menu("&View")->actions()[8], window.Action(CommandId::ResetView));
   QVERIFY(window.Action(CommandId::FundamentalZone)->isChecked() &&
           window.Action(CommandId::FundamentalZone)->isEnabled());
   QVERIFY(window.Action(CommandId::Basis)->isChecked() &&
@@ -129,8 +162,21 @@ void WindowTest::StartUpMenus() {
                                        {"&Lines", true, false},
                                        {"&Triangles", true, false},
                                        {"&Faces", true, false}});
-  ExpectItems(window.Menu("&Effects"), {{"&Raise Current Face", true, false}});
-  ExpectItems(window.Menu("&Help"), {{"&About Orvalis...", true, false}});
+  // The key commands, grayed while nothing is selected; each shows its key.
+  ExpectItems(window.Menu("&Tiling"), {{"&Delete\tDelete", false, false},
+                                       {"&Grab\tG", false, false},
+                                       {"&Cancel Grab\tEsc", false, false},
+                                       {nullptr, false, false},
+                                       {"&Next Line\tN", false, false},
+                                       {"&Walk Triangle\tT", false, false},
+                                       {"&Fill Region\tF", false, false},
+                                       {"Fill Region and Its &Images\tShift+F", false, false},
+                                       {"Fill Region by &Hull\tC", false, false},
+                                       {"Fill by Hull with Its I&mages\tShift+C", false, false}});
+  ExpectItems(window.Menu("&Effects"),
+              {{"&Raise Current Face", true, false}, {"Check &Solid", true, false}});
+  ExpectItems(window.Menu("&Help"),
+              {{"&Controls", true, false}, {"&About Orvalis...", true, false}});
 }
 
 void WindowTest::StartUpState() {
@@ -348,7 +394,7 @@ void WindowTest::ExitClosesTheWindow() {
   MainWindow window;
   window.show();
   QVERIFY(QTest::qWaitForWindowExposed(&window));
-  window.Menu("&File")->actions()[5]->trigger();
+  window.Action(CommandId::Exit)->trigger();
   QVERIFY(!window.isVisible());
 }
 
@@ -394,8 +440,9 @@ void WindowTest::KeyCodes() {
 int main(int argc, char** argv) {
   // As the program does: the format is in place before any window exists.
   QSurfaceFormat::setDefaultFormat(orvalis::SurfaceFormatFor(orvalis::PixelFormatRequest{}));
+  // The window reads and writes settings and recovery files: never the user's own.
+  orvalis::testing::TemporaryHome home;
   QApplication application(argc, argv);
-  orvalis::IsolateSettings();
   orvalis::WindowTest test;
   return QTest::qExec(&test, argc, argv);
 }

@@ -173,7 +173,7 @@ case "$check" in
     done
     usage="$(env -u DISPLAY -u WAYLAND_DISPLAY "$root/usr/bin/orvalis" --help)" ||
       fail "orvalis --help from the installed package"
-    [[ "$usage" == "Usage: orvalis [options] [FILE]"* ]] || fail "orvalis --help says '$usage'"
+    [[ "$usage" == "Usage: orvalis [options] [FILE.til]"* ]] || fail "orvalis --help says '$usage'"
     ;;
 
   *)

@@ -102,13 +102,15 @@ TEST(HistoryTest, EveryCommandUndoesAndRedoesByteForByte) {
        [](TilingDocument& d, Selection& s) {
          s.selectedLine = 0;
          s.selectedPoint = d.lines[0].end0;
-         EXPECT_EQ(FillSelectedRegion(d, s, FillMethod::Tessellation), FillStatus::Filled);
+         s.currentFace = 1;  // face 0 covers the region already
+         EXPECT_EQ(FillSelectedRegion(d, s, FillMethod::Tessellation).status, FillStatus::Filled);
        }},
       {"fill by hull",
        [](TilingDocument& d, Selection& s) {
          s.selectedLine = 0;
          s.selectedPoint = d.lines[0].end0;
-         EXPECT_EQ(FillSelectedRegion(d, s, FillMethod::Hull), FillStatus::Filled);
+         s.currentFace = 1;  // face 0 covers the region already
+         EXPECT_EQ(FillSelectedRegion(d, s, FillMethod::Hull).status, FillStatus::Filled);
        }},
       {"delete a triangle",
        [](TilingDocument& d, Selection& s) {

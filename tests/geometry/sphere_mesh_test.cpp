@@ -17,9 +17,9 @@ struct MeshCase {
 };
 
 const MeshCase kCases[] = {
-    {"icosahedral", BuildBaseIcosahedron, 12, 20, 62, 120,
+    {"icosahedral", BuildBaseIcosahedron, 12, 20, kIcosahedralSphereVertices, 120,
      {{0, 12, 15}, {0, 15, 14}, {1, 14, 15}, {1, 15, 13}, {2, 13, 15}, {2, 15, 12}}},
-    {"octahedral", BuildBaseOctahedron, 6, 8, 26, 48,
+    {"octahedral", BuildBaseOctahedron, 6, 8, kOctahedralSphereVertices, 48,
      {{0, 6, 9}, {0, 9, 8}, {2, 8, 9}, {2, 9, 7}, {1, 7, 9}, {1, 9, 6}}},
 };
 

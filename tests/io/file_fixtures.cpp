@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "geometry/matrix.h"
+#include "surface/raise_face.h"
 
 namespace orvalis::testing {
 
@@ -136,6 +137,26 @@ void BuildSampleTiling(TilingDocument& d) {
   d.triangleCount = 3;
   d.faceColors[1] = {128, 0, 255, 7};
   d.faceCount = 2;
+}
+
+void BuildClosedTiling(TilingDocument& d, bool raise) {
+  d.InitIcosahedral();
+  d.ClearTiling();
+  ASSERT_EQ(d.AppendFaceColor(200, 40, 10, 255), 1);
+  const std::int32_t m = d.meshPointCount;
+  for (std::int32_t t = 0; t < d.sphereMesh.TriangleCount(); ++t) {
+    const MeshTriangle& tri = d.sphereMesh.triangles[std::size_t(t)];
+    ASSERT_NE(d.AppendTriangle(tri.corner0 - m, tri.corner1 - m, tri.corner2 - m, t < 60 ? 0 : 1),
+              NoIndex);
+  }
+  if (!raise) return;
+  ASSERT_EQ(d.AppendFaceColor(10, 200, 40, 255), 2);
+  TileTriangle& first = d.triangles[0];
+  first.face = 2;
+  ASSERT_NE(d.AppendLine(first.corner0, first.corner1), NoIndex);
+  ASSERT_NE(d.AppendLine(first.corner1, first.corner2), NoIndex);
+  ASSERT_NE(d.AppendLine(first.corner2, first.corner0), NoIndex);
+  ASSERT_EQ(RaiseCurrentFace(d, 2), 3);
 }
 
 ::testing::AssertionResult SameTiling(const TilingDocument& a, const TilingDocument& b) {

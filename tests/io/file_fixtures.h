@@ -45,6 +45,13 @@ std::string GoldenPath(const std::string& name);
 // second coloured (128, 0, 255) with spare byte 7.
 void BuildSampleTiling(TilingDocument& document);
 
+// Fills an icosahedral document with a closed surface: one triangle per sphere-mesh
+// triangle (120, corners on the reserved mesh points, counter-clockwise from outside), the
+// first 60 in face 0 and the rest in face 1, coloured (200, 40, 10). With raise, triangle 0
+// moves into face 2, coloured (10, 200, 40), gets lines along its three sides and is raised
+// as "Raise Current Face" does: three duplicate points and six wall triangles in face 3.
+void BuildClosedTiling(TilingDocument& document, bool raise);
+
 // Kind, order, counts, the user tables up to their counts (bit for bit) and the face colours.
 ::testing::AssertionResult SameTiling(const TilingDocument& a, const TilingDocument& b);
 

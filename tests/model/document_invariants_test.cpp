@@ -7,6 +7,7 @@
 #include "edit_support.h"
 #include "model/document_invariants.h"
 #include "support/test_support.h"
+#include "surface/raise_face.h"
 
 namespace orvalis {
 namespace {
@@ -147,7 +148,7 @@ TEST(DocumentInvariantsTest, RandomEditingKeepsTheDocumentSound) {
           break;
         }
         case 15:
-          d->RaiseCurrentFace(pick(-1, d->faceCount));
+          RaiseCurrentFace(*d, pick(-1, d->faceCount));
           break;
         case 16:
           d->ReplacePointIndex(anyPoint(), anyPoint());

@@ -5,6 +5,7 @@
 
 #include "edit_support.h"
 #include "support/test_support.h"
+#include "surface/raise_face.h"
 
 namespace orvalis {
 namespace {
@@ -51,7 +52,7 @@ void ExpectTriangle(const TileTriangle& t, std::int32_t a, std::int32_t b, std::
 TEST(RaiseFaceTest, SingleTriangle) {
   auto d = SingleTriangle();
   std::vector<TilePoint> before(d->userPoints, d->userPoints + 6);
-  ASSERT_EQ(d->RaiseCurrentFace(1), 2);
+  ASSERT_EQ(RaiseCurrentFace(*d, 1), 2);
   EXPECT_EQ(d->faceCount, 3);
   EXPECT_EQ(d->faceColors[2], (FaceColor{0, 0, 128, 255}));
 
@@ -91,7 +92,7 @@ TEST(RaiseFaceTest, SingleTriangle) {
   EXPECT_TRUE(IsSound(*d, false));
 
   // A second raise lifts again, from the lifted weights.
-  ASSERT_EQ(d->RaiseCurrentFace(1), 3);
+  ASSERT_EQ(RaiseCurrentFace(*d, 1), 3);
   EXPECT_EQ(d->userPoints[B].weight, Lifted(Lifted(1.5f)));
   EXPECT_EQ(d->pointCount, 12);
   EXPECT_EQ(d->triangleCount, 16);
@@ -129,7 +130,7 @@ TEST(RaiseFaceTest, RimVariants) {
     auto d = SingleTriangle();
     c.change(*d);
     const std::int32_t points = d->pointCount, triangles = d->triangleCount;
-    ASSERT_TRUE(d->RaiseFace(1, 0, 0.1f));
+    ASSERT_TRUE(RaiseFace(*d, 1, 0, 0.1f));
     EXPECT_EQ(d->pointCount - points, c.duplicates);
     EXPECT_EQ(d->triangleCount - triangles, c.walls);
     // Lifted with or without walls, and once only where two triangles of the face meet.
@@ -146,7 +147,7 @@ TEST(RaiseFaceTest, MeshPointOfTheFaceIsLiftedAndDuplicated) {
   d->AppendLine(B, mesh);
   d->AppendLine(mesh, A);
   const Vector3 base = d->Point(mesh).base;
-  ASSERT_TRUE(d->RaiseFace(1, 0, 0.1f));
+  ASSERT_TRUE(RaiseFace(*d, 1, 0, 0.1f));
   EXPECT_EQ(d->Point(mesh).weight, Lifted(1.0f));
   EXPECT_EQ(d->Point(mesh).position.y, base.y * Lifted(1.0f));
   // Rim lines in order: AB (row 2), B-mesh, mesh-A: duplicates A, B, mesh.
@@ -191,20 +192,20 @@ TEST(RaiseFaceTest, RefusalsChangeNothing) {
     auto d = SingleTriangle();
     c.change(*d);
     const std::string before = Fingerprint(*d);
-    EXPECT_EQ(d->RaiseCurrentFace(c.face), NoIndex);
+    EXPECT_EQ(RaiseCurrentFace(*d, c.face), NoIndex);
     EXPECT_TRUE(Fingerprint(*d) == before);
   }
   auto d = SingleTriangle();
   const std::string before = Fingerprint(*d);
-  EXPECT_FALSE(d->RaiseFace(1, 1, 0.1f));
-  EXPECT_FALSE(d->RaiseFace(1, 2, 0.1f));
-  EXPECT_FALSE(d->RaiseFace(-1, 0, 0.1f));
-  EXPECT_FALSE(d->RaiseFace(1, 0, std::numeric_limits<float>::quiet_NaN()));
+  EXPECT_FALSE(RaiseFace(*d, 1, 1, 0.1f));
+  EXPECT_FALSE(RaiseFace(*d, 1, 2, 0.1f));
+  EXPECT_FALSE(RaiseFace(*d, -1, 0, 0.1f));
+  EXPECT_FALSE(RaiseFace(*d, 1, 0, std::numeric_limits<float>::quiet_NaN()));
   EXPECT_TRUE(Fingerprint(*d) == before);
   // Just enough room is enough.
   d->triangleCount = kMaxTriangles - 6;
   d->pointCount = kMaxUserPoints - 3;
-  EXPECT_TRUE(d->RaiseFace(1, 0, 0.1f));
+  EXPECT_TRUE(RaiseFace(*d, 1, 0, 0.1f));
   EXPECT_EQ(d->triangleCount, kMaxTriangles);
   EXPECT_EQ(d->pointCount, kMaxUserPoints);
 }
@@ -213,7 +214,7 @@ TEST(RaiseFaceTest, FaceWithoutTrianglesOnlyGainsTheColour) {
   auto d = SingleTriangle();
   d->AppendFaceColor(1, 2, 3, 4);
   const std::int32_t points = d->pointCount, triangles = d->triangleCount;
-  EXPECT_EQ(d->RaiseCurrentFace(2), 3);
+  EXPECT_EQ(RaiseCurrentFace(*d, 2), 3);
   EXPECT_EQ(d->faceCount, 4);
   EXPECT_EQ(d->pointCount, points);
   EXPECT_EQ(d->triangleCount, triangles);

@@ -27,6 +27,7 @@
 #include <QColorDialog>
 #include <QComboBox>
 #include <QMenu>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSurfaceFormat>
@@ -49,7 +50,7 @@
 #include "app/main_window.h"
 #include "model/document_invariants.h"
 #include "support/test_support.h"
-#include "tests/app/test_settings.h"
+#include "tests/app/test_home.h"
 
 namespace orvalis {
 namespace {
@@ -83,6 +84,12 @@ class ModalAnswer : public QObject {
   void Poll() {
     QWidget* modal = QApplication::activeModalWidget();
     if (modal == nullptr || !modal->isVisible()) return;
+    // The question before a modified tiling is dropped: the monkey keeps no files.
+    auto* question = qobject_cast<QMessageBox*>(modal);
+    if (!answered && question != nullptr && question->button(QMessageBox::Discard) != nullptr) {
+      question->button(QMessageBox::Discard)->click();
+      return;
+    }
     if (!answered && act_(modal)) {
       answered = true;
       return;
@@ -661,8 +668,13 @@ void Monkey::OtherKey() {
                            Qt::Key_Backspace, Qt::Key_Insert, Qt::Key_Home, Qt::Key_End,
                            Qt::Key_PageUp, Qt::Key_Left, Qt::Key_Up, Qt::Key_F1, Qt::Key_F5,
                            Qt::Key_Shift, Qt::Key_Control, Qt::Key_Period});
-  const Qt::KeyboardModifiers modifiers = OneOf<Qt::KeyboardModifiers>(
+  Qt::KeyboardModifiers modifiers = OneOf<Qt::KeyboardModifiers>(
       {Qt::NoModifier, Qt::NoModifier, Qt::ShiftModifier, Qt::ControlModifier});
+  // The File menu's keys open file dialogs or close the window: the monkey runs file
+  // commands from the menu only, where it answers their dialogs.
+  if (modifiers == Qt::ControlModifier &&
+      (key == Qt::Key_N || key == Qt::Key_O || key == Qt::Key_S || key == Qt::Key_Q))
+    modifiers = Qt::NoModifier;
   const int repeats = Chance(0.2) ? Uniform(1, 4) : 0;
   Note(QString("other key %1 (%2)%3")
            .arg(QKeySequence(key).toString())
@@ -1069,8 +1081,9 @@ void Monkey::Fail(const QString& problem) {
 
 int main(int argc, char** argv) {
   QSurfaceFormat::setDefaultFormat(orvalis::SurfaceFormatFor(orvalis::PixelFormatRequest{}));
+  // The window reads and writes settings and recovery files: never the user's own.
+  orvalis::testing::TemporaryHome home;
   QApplication application(argc, argv);
-  orvalis::IsolateSettings();
   orvalis::Monkey monkey;
   return QTest::qExec(&monkey, argc, argv);
 }

@@ -462,7 +462,7 @@ class RandomEditor {
         s.selectedPoint = point;
         s.currentFace = face;
         const FillStatus status =
-            FillSelectedRegion(d, s, hull ? FillMethod::Hull : FillMethod::Tessellation);
+            FillSelectedRegion(d, s, hull ? FillMethod::Hull : FillMethod::Tessellation).status;
         if (status != FillStatus::Filled) {
           ExpectUnchanged(before, "a fill that did not fill");
         } else {

@@ -4,11 +4,17 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <sys/resource.h>
+#include <sys/stat.h>
+
+#include <cctype>
+#include <csignal>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "file_fixtures.h"
+#include "io/export_formats.h"
 #include "io/slide_export.h"
 #include "io/tiling_file.h"
 #include "support/test_support.h"
@@ -26,8 +32,11 @@ struct ConverterRun {
   std::string err;
 };
 
-// Runs the converter with arguments, standard output and error captured in folder.
-ConverterRun RunConverter(const ScratchFolder& folder, const std::vector<std::string>& arguments) {
+// Runs the converter with arguments, standard output and error captured in folder. With a
+// fileSizeLimit, no file the program writes may grow past that many bytes (the write fails,
+// as on a full disk; even root is held to it).
+ConverterRun RunConverter(const ScratchFolder& folder, const std::vector<std::string>& arguments,
+                          rlim_t fileSizeLimit = RLIM_INFINITY) {
   const std::string outPath = folder.Path("stdout.txt");
   const std::string errPath = folder.Path("stderr.txt");
   std::vector<char*> argv;
@@ -43,6 +52,10 @@ ConverterRun RunConverter(const ScratchFolder& folder, const std::vector<std::st
     const int out = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     const int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     if (out < 0 || err < 0 || dup2(out, 1) < 0 || dup2(err, 2) < 0) _exit(127);
+    if (fileSizeLimit != RLIM_INFINITY) {
+      const rlimit limit{fileSizeLimit, fileSizeLimit};
+      if (signal(SIGXFSZ, SIG_IGN) == SIG_ERR || setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(127);
+    }
     execv(argv[0], argv.data());
     _exit(127);
   }
@@ -101,14 +114,14 @@ TEST(ConvertTest, ReportsFailuresAndLeavesTheOutputAlone) {
       {"not a tiling file", &badMagic, "out.slf", true, "not a tiling file"},
       {"unknown kind", &badKind, "out.slf", true, "kind 7"},
       {"output folder missing", &sample, "missing/out.slf", false, "cannot create"},
-      {"output is a folder", &sample, "folder", false, "cannot write"},
+      {"output is a folder", &sample, "folder.slf", false, "cannot write"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     ScratchFolder folder;
     if (c.input) WriteFileBytes(folder.Path("in.til"), *c.input);
     if (c.outputExists) WriteFileBytes(folder.Path(c.output), "old export\n");
-    mkdir(folder.Path("folder").c_str(), 0755);
+    mkdir(folder.Path("folder.slf").c_str(), 0755);
     const auto entriesBefore = folder.Entries();
 
     const ConverterRun run = RunConverter(folder, {folder.Path("in.til"), folder.Path(c.output)});
@@ -128,7 +141,11 @@ TEST(ConvertTest, HelpAndUsage) {
   ScratchFolder folder;
   const ConverterRun help = RunConverter(folder, {"--help"});
   EXPECT_EQ(help.status, 0);
-  EXPECT_TRUE(help.out.starts_with("Usage: orvalis-convert INPUT.til OUTPUT.slf\n")) << help.out;
+  EXPECT_TRUE(help.out.starts_with("Usage: orvalis-convert INPUT.til OUTPUT\n")) << help.out;
+  for (const ExportFormat& format : ExportFormats()) {
+    EXPECT_NE(help.out.find(std::string("  .") + format.suffix), std::string::npos) << format.name;
+  }
+  EXPECT_NE(help.out.find("--check"), std::string::npos);
   EXPECT_EQ(help.err, "");
 
   const ConverterRun version = RunConverter(folder, {"--version"});
@@ -137,13 +154,125 @@ TEST(ConvertTest, HelpAndUsage) {
   EXPECT_EQ(version.err, "");
 
   for (const std::vector<std::string>& arguments :
-       {std::vector<std::string>{}, {"only-one.til"}, {"a.til", "b.slf", "c"}}) {
+       {std::vector<std::string>{}, {"only-one.til"}, {"a.til", "b.slf", "c"}, {"--check"}}) {
     SCOPED_TRACE(arguments.size());
     const ConverterRun run = RunConverter(folder, arguments);
     EXPECT_EQ(run.status, 1);
     EXPECT_NE(run.err.find("--help"), std::string::npos) << run.err;
   }
   EXPECT_TRUE(folder.Entries().empty());
+}
+
+std::string ClosedFile(bool raise) {
+  auto document = std::make_unique<TilingDocument>();
+  testing::BuildClosedTiling(*document, raise);
+  ScratchFolder folder;
+  EXPECT_EQ(WriteTiling(*document, folder.Path("c.til")), 1);
+  return ReadFileBytes(folder.Path("c.til"));
+}
+
+// Per format, picked by the output's suffix: the export the editor writes after loading the
+// same file; a malformed input and an output that cannot be written fail with one line and
+// leave the old output as it was.
+TEST(ConvertTest, EveryFormat) {
+  const std::string closed = ClosedFile(false);
+  auto editor = testing::MakeDocument(kIcosahedral);
+  {
+    ScratchFolder folder;
+    WriteFileBytes(folder.Path("in.til"), closed);
+    ASSERT_EQ(ReadTiling(*editor, folder.Path("in.til")), 1);
+  }
+  const auto upperOf = [](std::string text) {
+    for (char& ch : text)
+      ch = char(std::toupper(static_cast<unsigned char>(ch)));
+    return text;
+  };
+  std::string malformed = closed;
+  malformed.resize(malformed.size() - 5);
+  for (const ExportFormat& format : ExportFormats()) {
+    SCOPED_TRACE(format.name);
+    const std::string suffix = std::string(".") + format.suffix;
+    ScratchFolder folder;
+    WriteFileBytes(folder.Path("in.til"), closed);
+    WriteFileBytes(folder.Path("bad.til"), malformed);
+    mkdir(folder.Path("editor").c_str(), 0755);
+    ASSERT_EQ(ExportTiling(*editor, format, folder.Path("editor/out") + upperOf(suffix)), 1);
+
+    // Upper case suffixes name the same format.
+    const std::string upper = upperOf(suffix);
+    const ConverterRun ok =
+        RunConverter(folder, {folder.Path("in.til"), folder.Path("out") + upper});
+    EXPECT_EQ(ok.status, 0) << ok.err;
+    EXPECT_EQ(ok.err, "");
+    EXPECT_EQ(ReadFileBytes(folder.Path("out") + upper),
+              ReadFileBytes(folder.Path("editor/out") + upper));
+
+    WriteFileBytes(folder.Path("old") + suffix, "old export\n");
+    struct Failure {
+      const char* name;
+      std::string input, output;
+      rlim_t fileSizeLimit;
+      std::string message;
+    };
+    // Every export of the fixture is larger than 1000 bytes.
+    const Failure failures[] = {
+        {"malformed input", folder.Path("bad.til"), folder.Path("old") + suffix, RLIM_INFINITY,
+         "bad.til: "},
+        {"output folder missing", folder.Path("in.til"), folder.Path("none/old") + suffix,
+         RLIM_INFINITY, "cannot create"},
+        {"output cannot be written", folder.Path("in.til"), folder.Path("old") + suffix, 1000,
+         "old" + suffix + ": "},
+    };
+    for (const Failure& f : failures) {
+      SCOPED_TRACE(f.name);
+      const auto before = folder.Entries();
+      const ConverterRun run = RunConverter(folder, {f.input, f.output}, f.fileSizeLimit);
+      EXPECT_EQ(run.status, 1);
+      EXPECT_NE(run.err.find(f.message), std::string::npos) << run.err;
+      EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << "not one line: " << run.err;
+      EXPECT_EQ(folder.Entries(), before);
+    }
+    EXPECT_EQ(ReadFileBytes(folder.Path("old") + suffix), "old export\n");
+  }
+}
+
+TEST(ConvertTest, RefusesAnUnknownSuffix) {
+  ScratchFolder folder;
+  WriteFileBytes(folder.Path("in.til"), SampleFile());
+  for (const char* name : {"out.ply", "out", "out.slf.tmp"}) {
+    SCOPED_TRACE(name);
+    const ConverterRun run = RunConverter(folder, {folder.Path("in.til"), folder.Path(name)});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find("unknown output format"), std::string::npos) << run.err;
+    EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << "not one line: " << run.err;
+    EXPECT_EQ(folder.Entries(), std::vector<std::string>{"in.til"});
+  }
+}
+
+TEST(ConvertTest, CheckPrintsTheSolidCheck) {
+  ScratchFolder folder;
+  WriteFileBytes(folder.Path("closed.til"), ClosedFile(false));
+  auto open = std::make_unique<TilingDocument>();
+  testing::BuildClosedTiling(*open, false);
+  open->DeleteTriangle(7);
+  ASSERT_EQ(WriteTiling(*open, folder.Path("open.til")), 1);
+
+  const ConverterRun closed = RunConverter(folder, {"--check", folder.Path("closed.til")});
+  EXPECT_EQ(closed.status, 0);
+  EXPECT_EQ(closed.out,
+            "triangles: 120\nvertices: 62\nedges: 180\nopen edges: 0\n"
+            "edges shared by more than two triangles: 0\n"
+            "triangles oriented against their neighbours: 0\ndegenerate triangles: 0\n"
+            "volume: 3.751850\nclosed: yes\n");
+  const ConverterRun broken = RunConverter(folder, {"--check", folder.Path("open.til")});
+  EXPECT_EQ(broken.status, 0);
+  EXPECT_NE(broken.out.find("\nopen edges: 3\n"), std::string::npos) << broken.out;
+  EXPECT_TRUE(broken.out.ends_with("\nclosed: no\n")) << broken.out;
+
+  const ConverterRun missing = RunConverter(folder, {"--check", folder.Path("none.til")});
+  EXPECT_EQ(missing.status, 1);
+  EXPECT_EQ(missing.out, "");
+  EXPECT_NE(missing.err.find("none.til: "), std::string::npos) << missing.err;
 }
 
 }  // namespace

@@ -1,0 +1,157 @@
+// The export format table and the one writer every export goes through.
+#include "io/export_formats.h"
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "io/mesh_formats.h"
+#include "io/safe_file.h"
+#include "io/slide_export.h"
+#include "surface/surface_mesh.h"
+
+namespace orvalis {
+namespace {
+
+bool Fail(std::string* reason, const char* text) {
+  if (reason) *reason = text;
+  return false;
+}
+
+bool BuildMesh(const TilingDocument& document, SurfaceMesh& mesh, std::string* reason) {
+  switch (BuildSurfaceMesh(document, mesh)) {
+    case SurfaceMeshStatus::Built:
+      return true;
+    case SurfaceMeshStatus::BadTables:
+      return Fail(reason, "the tiling's tables are inconsistent");
+    case SurfaceMeshStatus::NotFinite:
+      return Fail(reason, "a triangle has a corner whose position is not finite");
+  }
+  return Fail(reason, "the tiling cannot be exported");
+}
+
+// The path with its file name's suffix (from the last dot on) replaced by newSuffix.
+std::string WithSuffix(const std::string& path, const char* newSuffix) {
+  const std::size_t slash = path.find_last_of('/');
+  const std::size_t dot = path.find_last_of('.');
+  const bool hasSuffix = dot != std::string::npos && (slash == std::string::npos || dot > slash);
+  return (hasSuffix ? path.substr(0, dot) : path) + newSuffix;
+}
+
+std::string FileName(const std::string& path) {
+  const std::size_t slash = path.find_last_of('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+bool ExportSlideFiles(const TilingDocument& document, const std::string& path,
+                      std::vector<ExportFile>& files, std::string* reason) {
+  std::string text;
+  if (!FormatSlide(document, text)) return Fail(reason, "the tiling's tables are inconsistent");
+  files.push_back({path, std::move(text)});
+  return true;
+}
+
+bool ExportObjFiles(const TilingDocument& document, const std::string& path,
+                    std::vector<ExportFile>& files, std::string* reason) {
+  SurfaceMesh mesh;
+  if (!BuildMesh(document, mesh, reason)) return false;
+  const std::string library = WithSuffix(path, ".mtl");
+  files.push_back({library, FormatMtl(mesh)});
+  files.push_back({path, FormatObj(mesh, FileName(library))});
+  return true;
+}
+
+bool FormatStlBytes(const SurfaceMesh& mesh, std::string& bytes) {
+  bytes = FormatStl(mesh);
+  return true;
+}
+
+// The single-file mesh formats: the surface mesh, then Make's bytes for the file at path.
+template <bool (*Make)(const SurfaceMesh&, std::string&)>
+bool ExportMeshFile(const TilingDocument& document, const std::string& path,
+                    std::vector<ExportFile>& files, std::string* reason) {
+  SurfaceMesh mesh;
+  if (!BuildMesh(document, mesh, reason)) return false;
+  std::string bytes;
+  if (!Make(mesh, bytes)) return Fail(reason, "the file's writer failed");
+  files.push_back({path, std::move(bytes)});
+  return true;
+}
+
+constexpr std::array<ExportFormat, 5> kFormats = {{
+    {"SLIDE", "&SLIDE...", "SLF files (*.slf)", "slf", false, &ExportSlideFiles},
+    {"OBJ", "&OBJ...", "Wavefront OBJ (*.obj)", "obj", false, &ExportObjFiles},
+    {"STL", "S&TL...", "Binary STL (*.stl)", "stl", true, &ExportMeshFile<FormatStlBytes>},
+    {"glTF", "&glTF...", "glTF binary (*.glb)", "glb", false, &ExportMeshFile<FormatGlb>},
+    {"3MF", "&3MF...", "3D Manufacturing Format (*.3mf)", "3mf", true, &ExportMeshFile<Format3mf>},
+}};
+
+// The whole of a regular file at path; false when there is none or it cannot be read.
+bool ReadRegularFile(const std::string& path, std::string& bytes) {
+  std::error_code error;
+  if (!std::filesystem::is_regular_file(path, error)) return false;
+  std::ifstream in(path, std::ios::binary);
+  bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  return !in.bad();
+}
+
+char Lower(char c) {
+  return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
+}
+
+}  // namespace
+
+std::span<const ExportFormat> ExportFormats() {
+  return kFormats;
+}
+
+const ExportFormat* ExportFormatForPath(std::string_view path) {
+  const std::size_t slash = path.find_last_of('/');
+  const std::string_view name = slash == std::string_view::npos ? path : path.substr(slash + 1);
+  const std::size_t dot = name.find_last_of('.');
+  if (dot == std::string_view::npos) return nullptr;
+  const std::string_view suffix = name.substr(dot + 1);
+  for (const ExportFormat& format : kFormats) {
+    const std::string_view candidate = format.suffix;
+    if (candidate.size() != suffix.size()) continue;
+    bool same = true;
+    for (std::size_t i = 0; i < suffix.size() && same; ++i)
+      same = Lower(suffix[i]) == candidate[i];
+    if (same) return &format;
+  }
+  return nullptr;
+}
+
+int ExportTiling(const TilingDocument& document, const ExportFormat& format,
+                 const std::string& path, std::string* reason) {
+  std::vector<ExportFile> files;
+  if (!format.format(document, path, files, reason)) return 0;
+  // Companion files go first; should a later file fail, each written one gets its old bytes
+  // back, or goes again when it did not exist.
+  struct Earlier {
+    std::string path;
+    bool existed;
+    std::string bytes;
+  };
+  std::vector<Earlier> written;
+  for (const ExportFile& file : files) {
+    Earlier before{file.path, false, {}};
+    if (&file != &files.back()) before.existed = ReadRegularFile(file.path, before.bytes);
+    if (!ReplaceFileContents(file.path, file.bytes, reason)) {
+      for (const Earlier& e : written) {
+        if (e.existed) {
+          ReplaceFileContents(e.path, e.bytes);
+        } else {
+          std::remove(e.path.c_str());
+        }
+      }
+      return 0;
+    }
+    written.push_back(std::move(before));
+  }
+  return 1;
+}
+
+}  // namespace orvalis

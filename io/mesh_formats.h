@@ -1,0 +1,51 @@
+// The 3-D mesh formats: Wavefront OBJ with its MTL file, binary STL, glTF binary and 3MF.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "surface/surface_mesh.h"
+
+namespace orvalis {
+
+// Every format writes the mesh's triangles in its order (grouped by face), corners as they
+// run, and its vertices at their drawn positions. Coordinates written as text use the
+// shortest decimal that reads back as the same float, so no position moves. Each face group
+// becomes one material named "faceNNNNN" (the face number, five digits) with the face's
+// colour, c · (1/255) per byte. An empty mesh gives a valid file with no triangles.
+
+// OBJ text: "mtllib <materialLibrary>", the vertices ("v x y z"), then per face group
+// "g faceNNNNN", "usemtl faceNNNNN" and its triangles ("f a b c", 1-based).
+std::string FormatObj(const SurfaceMesh& mesh, std::string_view materialLibrary);
+// The MTL text of the OBJ export: per face group "newmtl faceNNNNN" with its colour as
+// the diffuse (Kd) and ambient (Ka) colour.
+std::string FormatMtl(const SurfaceMesh& mesh);
+
+// Binary STL, little-endian: an 80-byte header that does not start with "solid", the
+// triangle count, then per triangle its unit normal (from its corners, right-handed; zero
+// for a triangle with no area), its three corners and a zero attribute word.
+std::string FormatStl(const SurfaceMesh& mesh);
+
+// glTF 2.0 binary (.glb), written through tinygltf: one mesh with one primitive per face
+// group, sharing the POSITION and NORMAL accessors (normals as SurfaceMesh gives them,
+// the radial directions the view shades with), each with its own index accessor and
+// material. A material's base colour is the face colour taken as sRGB and converted to the
+// linear values glTF asks for; metallic 0, roughness 1. Returns false when the library fails.
+bool FormatGlb(const SurfaceMesh& mesh, std::string& bytes);
+
+// 3MF (3D Manufacturing Format core), a ZIP package: [Content_Types].xml, _rels/.rels and
+// 3D/3dmodel.model. The model has one mesh object, its faces' colours as one basematerials
+// group (one base per face group) and a build item for the object; unit centimetre, so the
+// unit sphere prints 2 cm across. Triangles with a repeated vertex are left out (3MF forbids
+// them); with no triangle left the model has no object and no build item, as for an empty
+// mesh. The parts are deflated and the package carries a fixed date, so the same mesh
+// always gives the same bytes. Returns false when compression fails.
+bool Format3mf(const SurfaceMesh& mesh, std::string& bytes);
+
+// Shared by the text formats: the shortest decimal that reads back as v ("0.5", "1e-05",
+// "-0"), and a face group's material name.
+void AppendShortestFloat(std::string& out, float v);
+std::string FaceMaterialName(std::int32_t face);
+
+}  // namespace orvalis

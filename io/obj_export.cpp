@@ -1,0 +1,85 @@
+// Writing a surface mesh as Wavefront OBJ text with its MTL material file.
+#include <charconv>
+
+#include "io/mesh_formats.h"
+#include "io/slide_export.h"
+
+namespace orvalis {
+namespace {
+
+// A colour byte c is written as the intensity c · (1/255), as everywhere else.
+constexpr double kByteToIntensity = 0.00392156862745098;
+
+void AppendColor(std::string& out, const FaceColor& c) {
+  AppendShortestFloat(out, float(c.red * kByteToIntensity));
+  out += ' ';
+  AppendShortestFloat(out, float(c.green * kByteToIntensity));
+  out += ' ';
+  AppendShortestFloat(out, float(c.blue * kByteToIntensity));
+  out += '\n';
+}
+
+void AppendIndex(std::string& out, std::uint32_t value) {
+  char digits[16];
+  const auto result = std::to_chars(digits, digits + sizeof digits, value);
+  out.append(digits, std::size_t(result.ptr - digits));
+}
+
+}  // namespace
+
+void AppendShortestFloat(std::string& out, float v) {
+  char buffer[32];
+  const auto result = std::to_chars(buffer, buffer + sizeof buffer, v);
+  out.append(buffer, std::size_t(result.ptr - buffer));
+}
+
+std::string FaceMaterialName(std::int32_t face) {
+  std::string name = "face";
+  AppendPadded5(name, face);
+  return name;
+}
+
+std::string FormatObj(const SurfaceMesh& mesh, std::string_view materialLibrary) {
+  std::string text;
+  text.reserve(mesh.vertices.size() * 40 + mesh.triangles.size() * 24 + 128);
+  text += "# Orvalis tiling\nmtllib ";
+  text += materialLibrary;
+  text += '\n';
+  for (const Vector3& v : mesh.vertices) {
+    text += "v ";
+    AppendShortestFloat(text, v.x);
+    text += ' ';
+    AppendShortestFloat(text, v.y);
+    text += ' ';
+    AppendShortestFloat(text, v.z);
+    text += '\n';
+  }
+  for (const SurfaceFaceGroup& group : mesh.groups) {
+    const std::string name = FaceMaterialName(group.face);
+    text += "g " + name + "\nusemtl " + name + '\n';
+    for (std::uint32_t t = group.first; t < group.first + group.count; ++t) {
+      const auto& tri = mesh.triangles[t];
+      text += 'f';
+      for (const std::uint32_t corner : tri) {
+        text += ' ';
+        AppendIndex(text, corner + 1);
+      }
+      text += '\n';
+    }
+  }
+  return text;
+}
+
+std::string FormatMtl(const SurfaceMesh& mesh) {
+  std::string text = "# Orvalis tiling: one material per face\n";
+  for (const SurfaceFaceGroup& group : mesh.groups) {
+    text += "\nnewmtl " + FaceMaterialName(group.face) + "\nKa ";
+    AppendColor(text, group.color);
+    text += "Kd ";
+    AppendColor(text, group.color);
+    text += "illum 1\n";
+  }
+  return text;
+}
+
+}  // namespace orvalis

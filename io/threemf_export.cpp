@@ -1,0 +1,226 @@
+// Writing a surface mesh as a 3MF package: the model XML in a deflated ZIP archive.
+#include <zlib.h>
+
+#include <algorithm>
+#include <charconv>
+#include <climits>
+
+#include "io/mesh_formats.h"
+
+namespace orvalis {
+namespace {
+
+constexpr const char* kContentTypes =
+    "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+    "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">"
+    "<Default Extension=\"rels\" "
+    "ContentType=\"application/vnd.openxmlformats-package.relationships+xml\"/>"
+    "<Default Extension=\"model\" "
+    "ContentType=\"application/vnd.ms-package.3dmanufacturing-3dmodel+xml\"/></Types>\n";
+
+constexpr const char* kRelationships =
+    "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+    "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+    "<Relationship Target=\"/3D/3dmodel.model\" Id=\"rel0\" "
+    "Type=\"http://schemas.microsoft.com/3dmanufacturing/2013/01/3dmodel\"/></Relationships>\n";
+
+// ZIP stores times as MS-DOS date and time: 1 January 1980, 00:00, for every part.
+constexpr std::uint16_t kDosDate = (0 << 9) | (1 << 5) | 1;
+constexpr std::uint16_t kDosTime = 0;
+constexpr std::uint16_t kDeflated = 8;
+constexpr std::uint16_t kZipVersion = 20;  // 2.0: deflate
+
+void Put16(std::string& out, std::uint32_t v) {
+  out += char(v & 0xFFu);
+  out += char((v >> 8) & 0xFFu);
+}
+void Put32(std::string& out, std::uint32_t v) {
+  Put16(out, v & 0xFFFFu);
+  Put16(out, v >> 16);
+}
+
+void AppendNumber(std::string& out, std::uint32_t v) {
+  char digits[16];
+  const auto result = std::to_chars(digits, digits + sizeof digits, v);
+  out.append(digits, std::size_t(result.ptr - digits));
+}
+
+void AppendHexByte(std::string& out, std::uint8_t v) {
+  const char* hex = "0123456789ABCDEF";
+  out += hex[v >> 4];
+  out += hex[v & 0xFu];
+}
+
+bool RepeatsACorner(const std::array<std::uint32_t, 3>& t) {
+  return t[0] == t[1] || t[1] == t[2] || t[2] == t[0];
+}
+
+std::string ModelXml(const SurfaceMesh& mesh) {
+  constexpr std::uint32_t kMaterialsId = 1, kObjectId = 2;
+  std::string xml;
+  xml.reserve(mesh.vertices.size() * 56 + mesh.triangles.size() * 56 + 1024);
+  xml +=
+      "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+      "<model unit=\"centimeter\" xml:lang=\"en-US\" "
+      "xmlns=\"http://schemas.microsoft.com/3dmanufacturing/core/2015/02\">\n"
+      " <metadata name=\"Application\">Orvalis</metadata>\n"
+      " <resources>\n";
+  // 3MF has no empty mesh object: a surface without a proper triangle is an empty model.
+  const bool hasObject = std::any_of(mesh.triangles.begin(), mesh.triangles.end(),
+                                     [](const auto& t) { return !RepeatsACorner(t); });
+  if (hasObject) {
+    xml += "  <basematerials id=\"1\">\n";
+    for (const SurfaceFaceGroup& group : mesh.groups) {
+      xml += "   <base name=\"" + FaceMaterialName(group.face) + "\" displaycolor=\"#";
+      AppendHexByte(xml, group.color.red);
+      AppendHexByte(xml, group.color.green);
+      AppendHexByte(xml, group.color.blue);
+      xml += "\"/>\n";
+    }
+    xml += "  </basematerials>\n  <object id=\"2\" type=\"model\" pid=\"1\" pindex=\"0\">\n";
+    xml += "   <mesh>\n    <vertices>\n";
+    for (const Vector3& v : mesh.vertices) {
+      xml += "     <vertex x=\"";
+      AppendShortestFloat(xml, v.x);
+      xml += "\" y=\"";
+      AppendShortestFloat(xml, v.y);
+      xml += "\" z=\"";
+      AppendShortestFloat(xml, v.z);
+      xml += "\"/>\n";
+    }
+    xml += "    </vertices>\n    <triangles>\n";
+    for (std::uint32_t g = 0; g < mesh.groups.size(); ++g) {
+      const SurfaceFaceGroup& group = mesh.groups[g];
+      for (std::uint32_t t = group.first; t < group.first + group.count; ++t) {
+        const auto& tri = mesh.triangles[t];
+        if (RepeatsACorner(tri)) continue;
+        xml += "     <triangle v1=\"";
+        AppendNumber(xml, tri[0]);
+        xml += "\" v2=\"";
+        AppendNumber(xml, tri[1]);
+        xml += "\" v3=\"";
+        AppendNumber(xml, tri[2]);
+        xml += "\" pid=\"";
+        AppendNumber(xml, kMaterialsId);
+        xml += "\" p1=\"";
+        AppendNumber(xml, g);
+        xml += "\"/>\n";
+      }
+    }
+    xml += "    </triangles>\n   </mesh>\n  </object>\n";
+  }
+  xml += " </resources>\n <build>\n";
+  if (hasObject) {
+    xml += "  <item objectid=\"";
+    AppendNumber(xml, kObjectId);
+    xml += "\"/>\n";
+  }
+  xml += " </build>\n</model>\n";
+  return xml;
+}
+
+// zlib's fastest level: the model text of 10,000 triangles deflates several times faster
+// than at the default level, to a package only slightly larger.
+constexpr int kDeflateLevel = Z_BEST_SPEED;
+
+// Raw deflate (no zlib wrapper), as ZIP stores it.
+bool Deflate(std::string_view in, std::string& out) {
+  if (in.size() > UINT_MAX) return false;
+  z_stream stream{};
+  if (deflateInit2(&stream, kDeflateLevel, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY) != Z_OK) {
+    return false;
+  }
+  out.resize(deflateBound(&stream, uLong(in.size())));
+  stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(in.data()));
+  stream.avail_in = uInt(in.size());
+  stream.next_out = reinterpret_cast<Bytef*>(out.data());
+  stream.avail_out = uInt(out.size());
+  const int status = deflate(&stream, Z_FINISH);
+  out.resize(stream.total_out);
+  deflateEnd(&stream);
+  return status == Z_STREAM_END;
+}
+
+// A ZIP archive written front to back: local headers and data, then the central directory.
+class ZipWriter {
+ public:
+  bool Add(const std::string& name, std::string_view data) {
+    std::string packed;
+    if (!Deflate(data, packed)) return false;
+    Entry e{
+        name,
+        std::uint32_t(crc32(0L, reinterpret_cast<const Bytef*>(data.data()), uInt(data.size()))),
+        std::uint32_t(packed.size()), std::uint32_t(data.size()), std::uint32_t(bytes_.size())};
+    Put32(bytes_, 0x04034b50u);
+    Put16(bytes_, kZipVersion);
+    PutCommon(e);
+    bytes_ += name;
+    bytes_ += packed;
+    entries_.push_back(e);
+    return true;
+  }
+
+  std::string Finish() {
+    const std::uint32_t directoryStart = std::uint32_t(bytes_.size());
+    for (const Entry& e : entries_) {
+      Put32(bytes_, 0x02014b50u);
+      Put16(bytes_, kZipVersion);  // made by
+      Put16(bytes_, kZipVersion);  // needed
+      PutCommon(e);
+      Put16(bytes_, 0);  // comment length
+      Put16(bytes_, 0);  // disk number
+      Put16(bytes_, 0);  // internal attributes
+      Put32(bytes_, 0);  // external attributes
+      Put32(bytes_, e.offset);
+      bytes_ += e.name;
+    }
+    const std::uint32_t directorySize = std::uint32_t(bytes_.size()) - directoryStart;
+    Put32(bytes_, 0x06054b50u);
+    Put16(bytes_, 0);
+    Put16(bytes_, 0);
+    Put16(bytes_, std::uint32_t(entries_.size()));
+    Put16(bytes_, std::uint32_t(entries_.size()));
+    Put32(bytes_, directorySize);
+    Put32(bytes_, directoryStart);
+    Put16(bytes_, 0);  // comment length
+    return std::move(bytes_);
+  }
+
+ private:
+  struct Entry {
+    std::string name;
+    std::uint32_t crc, packedSize, size, offset;
+  };
+
+  // The fields a local header and a directory record share, from the flags to the extra
+  // field's length.
+  void PutCommon(const Entry& e) {
+    Put16(bytes_, 0);  // flags
+    Put16(bytes_, kDeflated);
+    Put16(bytes_, kDosTime);
+    Put16(bytes_, kDosDate);
+    Put32(bytes_, e.crc);
+    Put32(bytes_, e.packedSize);
+    Put32(bytes_, e.size);
+    Put16(bytes_, std::uint32_t(e.name.size()));
+    Put16(bytes_, 0);  // extra field length
+  }
+
+  std::string bytes_;
+  std::vector<Entry> entries_;
+};
+
+}  // namespace
+
+bool Format3mf(const SurfaceMesh& mesh, std::string& bytes) {
+  bytes.clear();
+  ZipWriter zip;
+  if (!zip.Add("[Content_Types].xml", kContentTypes) || !zip.Add("_rels/.rels", kRelationships) ||
+      !zip.Add("3D/3dmodel.model", ModelXml(mesh))) {
+    return false;
+  }
+  bytes = zip.Finish();
+  return true;
+}
+
+}  // namespace orvalis

@@ -1,0 +1,402 @@
+// What the window tells and offers the user: the status bar's hints, counts and messages,
+// the Tiling menu's items for the key commands, Help > Controls, the Select shortcuts, the
+// mouse wheel and View > Reset View.
+#include <QAction>
+#include <QActionGroup>
+#include <QApplication>
+#include <QFile>
+#include <QMenu>
+#include <QTemporaryDir>
+#include <QTextBrowser>
+#include <QWheelEvent>
+#include <QtTest>
+
+#include <cmath>
+#include <memory>
+
+#include "app/main_window.h"
+#include "app/view_widget.h"
+#include "io/tiling_file.h"
+#include "window_driver.h"
+
+namespace orvalis {
+
+using testing::Unit;
+
+namespace {
+
+double Det(const Vector3& a, const Vector3& b, const Vector3& c) {
+  return double(a.x) * (double(b.y) * c.z - double(b.z) * c.y) -
+         double(a.y) * (double(b.x) * c.z - double(b.z) * c.x) +
+         double(a.z) * (double(b.x) * c.y - double(b.y) * c.x);
+}
+
+// Three orbits (points 0, 60, 120) joined by three line blocks; lines 0, 60 and 120 bound a
+// small triangle off every rotation axis.
+void MakeTriangleOrbits(TilingDocument& d) {
+  const std::int32_t a = d.InsertPointOrbit(Unit(0.2, -0.1, 1), 1.0f);
+  const std::int32_t b = d.InsertPointOrbit(Unit(0.4, -0.1, 1), 1.0f);
+  const std::int32_t c = d.InsertPointOrbit(Unit(0.4, -0.3, 1), 1.0f);
+  d.AddLineOrbit(a, b);
+  d.AddLineOrbit(b, c);
+  d.AddLineOrbit(c, a);
+}
+
+// The end of line 0 from which the walk keeps the triangle's inside (or its outside) on
+// its right.
+std::int32_t StartEnd(const TilingDocument& d, bool inside) {
+  const bool clockwise = Det(d.Point(0).base, d.Point(60).base, d.Point(120).base) < 0.0;
+  return clockwise == inside ? 0 : 60;
+}
+
+}  // namespace
+
+class DiscoverableTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void init();
+  void cleanup();
+
+  void HintsFollowModeSelectionAndGrab();
+  void SummaryCountsAfterEdits();
+  void MenuItemsDoWhatTheirKeysDo();
+  void ControlsListEveryKeyTheEditorHandles();
+  void FillFeedback();
+  void FillWithImagesFromTheKeyboard();
+  void SelectShortcutsAndExclusiveModes();
+  void WheelZoomAndResetView();
+
+ private:
+  std::unique_ptr<MainWindow> NewWindow() {
+    auto window = std::make_unique<MainWindow>();
+    window->show();
+    [&] { QVERIFY(QTest::qWaitForWindowExposed(window.get())); }();
+    return window;
+  }
+  // Menu shortcuts act in the active window. Without a window manager (and with other
+  // tests' windows on the same display) the window is made active directly.
+  void MakeActive() {
+    QT_WARNING_PUSH
+    QT_WARNING_DISABLE_DEPRECATED
+    QApplication::setActiveWindow(window_.get());
+    QT_WARNING_POP
+    QCOMPARE(QApplication::activeWindow(), window_.get());
+  }
+  Editor& editor() { return window_->GetEditor(); }
+  const TilingDocument& document() { return window_->GetEditor().Document(); }
+  QWidget* view() { return window_->View(); }
+  void SetUp(MainWindow& w) { w.Apply(w.GetEditor().EditDocument("set-up", MakeTriangleOrbits)); }
+  // The saved file's bytes.
+  QByteArray Saved(const TilingDocument& d) {
+    const QString path = folder_.filePath("saved.til");
+    if (WriteTiling(d, QFile::encodeName(path).toStdString()) != 1) return {};
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+  }
+
+  std::unique_ptr<MainWindow> window_;
+  QTemporaryDir folder_;
+};
+
+void DiscoverableTest::init() {
+  QVERIFY(folder_.isValid());
+  window_ = NewWindow();
+}
+
+void DiscoverableTest::cleanup() {
+  if (window_) QVERIFY(editor().SelectionsAreSound());
+  window_.reset();
+}
+
+void DiscoverableTest::HintsFollowModeSelectionAndGrab() {
+  SetUp(*window_);
+  struct Case {
+    const char* name;
+    int mode;
+    std::int32_t point, line, triangle;
+    bool grab;
+    const char* hint;
+  };
+  const char* dot = " \u00b7 ";
+  const QString lineKeys =
+      "N: next line · T: walk triangle · F: fill the region · Shift+F: fill with its images · "
+      "C: fill by hull · Shift+C: hull with images · Delete: delete the line block";
+  const Case cases[] = {
+      {"points, nothing", kSelectPoints, NoIndex, NoIndex, NoIndex, false,
+       "Shift+click: add a point orbit · click: select a point"},
+      {"points, an orbit", kSelectPoints, 5, NoIndex, NoIndex, false,
+       "Shift+click: add a point orbit · drag: move it · G: grab · Delete: delete the orbit"},
+      {"points, a grab", kSelectPoints, 5, NoIndex, NoIndex, true,
+       "click a point: merge the grabbed orbit into its orbit · click elsewhere: snap it onto "
+       "the mesh · G: grab · Delete: delete the orbit · Esc: cancel the grab"},
+      {"lines, nothing", kSelectLines, NoIndex, NoIndex, NoIndex, false,
+       "click a line: select it and its nearer end"},
+      {"lines, a line", kSelectLines, NoIndex, 0, NoIndex, false, nullptr},
+      {"triangles, nothing", kSelectTriangles, NoIndex, NoIndex, NoIndex, false,
+       "click a triangle: select it"},
+      {"triangles, a triangle", kSelectTriangles, NoIndex, NoIndex, 0, false,
+       "click a triangle: select it · Delete: delete the triangle"},
+      {"faces", kSelectFaces, NoIndex, NoIndex, 0, false,
+       "click a triangle: select it · View > Face Dialog: the current face"},
+  };
+  window_->Apply(editor().EditDocument("triangle",
+                                       [](TilingDocument& d) { d.AppendTriangle(0, 60, 120, 0); }));
+  for (const Case& c : cases) {
+    window_->SelectMode(c.mode);
+    if (c.point != NoIndex) window_->Apply(editor().SelectPoint(c.point));
+    if (c.grab) window_->Apply(editor().StartGrab());
+    if (c.line != NoIndex) window_->Apply(editor().SelectLine(c.line, 0));
+    if (c.triangle != NoIndex) window_->Apply(editor().SelectTriangle(c.triangle));
+    const QString expected = c.hint != nullptr
+                                 ? QString::fromUtf8(c.hint)
+                                 : "click: select another line" + QString(dot) + lineKeys;
+    QCOMPARE(window_->StatusHint(), expected);
+  }
+}
+
+void DiscoverableTest::SummaryCountsAfterEdits() {
+  QCOMPARE(window_->StatusSummary(),
+           "Icosahedral · Points · 0 orbits, 0 lines, 0 triangles, "
+           "1 face");
+  QCOMPARE(window_->StatusFace(), QString("Face 0"));
+  SetUp(*window_);
+  window_->Apply(editor().EditDocument("single", [](TilingDocument& d) {
+    d.AppendPoint(Unit(0, 0.3, 1), 1.0f);
+    d.AppendFaceColor(1, 2, 3, 255);
+  }));
+  window_->SelectMode(kSelectLines);
+  window_->Apply(editor().SelectLine(0, StartEnd(document(), true)));
+  window_->Apply(editor().SetCurrentFace(1));
+  QTest::keyClick(view(), Qt::Key_F);
+  QCOMPARE(window_->StatusSummary(),
+           "Icosahedral · Lines · 3 orbits + 1 single point, "
+           "180 lines, 1 triangle, 2 faces");
+  QCOMPARE(window_->StatusFace(), QString("Face 1"));
+  // Undone, the counts go back.
+  window_->Action(CommandId::Undo)->trigger();
+  QVERIFY(window_->StatusSummary().endsWith("180 lines, 0 triangles, 2 faces"));
+}
+
+// Each item of the Tiling menu changes the document and the selections exactly as its key
+// does, is enabled exactly when the key would act, shows the key, and binds no shortcut that
+// could take the key from the view.
+void DiscoverableTest::MenuItemsDoWhatTheirKeysDo() {
+  struct Case {
+    CommandId id;
+    int mode;
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+  };
+  const Case cases[] = {
+      {CommandId::DeleteSelected, kSelectPoints, Qt::Key_Delete, Qt::NoModifier},
+      {CommandId::Grab, kSelectPoints, Qt::Key_G, Qt::NoModifier},
+      {CommandId::CancelGrab, kSelectPoints, Qt::Key_Escape, Qt::NoModifier},
+      {CommandId::NextLine, kSelectLines, Qt::Key_N, Qt::NoModifier},
+      {CommandId::WalkTriangle, kSelectLines, Qt::Key_T, Qt::NoModifier},
+      {CommandId::FillRegion, kSelectLines, Qt::Key_F, Qt::NoModifier},
+      {CommandId::FillRegionWithImages, kSelectLines, Qt::Key_F, Qt::ShiftModifier},
+      {CommandId::FillRegionByHull, kSelectLines, Qt::Key_C, Qt::NoModifier},
+      {CommandId::FillByHullWithImages, kSelectLines, Qt::Key_C, Qt::ShiftModifier},
+      {CommandId::DeleteSelected, kSelectLines, Qt::Key_Delete, Qt::NoModifier},
+      {CommandId::DeleteSelected, kSelectTriangles, Qt::Key_Delete, Qt::NoModifier},
+  };
+  // A window in the case's mode with its item selected (and, in point mode, a grab waiting).
+  const auto prepared = [&](const Case& c) {
+    auto w = NewWindow();
+    Editor& e = w->GetEditor();
+    SetUp(*w);
+    w->SelectMode(c.mode);
+    if (c.mode == kSelectPoints) {
+      w->Apply(e.SelectPoint(65));
+      if (c.key != Qt::Key_G) w->Apply(e.StartGrab());
+    }
+    if (c.mode == kSelectLines) w->Apply(e.SelectLine(0, StartEnd(e.Document(), true)));
+    if (c.mode == kSelectTriangles) {
+      w->Apply(
+          e.EditDocument("triangle", [](TilingDocument& d) { d.AppendTriangle(0, 60, 120, 0); }));
+      w->Apply(e.SelectTriangle(0));
+    }
+    return w;
+  };
+  for (const Case& c : cases) {
+    const QByteArray name = window_->Action(c.id)->text().toUtf8();
+    auto byKey = prepared(c);
+    auto byMenu = prepared(c);
+    QAction* item = byMenu->Action(c.id);
+    QVERIFY2(item->shortcuts().isEmpty(), name);
+    const int code = ViewEvents::KeyCodeOf(c.key) | (c.modifiers ? int(kKeyShift) : 0);
+    const KeyCommand* command = FindKeyCommand(c.mode, code);
+    QVERIFY2(command != nullptr, name);
+    QCOMPARE(item->text().section('\t', 1), QString::fromUtf8(command->keyName));
+    QVERIFY2(item->isEnabled(), name);
+
+    const QByteArray before = Saved(byKey->GetEditor().Document());
+    QTest::keyClick(byKey->View(), c.key, c.modifiers);
+    item->trigger();
+    const Editor& k = byKey->GetEditor();
+    const Editor& m = byMenu->GetEditor();
+    QCOMPARE(Saved(m.Document()), Saved(k.Document()));
+    QCOMPARE(m.SelectedPoint(), k.SelectedPoint());
+    QCOMPARE(m.SelectedLine(), k.SelectedLine());
+    QCOMPARE(m.SelectedTriangle(), k.SelectedTriangle());
+    QCOMPARE(m.GrabPending(), k.GrabPending());
+    QCOMPARE(m.History().UndoName(), k.History().UndoName());
+    QCOMPARE(byMenu->StatusMessage(), byKey->StatusMessage());
+    // The key acted: it was not taken by the menu.
+    const bool changed = Saved(k.Document()) != before;
+    const bool selectionMoved = c.key == Qt::Key_G || c.key == Qt::Key_Escape || c.key == Qt::Key_N;
+    QVERIFY2(changed || selectionMoved, name);
+  }
+
+  // With nothing selected no item is enabled, in any mode.
+  window_->Apply(editor().EditDocument("set-up", MakeTriangleOrbits));
+  for (int mode : {kSelectPoints, kSelectLines, kSelectTriangles, kSelectFaces}) {
+    window_->SelectMode(mode);
+    for (QAction* item : window_->Menu("&Tiling")->actions())
+      QVERIFY(!item->isEnabled() || item->isSeparator());
+  }
+  // An item of another mode is disabled: Next Line in point mode with a point selected.
+  window_->SelectMode(kSelectPoints);
+  window_->Apply(editor().SelectPoint(0));
+  QVERIFY(window_->Action(CommandId::Grab)->isEnabled());
+  QVERIFY(!window_->Action(CommandId::NextLine)->isEnabled());
+}
+
+// Every key the dispatch acts on in a mode is listed in that mode's section with what it
+// does, found by asking the dispatch about every key code, not by copying its table.
+void DiscoverableTest::ControlsListEveryKeyTheEditorHandles() {
+  QAction* controls = window_->Action(CommandId::Controls);
+  QCOMPARE(controls->shortcut(), QKeySequence(Qt::Key_F1));
+  controls->trigger();
+  QWidget* shown = window_->ControlsWindow();
+  QVERIFY(shown != nullptr && shown->isVisible());
+  auto* browser = shown->findChild<QTextBrowser*>();
+  QVERIFY(browser != nullptr);
+  const QString text = browser->toPlainText();
+  const char* modes[] = {"Points mode", "Lines mode", "Triangles mode", "Faces mode", "Every mode"};
+  int listed = 0;
+  for (int mode = kSelectPoints; mode <= kSelectFaces; ++mode) {
+    const qsizetype from = text.indexOf(modes[mode]);
+    const qsizetype to = text.indexOf(modes[mode + 1]);
+    QVERIFY(from >= 0 && to > from);
+    const QString section = text.mid(from, to - from);
+    for (int shift : {0, int(kKeyShift)}) {
+      for (int key = 1; key < 256; ++key) {
+        const KeyCommand* command = FindKeyCommand(mode, key | shift);
+        if (command == nullptr || command->key != (key | shift)) continue;
+        const QString entry =
+            QString::fromUtf8(command->keyName) + '\n' + QString::fromUtf8(command->action);
+        QVERIFY2(section.contains(entry), qPrintable(entry));
+        ++listed;
+      }
+    }
+  }
+  QCOMPARE(listed, qsizetype(KeyCommands().size()));
+  // The menu shortcuts are listed with their items.
+  QVERIFY(text.contains("Ctrl+0\nView > Reset View"));
+  QVERIFY(text.contains("2\nSelect > Lines"));
+}
+
+void DiscoverableTest::FillFeedback() {
+  SetUp(*window_);
+  window_->SelectMode(kSelectLines);
+  const TilingDocument& d = document();
+  // Round the outside: the triangle is kept, the message says to start from the other end.
+  window_->Apply(editor().SelectLine(0, StartEnd(d, false)));
+  QTest::keyClick(view(), Qt::Key_F);
+  QCOMPARE(d.triangleCount, 1);
+  QVERIFY2(window_->StatusMessage().contains("other end"), qPrintable(window_->StatusMessage()));
+  window_->Action(CommandId::Undo)->trigger();
+  // The inside; then the same region again is refused.
+  window_->Apply(editor().SelectLine(0, StartEnd(d, true)));
+  QTest::keyClick(view(), Qt::Key_F);
+  QCOMPARE(d.triangleCount, 1);
+  QCOMPARE(window_->StatusMessage(), QString("Filled: 1 triangle in face 0."));
+  const QString undo = window_->Action(CommandId::Undo)->text();
+  window_->Apply(editor().SelectLine(0, StartEnd(d, true)));
+  window_->Action(CommandId::FillRegionByHull)->trigger();
+  QCOMPARE(d.triangleCount, 1);
+  QCOMPARE(window_->StatusMessage(), QString("Not filled: face 0 already covers this region."));
+  QCOMPARE(window_->Action(CommandId::Undo)->text(), undo);  // no step for a refusal
+  // The hull from the outside adds nothing and says why.
+  window_->Apply(editor().SelectLine(0, StartEnd(d, false)));
+  QTest::keyClick(view(), Qt::Key_C);
+  QCOMPARE(d.triangleCount, 1);
+  QVERIFY(window_->StatusMessage().startsWith("The fill added no triangles"));
+  // A Shift-click refused at capacity.
+  window_->SelectMode(kSelectPoints);
+  window_->Apply(editor().EditDocument("full", [](TilingDocument& t) { t.pointCount = 19980; }));
+  QTest::mouseClick(view(), Qt::LeftButton, Qt::ShiftModifier,
+                    testing::ScreenPoint(editor(), Unit(0, 0.2, 1)));
+  QCOMPARE(window_->StatusMessage(), QString("No point added: the point table is full."));
+}
+
+// Shift+F: the region and its 59 images, one step of the history; the raise after it
+// lifts every image.
+void DiscoverableTest::FillWithImagesFromTheKeyboard() {
+  SetUp(*window_);
+  window_->SelectMode(kSelectLines);
+  const TilingDocument& d = document();
+  const QByteArray before = Saved(d);
+  window_->Apply(editor().SelectLine(0, StartEnd(d, true)));
+  QTest::keyClick(view(), Qt::Key_F, Qt::ShiftModifier);
+  QCOMPARE(d.triangleCount, 60);
+  QCOMPARE(window_->StatusMessage(), QString("Filled: 60 triangles in face 0 (1 and its images)."));
+  const QByteArray filled = Saved(d);
+  window_->Action(CommandId::Undo)->trigger();
+  QCOMPARE(Saved(d), before);
+  window_->Action(CommandId::Redo)->trigger();
+  QCOMPARE(Saved(d), filled);
+  window_->Action(CommandId::RaiseCurrentFace)->trigger();
+  QCOMPARE(d.triangleCount, 60 + 360);
+  for (std::int32_t p = 0; p < 180; ++p)
+    QCOMPARE(d.Point(p).weight, 1.1f);
+}
+
+void DiscoverableTest::SelectShortcutsAndExclusiveModes() {
+  MakeActive();
+  const CommandId items[] = {CommandId::SelectPoints, CommandId::SelectLines,
+                             CommandId::SelectTriangles, CommandId::SelectFaces};
+  QActionGroup* group = window_->Action(CommandId::SelectPoints)->actionGroup();
+  QVERIFY(group != nullptr && group->isExclusive());
+  for (int mode : {2, 4, 3, 1, 1}) {
+    QTest::keyClick(view(), Qt::Key(Qt::Key_0 + mode));
+    QCOMPARE(editor().SelectMode(), mode - 1);
+    QCOMPARE(group->checkedAction(), window_->Action(items[mode - 1]));
+    QCOMPARE(window_->Action(items[mode - 1])->shortcut(), QKeySequence(Qt::Key_0 + mode));
+  }
+}
+
+void DiscoverableTest::WheelZoomAndResetView() {
+  const auto wheel = [&](int angle) {
+    const QPointF at(100, 100);
+    QWheelEvent event(at, view()->mapToGlobal(at), QPoint(), QPoint(0, angle), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(view(), &event);
+  };
+  wheel(120);
+  QCOMPARE(editor().ViewDistance(), 9.0f);
+  wheel(-240);
+  QCOMPARE(editor().ViewDistance(), float(9.0 * std::pow(0.9, -2.0)));
+  // The drag's bounds hold.
+  for (int k = 0; k < 40; ++k)
+    wheel(120);
+  QCOMPARE(editor().ViewDistance(), kMinViewDistance);
+  for (int k = 0; k < 40; ++k)
+    wheel(-120);
+  QCOMPARE(editor().ViewDistance(), kMaxViewDistance);
+  // A turn, then Ctrl+0 (a menu shortcut: it acts in the active window): the start-up view.
+  MakeActive();
+  testing::MoveMouse(view(), QPoint(100, 100), Qt::NoButton);
+  testing::MoveMouse(view(), QPoint(160, 130), Qt::RightButton);
+  QVERIFY(!(editor().ViewRotation() == Quaternion{}));
+  QTest::keyClick(view(), Qt::Key_0, Qt::ControlModifier);
+  QCOMPARE(editor().ViewDistance(), kStartViewDistance);
+  QVERIFY(editor().ViewRotation() == Quaternion{});
+}
+
+}  // namespace orvalis
+
+QTEST_MAIN(orvalis::DiscoverableTest)
+#include "discoverable_test.moc"

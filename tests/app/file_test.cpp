@@ -1,0 +1,691 @@
+// The document's life in the window: title and modified mark, the question before a tiling is
+// dropped, Save and Save As, the command line, drops, the recent files, the messages of
+// failed loads and saves, and crash recovery through a killed child process.
+#include <QAction>
+#include <QApplication>
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFile>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QPointer>
+#include <QProcess>
+#include <QPushButton>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QSurfaceFormat>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QUrl>
+#include <QtTest>
+
+#include <csignal>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "app/dialogs.h"
+#include "app/gl_format.h"
+#include "app/main_window.h"
+#include "app/recovery.h"
+#include "app/startup.h"
+#include "app/user_settings.h"
+#include "io/tiling_file.h"
+#include "tests/app/test_home.h"
+#include "window_driver.h"
+
+namespace orvalis {
+
+using testing::Unit;
+
+namespace {
+
+// Answers the modal windows that open, one step each, in order. A modal window beyond the
+// script is rejected and counted, so a command that asks more than expected fails the test
+// instead of hanging it.
+class ModalScript : public QObject {
+ public:
+  using Step = std::function<void(QWidget*)>;
+
+  explicit ModalScript(std::vector<Step> steps) : steps_(std::move(steps)) {
+    timer_.setInterval(10);
+    connect(&timer_, &QTimer::timeout, this, &ModalScript::Poll);
+    timer_.start();
+  }
+
+  bool AllAnswered() const { return answered_ == steps_.size() && unexpected_ == 0; }
+  // The windows answered so far, for a failure's report.
+  const char* Seen() const {
+    seenText_ = seen_.join(", ").toUtf8();
+    return seenText_.constData();
+  }
+  // The texts of the message boxes answered, with their informative texts.
+  QStringList messages;
+  std::vector<QMessageBox::Icon> icons;
+
+ private:
+  void Poll() {
+    QWidget* modal = QApplication::activeModalWidget();
+    if (modal == nullptr || !modal->isVisible() || modal == last_) return;
+    last_ = modal;
+    seen_ << QString(modal->metaObject()->className()) + ' ' + modal->windowTitle();
+    if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+      messages << box->text() + '\n' + box->informativeText();
+      icons.push_back(box->icon());
+    }
+    // The step runs outside this timer's slot, so that a window it opens in turn (a file
+    // dialog's own question) is polled for as well.
+    if (answered_ < steps_.size()) {
+      QTimer::singleShot(0, modal, [step = steps_[answered_++], modal] { step(modal); });
+      return;
+    }
+    ++unexpected_;
+    if (auto* dialog = qobject_cast<QDialog*>(modal)) dialog->reject();
+  }
+
+  std::vector<Step> steps_;
+  std::size_t answered_ = 0;
+  int unexpected_ = 0;
+  QPointer<QWidget> last_;
+  QStringList seen_;
+  mutable QByteArray seenText_;
+  QTimer timer_;
+};
+
+// A message box's button.
+ModalScript::Step Press(QMessageBox::StandardButton button) {
+  return [button](QWidget* modal) {
+    auto* box = qobject_cast<QMessageBox*>(modal);
+    if (box == nullptr || box->button(button) == nullptr) {
+      qobject_cast<QDialog*>(modal)->reject();
+      return;
+    }
+    box->button(button)->click();
+  };
+}
+
+// A message box's button by its text.
+ModalScript::Step PressText(const QString& text) {
+  return [text](QWidget* modal) {
+    for (QAbstractButton* button : modal->findChildren<QAbstractButton*>()) {
+      if (button->text() == text) return button->click();
+    }
+    qobject_cast<QDialog*>(modal)->reject();
+  };
+}
+
+// A file dialog answered with name, or cancelled when name is empty.
+ModalScript::Step ChooseFile(const QString& name) {
+  return [name](QWidget* modal) {
+    auto* dialog = qobject_cast<QFileDialog*>(modal);
+    if (dialog == nullptr) return qobject_cast<QDialog*>(modal)->reject();
+    auto* edit = dialog->findChild<QLineEdit*>("fileNameEdit");
+    auto* buttons = dialog->findChild<QDialogButtonBox*>();
+    if (name.isEmpty() || edit == nullptr || buttons == nullptr) return dialog->reject();
+    edit->setText(name);
+    for (QAbstractButton* button : buttons->buttons()) {
+      if (buttons->buttonRole(button) == QDialogButtonBox::AcceptRole) return button->click();
+    }
+  };
+}
+
+ModalScript::Step ConfirmSymmetry() {
+  return [](QWidget* modal) {
+    auto* dialog = qobject_cast<SymmetryDialog*>(modal);
+    if (dialog == nullptr) return qobject_cast<QDialog*>(modal)->reject();
+    dialog->okButton->click();
+  };
+}
+
+QByteArray FileBytes(const QString& path) {
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QByteArray TableBytes(const TilingDocument& document) {
+  std::string bytes;
+  if (!FormatTiling(document, bytes)) return QByteArray();
+  return QByteArray::fromStdString(bytes);
+}
+
+// One orbit more: an edit that changes the tables.
+void AddOrbit(MainWindow& window, double x) {
+  window.Apply(window.GetEditor().EditDocument(
+      "add orbit", [x](TilingDocument& d) { d.InsertPointOrbit(Unit(x, 0.2, 1), 1.0f); }));
+}
+
+}  // namespace
+
+class FileTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void init();
+  void cleanup();
+
+  void TitleAndMarkFollowTheRevision();
+  void SaveShortcutAsksOnlyWhenUntitled();
+  void GuardPaths_data();
+  void GuardPaths();
+  void FailedSaveKeepsTheWindowAtExit();
+  void CommandLineOpen_data();
+  void CommandLineOpen();
+  void CommandLineOptions();
+  void DropOpensTilingFiles();
+  void RecentFiles();
+  void RecoveryAfterKill();
+  void RecoveryDiscarded();
+
+ private:
+  std::unique_ptr<MainWindow> NewWindow() {
+    auto window = std::make_unique<MainWindow>();
+    window->show();
+    if (!QTest::qWaitForWindowExposed(window.get())) return nullptr;
+    return window;
+  }
+  // A saved tiling of one orbit at folder_/name.
+  QString MakeFile(const QString& name, double x = 0.3) {
+    MainWindow window;
+    AddOrbit(window, x);
+    const QString path = folder_.filePath(name);
+    return WriteTiling(window.GetEditor().Document(), QFile::encodeName(path).toStdString()) == 1
+               ? path
+               : QString();
+  }
+
+  QTemporaryDir folder_;
+};
+
+void FileTest::init() {
+  QVERIFY(QStandardPaths::isTestModeEnabled());
+  QVERIFY(folder_.isValid());
+  // Each test starts without recent files, last folder or recovery files.
+  QSettings(kSettingsOrganisation, kSettingsApplication).clear();
+  QDir(RecoveryFolder()).removeRecursively();
+}
+
+void FileTest::cleanup() {
+  QVERIFY(QApplication::activeModalWidget() == nullptr);
+}
+
+void FileTest::TitleAndMarkFollowTheRevision() {
+  auto window = NewWindow();
+  QVERIFY(window);
+  QCOMPARE(window->windowTitle(), QString("Untitled[*]"));
+  QCOMPARE(window->windowHandle()->title(), QString("Untitled"));
+  QVERIFY(!window->isWindowModified());
+
+  AddOrbit(*window, 0.3);
+  QVERIFY(window->isWindowModified());
+  QCOMPARE(window->windowHandle()->title(), QString("Untitled*"));
+  window->Action(CommandId::Undo)->trigger();
+  QVERIFY(!window->isWindowModified());
+  window->Action(CommandId::Redo)->trigger();
+  QVERIFY(window->isWindowModified());
+
+  const QString path = folder_.filePath("first.til");
+  {
+    ModalScript script({ChooseFile(path)});
+    window->Action(CommandId::SaveTiling)->trigger();
+    QVERIFY2(script.AllAnswered(), script.Seen());
+  }
+  QCOMPARE(window->windowTitle(), QString("first.til[*]"));
+  QCOMPARE(window->CurrentFile(), path);
+  QVERIFY(!window->isWindowModified());
+  const QByteArray saved = FileBytes(path);
+  QCOMPARE(saved, TableBytes(window->GetEditor().Document()));
+  // Undo past the saved state and back to it: the mark goes and comes with the revision.
+  window->Action(CommandId::Undo)->trigger();
+  QVERIFY(window->isWindowModified());
+  window->Action(CommandId::Redo)->trigger();
+  QVERIFY(!window->isWindowModified());
+  AddOrbit(*window, 0.5);
+  QVERIFY(window->isWindowModified());
+
+  // Loading another file: its name, unmodified.
+  const QString other = MakeFile("second.til");
+  {
+    ModalScript script({Press(QMessageBox::Discard), ChooseFile(other)});
+    window->Action(CommandId::LoadTiling)->trigger();
+    QVERIFY2(script.AllAnswered(), script.Seen());
+  }
+  QCOMPARE(window->windowTitle(), QString("second.til[*]"));
+  QVERIFY(!window->isWindowModified());
+  QCOMPARE(TableBytes(window->GetEditor().Document()), FileBytes(other));
+  // The discarded edit never reached the first file.
+  QCOMPARE(FileBytes(path), saved);
+}
+
+void FileTest::SaveShortcutAsksOnlyWhenUntitled() {
+  auto window = NewWindow();
+  QVERIFY(window);
+  window->activateWindow();
+  QVERIFY(QTest::qWaitForWindowActive(window.get()));
+  AddOrbit(*window, 0.3);
+  const QString path = folder_.filePath("shortcut.til");
+  {
+    ModalScript script({ChooseFile(folder_.filePath("shortcut"))});  // the suffix is added
+    QTest::keyClick(window.get(), Qt::Key_S, Qt::ControlModifier);
+    QVERIFY2(script.AllAnswered(), script.Seen());
+  }
+  QCOMPARE(window->CurrentFile(), path);
+  QCOMPARE(FileBytes(path), TableBytes(window->GetEditor().Document()));
+
+  AddOrbit(*window, 0.5);
+  // Without a window manager the focus does not come back by itself after a dialog.
+  window->activateWindow();
+  QVERIFY(QTest::qWaitForWindowActive(window.get()));
+  {
+    ModalScript nothing({});
+    QTest::keyClick(window.get(), Qt::Key_S, Qt::ControlModifier);
+    QVERIFY2(nothing.AllAnswered(), nothing.Seen());
+  }
+  QVERIFY(!window->isWindowModified());
+  QCOMPARE(FileBytes(path), TableBytes(window->GetEditor().Document()));
+
+  // Save As always asks, starting at the tiling's own name.
+  QString offered;
+  window->activateWindow();
+  QVERIFY(QTest::qWaitForWindowActive(window.get()));
+  {
+    ModalScript script({[&offered](QWidget* modal) {
+      auto* dialog = qobject_cast<QFileDialog*>(modal);
+      if (dialog == nullptr) return;
+      offered = dialog->selectedFiles().value(0);
+      dialog->reject();
+    }});
+    QTest::keyClick(window.get(), Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
+    QVERIFY2(script.AllAnswered(), script.Seen());
+  }
+  QCOMPARE(offered, path);
+}
+
+// Each command that drops the tiling, with each answer to the question. "after" is what is
+// expected of the command once the question was answered: whether it went on, and whether
+// the edit reached the file.
+void FileTest::GuardPaths_data() {
+  QTest::addColumn<int>("command");  // 0 Exit, 1 New, 2 Load, 3 recent file, 4 drop
+  QTest::addColumn<int>("answer");   // the button pressed
+  QTest::addColumn<bool>("goesOn");
+  QTest::addColumn<bool>("saved");
+  const int save = QMessageBox::Save, discard = QMessageBox::Discard, cancel = QMessageBox::Cancel;
+  QTest::newRow("Exit, Save") << 0 << save << true << true;
+  QTest::newRow("Exit, Discard") << 0 << discard << true << false;
+  QTest::newRow("Exit, Cancel") << 0 << cancel << false << false;
+  QTest::newRow("New, Save") << 1 << save << true << true;
+  QTest::newRow("New, Discard") << 1 << discard << true << false;
+  QTest::newRow("New, Cancel") << 1 << cancel << false << false;
+  QTest::newRow("Load, Save") << 2 << save << true << true;
+  QTest::newRow("Load, Cancel") << 2 << cancel << false << false;
+  QTest::newRow("recent, Discard") << 3 << discard << true << false;
+  QTest::newRow("recent, Cancel") << 3 << cancel << false << false;
+  QTest::newRow("drop, Save") << 4 << save << true << true;
+  QTest::newRow("drop, Cancel") << 4 << cancel << false << false;
+}
+
+void FileTest::GuardPaths() {
+  QFETCH(int, command);
+  QFETCH(int, answer);
+  QFETCH(bool, goesOn);
+  QFETCH(bool, saved);
+  const QString path = MakeFile("edited.til", 0.3);
+  const QString other = MakeFile("other.til", 0.6);
+  const QByteArray onDisk = FileBytes(path);
+  auto window = NewWindow();
+  QVERIFY(window);
+  QVERIFY(window->OpenFile(path));
+  AddOrbit(*window, 0.5);
+  const QByteArray edited = TableBytes(window->GetEditor().Document());
+
+  std::vector<ModalScript::Step> steps{Press(QMessageBox::StandardButton(answer))};
+  if (goesOn && command == 1) steps.push_back(ConfirmSymmetry());
+  if (goesOn && command == 2) steps.push_back(ChooseFile(other));
+  ModalScript script(std::move(steps));
+  switch (command) {
+    case 0:
+      window->Action(CommandId::Exit)->trigger();
+      break;
+    case 1:
+      window->Action(CommandId::New)->trigger();
+      break;
+    case 2:
+      window->Action(CommandId::LoadTiling)->trigger();
+      break;
+    case 3:
+      window->OpenRecentFile(other);
+      break;
+    case 4: {
+      // A drop goes to the widget that accepted the drag's entry.
+      QMimeData data;
+      data.setUrls({QUrl::fromLocalFile(other)});
+      QDragEnterEvent enter(QPoint(20, 20), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+      QApplication::sendEvent(window.get(), &enter);
+      QDropEvent drop(QPointF(20, 20), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+      QApplication::sendEvent(window.get(), &drop);
+      break;
+    }
+  }
+  QTRY_VERIFY2(script.AllAnswered(), script.Seen());
+  QVERIFY(!script.messages.isEmpty());
+  QVERIFY2(script.messages.first().startsWith("Save changes to edited.til?"),
+           qPrintable(script.messages.join('|')));
+  QCOMPARE(FileBytes(path), saved ? edited : onDisk);
+  const TilingDocument& d = window->GetEditor().Document();
+  if (!goesOn) {
+    // Nothing lost: the edit, the window, the file name and the mark are all as they were.
+    QVERIFY(window->isVisible());
+    QCOMPARE(TableBytes(d), edited);
+    QCOMPARE(window->CurrentFile(), path);
+    QVERIFY(window->isWindowModified());
+  } else if (command == 0) {
+    QVERIFY(!window->isVisible());
+  } else if (command == 1) {
+    QCOMPARE(d.pointCount, 0);
+    QCOMPARE(window->windowTitle(), QString("Untitled[*]"));
+  } else {
+    QTRY_COMPARE(window->CurrentFile(), other);
+    QCOMPARE(TableBytes(d), FileBytes(other));
+  }
+  // Only Exit after Discard ends with the edit unsaved.
+  if (saved || (goesOn && command != 0)) QVERIFY(!window->isWindowModified());
+}
+
+// A save that fails at Exit: the message names the file and the reason, and the window stays
+// with the tiling as it was, still modified.
+void FileTest::FailedSaveKeepsTheWindowAtExit() {
+  QDir(folder_.path()).mkdir("gone");
+  const QString path = MakeFile("gone/tiling.til");
+  auto window = NewWindow();
+  QVERIFY(window);
+  QVERIFY(window->OpenFile(path));
+  AddOrbit(*window, 0.5);
+  const QByteArray edited = TableBytes(window->GetEditor().Document());
+  QVERIFY(QDir(folder_.filePath("gone")).removeRecursively());
+
+  ModalScript script({Press(QMessageBox::Save), Press(QMessageBox::Ok)});
+  window->Action(CommandId::Exit)->trigger();
+  QTRY_VERIFY2(script.AllAnswered(), script.Seen());
+  QCOMPARE(script.messages.size(), 2);
+  QVERIFY2(script.messages[1].contains(QDir::toNativeSeparators(path)),
+           qPrintable(script.messages[1]));
+  QVERIFY2(script.messages[1].contains("No such file or directory"),
+           qPrintable(script.messages[1]));
+  QCOMPARE(script.icons[1], QMessageBox::Warning);
+  QVERIFY(window->isVisible());
+  QVERIFY(window->isWindowModified());
+  QCOMPARE(TableBytes(window->GetEditor().Document()), edited);
+  QCOMPARE(window->CurrentFile(), path);
+}
+
+void FileTest::CommandLineOpen_data() {
+  QTest::addColumn<QByteArray>("contents");  // empty: no file at all
+  QTest::addColumn<QString>("reason");       // empty: the file opens
+  QByteArray good;
+  {
+    MainWindow window;
+    AddOrbit(window, 0.3);
+    good = TableBytes(window.GetEditor().Document());
+  }
+  QTest::newRow("good") << good << QString();
+  QTest::newRow("malformed") << QByteArray("SPHERICALTILINX\x01\0\0\0", 19)
+                             << QString("not a tiling file");
+  QTest::newRow("truncated") << good.left(40) << QString("the file ends inside its");
+  QTest::newRow("missing") << QByteArray() << QString("No such file or directory");
+}
+
+void FileTest::CommandLineOpen() {
+  QFETCH(QByteArray, contents);
+  QFETCH(QString, reason);
+  const QString path = folder_.filePath("given.til");
+  QFile::remove(path);
+  if (!contents.isEmpty()) {
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(contents);
+  }
+  const QStringList arguments{"orvalis", path};
+  const CommandLine line = ParseCommandLine(arguments);
+  QCOMPARE(line.file, path);
+  auto window = NewWindow();
+  QVERIFY(window);
+  std::vector<ModalScript::Step> steps;
+  if (!reason.isEmpty()) steps.push_back(Press(QMessageBox::Ok));
+  ModalScript script(std::move(steps));
+  StartUp(*window, line);
+  QTRY_VERIFY2(script.AllAnswered(), script.Seen());
+  const TilingDocument& d = window->GetEditor().Document();
+  if (reason.isEmpty()) {
+    QCOMPARE(TableBytes(d), contents);
+    QCOMPARE(window->windowTitle(), QString("given.til[*]"));
+    QCOMPARE(window->RecentFiles(), QStringList{path});
+  } else {
+    QCOMPARE(script.messages.size(), 1);
+    QVERIFY2(script.messages[0].contains(QDir::toNativeSeparators(path)),
+             qPrintable(script.messages[0]));
+    QVERIFY2(script.messages[0].contains(reason), qPrintable(script.messages[0]));
+    QCOMPARE(script.icons[0], QMessageBox::Warning);
+    // The empty tiling of the start.
+    QCOMPARE(d.pointCount, 0);
+    QCOMPARE(d.kind, kIcosahedral);
+    QCOMPARE(window->windowTitle(), QString("Untitled[*]"));
+    QVERIFY(window->RecentFiles().isEmpty());
+  }
+  QVERIFY(!window->isWindowModified());
+}
+
+// --help and --version print and end the program before any window opens.
+void FileTest::CommandLineOptions() {
+  QProcess program;
+  program.start(ORVALIS_PROGRAM, {"--version"});
+  QVERIFY(program.waitForFinished(20000));
+  QCOMPARE(program.exitCode(), 0);
+  QCOMPARE(program.readAllStandardOutput().trimmed(), QByteArray("orvalis " ORVALIS_VERSION));
+  program.start(ORVALIS_PROGRAM, {"--help"});
+  QVERIFY(program.waitForFinished(20000));
+  QCOMPARE(program.exitCode(), 0);
+  const QByteArray help = program.readAllStandardOutput();
+  QVERIFY2(help.contains("[FILE.til]") && help.contains("--version"), help.constData());
+}
+
+void FileTest::DropOpensTilingFiles() {
+  const QString path = MakeFile("dropped.til");
+  const QString text = folder_.filePath("notes.txt");
+  QFile(text).open(QIODevice::WriteOnly);
+  auto window = NewWindow();
+  QVERIFY(window);
+  QVERIFY(window->acceptDrops());
+  struct Case {
+    QList<QUrl> urls;
+    bool accepted;
+  };
+  const Case cases[] = {
+      {{QUrl::fromLocalFile(text)}, false},
+      {{QUrl("https://example.org/a.til")}, false},
+      {{QUrl::fromLocalFile(path), QUrl::fromLocalFile(path)}, false},
+      {{QUrl::fromLocalFile(path)}, true},
+  };
+  for (const Case& c : cases) {
+    QMimeData data;
+    data.setUrls(c.urls);
+    QDragEnterEvent enter(QPoint(20, 20), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(window.get(), &enter);
+    QCOMPARE(enter.isAccepted(), c.accepted);
+  }
+  QMimeData data;
+  data.setUrls({QUrl::fromLocalFile(path)});
+  QDropEvent drop(QPointF(20, 20), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(window.get(), &drop);
+  QTRY_COMPARE(window->CurrentFile(), path);
+  QCOMPARE(TableBytes(window->GetEditor().Document()), FileBytes(path));
+  QVERIFY(!window->isWindowModified());
+}
+
+void FileTest::RecentFiles() {
+  auto window = NewWindow();
+  QVERIFY(window);
+  QMenu* menu = window->Menu("&File/Open &Recent");
+  QVERIFY(menu != nullptr);
+  QVERIFY(!menu->menuAction()->isEnabled());
+  QStringList paths;
+  for (int i = 0; i < 10; ++i)
+    paths << MakeFile(QString("t%1.til").arg(i), 0.1 + 0.05 * i);
+  for (const QString& path : paths)
+    QVERIFY(window->OpenFile(path));
+  // The latest first, at most eight.
+  QStringList expected;
+  for (int i = 9; i >= 2; --i)
+    expected << paths[i];
+  QCOMPARE(window->RecentFiles(), expected);
+  QList<QAction*> actions = window->RecentFileActions();
+  QCOMPARE(actions.size(), 8);
+  QCOMPARE(actions[0]->text(), QString("&1 t9.til"));
+  QCOMPARE(actions[7]->text(), QString("&8 t2.til"));
+  QCOMPARE(menu->actions().first(), actions[0]);
+  QCOMPARE(menu->actions().last(), window->Action(CommandId::ClearRecentFiles));
+  QVERIFY(menu->menuAction()->isEnabled());
+
+  // Opening one again moves it to the front without a second entry.
+  window->RecentFileActions()[3]->trigger();
+  QCOMPARE(window->CurrentFile(), paths[6]);
+  expected.move(3, 0);
+  QCOMPARE(window->RecentFiles(), expected);
+  // Saving under a new name puts that name first.
+  const QString saved = folder_.filePath("saved.til");
+  {
+    ModalScript script({ChooseFile(saved)});
+    window->Action(CommandId::SaveTiling)->trigger();
+    QVERIFY2(script.AllAnswered(), script.Seen());
+  }
+  expected.prepend(saved);
+  expected.removeLast();
+  QCOMPARE(window->RecentFiles(), expected);
+
+  // The list is kept in the settings for the next window.
+  QCOMPARE(MainWindow().RecentFiles(), expected);
+
+  // A file that is gone: a message naming it, and it leaves the list.
+  QVERIFY(QFile::remove(paths[8]));
+  {
+    ModalScript script({Press(QMessageBox::Ok)});
+    window->RecentFileActions()[expected.indexOf(paths[8])]->trigger();
+    QVERIFY2(script.AllAnswered(), script.Seen());
+    QVERIFY(script.messages.value(0).contains(QDir::toNativeSeparators(paths[8])));
+  }
+  expected.removeAll(paths[8]);
+  QCOMPARE(window->RecentFiles(), expected);
+  QCOMPARE(window->CurrentFile(), saved);
+  QCOMPARE(window->RecentFileActions().size(), 7);
+
+  window->Action(CommandId::ClearRecentFiles)->trigger();
+  QVERIFY(window->RecentFiles().isEmpty());
+  QVERIFY(window->RecentFileActions().isEmpty());
+  QVERIFY(!menu->menuAction()->isEnabled());
+  QVERIFY(MainWindow().RecentFiles().isEmpty());
+}
+
+// A child process opens a file, edits it and is killed once its recovery file exists; a fresh
+// window then restores the edit, table for table, under the file's name.
+void FileTest::RecoveryAfterKill() {
+  const QString path = MakeFile("precious.til");
+  const QString expected = folder_.filePath("expected.til");
+  QProcess child;
+  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+  environment.insert("ORVALIS_RECOVERY_INTERVAL_MS", "50");
+  child.setProcessEnvironment(environment);
+  child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+  child.start(ORVALIS_RECOVERY_CHILD, {path, expected});
+  QVERIFY(child.waitForStarted(20000));
+  const QString recovery = RecoveryFolder() + QString("/recovery-%1.til").arg(child.processId());
+  QTRY_VERIFY2_WITH_TIMEOUT(
+      QFile::exists(recovery) && QFile::exists(expected),
+      qPrintable(QString("child state %1, exit code %2").arg(child.state()).arg(child.exitCode())),
+      30000);
+  // A run still going keeps its file to itself.
+  QVERIFY(FindOrphanRecoveries().empty());
+  ::kill(pid_t(child.processId()), SIGKILL);
+  QVERIFY(child.waitForFinished(20000));
+  QCOMPARE(child.exitStatus(), QProcess::CrashExit);
+  QVERIFY(QFile::exists(recovery));
+
+  auto window = NewWindow();
+  QVERIFY(window);
+  ModalScript script({PressText("&Restore")});
+  QVERIFY(OfferRecovery(*window));
+  QVERIFY2(script.AllAnswered(), script.Seen());
+  QVERIFY2(script.messages.value(0).contains("precious.til"), qPrintable(script.messages.value(0)));
+  const QByteArray restored = TableBytes(window->GetEditor().Document());
+  QCOMPARE(restored, FileBytes(expected));
+  QVERIFY(restored != FileBytes(path));
+  QCOMPARE(window->CurrentFile(), path);
+  QCOMPARE(window->windowTitle(), QString("precious.til[*]"));
+  QVERIFY(window->isWindowModified());
+  // The orphan is gone; the window keeps the restored tiling safe in a file of its own at once.
+  QVERIFY(!QFile::exists(recovery));
+  QCOMPARE(FileBytes(window->RecoveryPath()), restored);
+  window->SetRecoveryInterval(0);
+  AddOrbit(*window, 0.7);
+  QTRY_COMPARE(FileBytes(window->RecoveryPath()), TableBytes(window->GetEditor().Document()));
+  // Saving removes it.
+  QVERIFY(window->Save());
+  QVERIFY(!QFile::exists(window->RecoveryPath()));
+  QCOMPARE(FileBytes(path), TableBytes(window->GetEditor().Document()));
+}
+
+// Discard removes the left-over files; an untitled one restores untitled.
+void FileTest::RecoveryDiscarded() {
+  QVERIFY(QDir().mkpath(RecoveryFolder()));
+  const QByteArray tiling = FileBytes(MakeFile("left.til"));
+  auto leave = [&](int pid) {
+    QFile file(RecoveryFolder() + QString("/recovery-%1.til").arg(pid));
+    return file.open(QIODevice::WriteOnly) && file.write(tiling) == tiling.size();
+  };
+  QVERIFY(leave(1999999));
+  auto window = NewWindow();
+  QVERIFY(window);
+  {
+    ModalScript script({Press(QMessageBox::Discard)});
+    QVERIFY(!OfferRecovery(*window));
+    QVERIFY2(script.AllAnswered(), script.Seen());
+  }
+  QVERIFY(FindOrphanRecoveries().empty());
+  QCOMPARE(window->GetEditor().Document().pointCount, 0);
+  QVERIFY(!window->isWindowModified());
+
+  QVERIFY(leave(1999998));
+  {
+    ModalScript script({PressText("&Restore")});
+    QVERIFY(OfferRecovery(*window));
+    QVERIFY2(script.AllAnswered(), script.Seen());
+    QVERIFY(script.messages.value(0).contains("untitled"));
+  }
+  QCOMPARE(TableBytes(window->GetEditor().Document()), tiling);
+  QCOMPARE(window->windowTitle(), QString("Untitled[*]"));
+  QVERIFY(window->isWindowModified());
+  // Closing the window cleanly leaves no recovery file behind.
+  QVERIFY(QFile::exists(window->RecoveryPath()));
+  ModalScript script({Press(QMessageBox::Discard)});
+  QVERIFY(window->close());
+  QVERIFY2(script.AllAnswered(), script.Seen());
+  QVERIFY(!QFile::exists(window->RecoveryPath()));
+}
+
+}  // namespace orvalis
+
+int main(int argc, char** argv) {
+  // Every settings and data folder of the run, also those of the child processes, lies in a
+  // temporary home.
+  orvalis::testing::TemporaryHome home;
+  if (!home.IsValid()) return 1;
+  QSurfaceFormat::setDefaultFormat(orvalis::SurfaceFormatFor(orvalis::PixelFormatRequest{}));
+  QApplication application(argc, argv);
+  orvalis::SetUpApplication();
+  orvalis::FileTest test;
+  return QTest::qExec(&test, argc, argv);
+}
+
+#include "file_test.moc"
