@@ -580,16 +580,25 @@ Changes Editor::EditDocument(const std::string& name,
 
 Changes Editor::ChooseSphereNone() {
   display_.showSphere = 0;
+  appearance_.sphere = kSphereNone;
   return Picture();
 }
 
 Changes Editor::ChooseSphereWireframe() {
   display_.showSphere = 1;
+  appearance_.sphere = kSphereWireframe;
   return Picture();
 }
 
 Changes Editor::ChooseSphereSolid() {
   display_.showSphere = 1;
+  appearance_.sphere = kSphereSolid;
+  return Picture();
+}
+
+Changes Editor::SetAppearance(const Appearance& appearance) {
+  appearance_ = Clamped(appearance);
+  display_.showSphere = appearance_.sphere != kSphereNone ? 1 : 0;
   return Picture();
 }
 
@@ -677,6 +686,8 @@ SceneState Editor::Scene() const {
   s.showSphere = display_.showSphere;
   s.showBasis = display_.showBasis;
   s.showFundamentalZone = display_.showFundamentalZone;
+  s.appearance = appearance_;
+  s.pixelRatio = devicePixelRatio_;
   s.cursorHit = cursorHit_;
   s.cursorPoint = cursorPoint_;
   return s;

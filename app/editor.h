@@ -14,6 +14,7 @@
 #include "model/picking.h"
 #include "model/tiling_document.h"
 #include "surface/solid_check.h"
+#include "view/appearance.h"
 #include "view/camera.h"
 #include "view/render_context.h"
 #include "view/scene.h"
@@ -229,14 +230,20 @@ class Editor {
   // (tests, benchmarks) that build a tiling no single command makes.
   Changes EditDocument(const std::string& name, const std::function<void(TilingDocument&)>& edit);
 
-  // View menu display flags.
+  // View menu display flags. The sphere's three choices also set the appearance's sphere
+  // style; showSphere is 0 for None and 1 for the other two.
   Changes ChooseSphereNone();
-  Changes ChooseSphereWireframe();  // no picture of its own: it shows the sphere
+  Changes ChooseSphereWireframe();
   Changes ChooseSphereSolid();
   Changes ToggleBasis();
   Changes ToggleFundamentalZone();
   Changes SetDisplay(const DisplayFlags& flags);
   const DisplayFlags& Display() const { return display_; }
+
+  // The View menu's colours, sizes and switches (view state: not a step of the history).
+  // Values out of range are clamped; the sphere style also sets showSphere.
+  Changes SetAppearance(const Appearance& appearance);
+  const Appearance& GetAppearance() const { return appearance_; }
 
   // --- Selections ---------------------------------------------------------------------------
 
@@ -326,6 +333,7 @@ class Editor {
   Selection selection_;
   std::int32_t selectMode_ = kSelectPoints;
   DisplayFlags display_;
+  Appearance appearance_;
   std::int32_t lastMouseX_ = 0;
   std::int32_t lastMouseY_ = 0;
   Quaternion viewRotation_;

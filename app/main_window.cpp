@@ -5,26 +5,30 @@
 #include <QAction>
 #include <QActionGroup>
 #include <QCloseEvent>
+#include <QColorDialog>
 #include <QDialog>
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFile>
 #include <QFileInfo>
+#include <QInputDialog>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPalette>
+#include <QSettings>
 #include <QStatusBar>
 #include <QTextBrowser>
-#include <QVBoxLayout>
 #include <QUrl>
+#include <QVBoxLayout>
 
 #include <cstdio>
 #include <cstring>
 
+#include "app/appearance_settings.h"
 #include "app/dialogs.h"
 #include "app/faces_dialog.h"
 #include "app/program_icon.h"
@@ -52,14 +56,6 @@ std::string LocalPath(const QString& path) {
   return QFile::encodeName(path).toStdString();
 }
 
-// Rules of the table.
-bool Never(const MainWindow&) {
-  return false;
-}
-bool Always(const MainWindow&) {
-  return true;
-}
-
 // A row whose command the editor runs and whose changes the window applies.
 std::function<void(MainWindow&)> Edit(Changes (Editor::*command)()) {
   return [command](MainWindow& w) { w.Apply((w.GetEditor().*command)()); };
@@ -78,6 +74,37 @@ std::function<bool(const MainWindow&)> KeyActs(int key) {
 
 std::function<bool(const MainWindow&)> ModeIs(int mode) {
   return [mode](const MainWindow& w) { return w.GetEditor().SelectMode() == mode; };
+}
+
+// The sphere's check marks: None when no sphere is shown, else the style it is drawn in.
+std::function<bool(const MainWindow&)> SphereIs(std::int32_t style) {
+  return [style](const MainWindow& w) {
+    const Editor& e = w.GetEditor();
+    if (e.Display().showSphere == 0) return style == kSphereNone;
+    const bool wireframe = e.GetAppearance().sphere == kSphereWireframe;
+    return style == (wireframe ? kSphereWireframe : kSphereSolid);
+  };
+}
+
+// Show and Normal of a class of points: the check mark and the toggle.
+std::function<bool(const MainWindow&)> DotsFlag(DotStyle Appearance::*dots,
+                                                std::int32_t DotStyle::*flag) {
+  return [dots, flag](const MainWindow& w) {
+    return (w.GetEditor().GetAppearance().*dots).*flag != 0;
+  };
+}
+std::function<void(MainWindow&)> ToggleDots(DotStyle Appearance::*dots,
+                                            std::int32_t DotStyle::*flag) {
+  return [dots, flag](MainWindow& w) {
+    Appearance a = w.GetEditor().GetAppearance();
+    std::int32_t& value = (a.*dots).*flag;
+    value = value != 0 ? 0 : 1;
+    w.SetAppearance(a);
+  };
+}
+
+QColor ToQColor(const Rgb& c) {
+  return QColor::fromRgbF(c.red, c.green, c.blue);
 }
 
 const ExportFormat& FormatNamed(const char* name) {
@@ -155,57 +182,124 @@ const std::vector<CommandRow>& MainWindow::Commands() {
        "&View/&Sphere",
        "&None",
        "",
-       &W::SphereNone,
+       [](W& w) { w.ChooseSphere(kSphereNone); },
        {},
-       [](const W& w) { return w.SphereNoneMarked(); }},
+       SphereIs(kSphereNone)},
       {CommandId::SphereWireframe,
        "&View/&Sphere",
        "&Wireframe",
        "",
-       Edit(&Editor::ChooseSphereWireframe),
-       Never,
-       {}},
+       [](W& w) { w.ChooseSphere(kSphereWireframe); },
+       {},
+       SphereIs(kSphereWireframe)},
       {CommandId::SphereSolid,
        "&View/&Sphere",
        "&Solid",
        "",
-       &W::SphereSolid,
+       [](W& w) { w.ChooseSphere(kSphereSolid); },
        {},
-       [](const W& w) { return !w.SphereNoneMarked(); }},
+       SphereIs(kSphereSolid)},
       {CommandId::Separator, "&View/&Sphere", nullptr, "", {}, {}, {}},
-      {CommandId::SphereColor, "&View/&Sphere", "&Color...", "", {}, Never, {}},
+      {CommandId::SphereColor,
+       "&View/&Sphere",
+       "&Color...",
+       "",
+       [](W& w) { w.AskAppearanceColor("Sphere Color", &Appearance::sphereColor); },
+       {},
+       {}},
 
-      {CommandId::SelectedNormal, "&View/&Points/&Selected", "&Normal", "", {}, Never, Always},
-      {CommandId::SelectedDotSize, "&View/&Points/&Selected", "Dot &Size...", "", {}, Never, {}},
-      {CommandId::SelectedDotColor, "&View/&Points/&Selected", "Dot &Color...", "", {}, Never, {}},
-      {CommandId::UnselectedShow, "&View/&Points/&Unselected", "&Show", "", {}, Never, Always},
-      {CommandId::UnselectedNormal, "&View/&Points/&Unselected", "&Normal", "", {}, Never, Always},
+      {CommandId::SelectedShow,
+       "&View/&Points/&Selected",
+       "&Show",
+       "",
+       ToggleDots(&Appearance::selected, &DotStyle::show),
+       {},
+       DotsFlag(&Appearance::selected, &DotStyle::show)},
+      {CommandId::SelectedNormal,
+       "&View/&Points/&Selected",
+       "&Normal",
+       "",
+       ToggleDots(&Appearance::selected, &DotStyle::normal),
+       {},
+       DotsFlag(&Appearance::selected, &DotStyle::normal)},
+      {CommandId::SelectedDotSize,
+       "&View/&Points/&Selected",
+       "Dot &Size...",
+       "",
+       [](W& w) { w.AskDotSize("Selected Dot Size", &Appearance::selected); },
+       {},
+       {}},
+      {CommandId::SelectedDotColor,
+       "&View/&Points/&Selected",
+       "Dot &Color...",
+       "",
+       [](W& w) { w.AskDotColor("Selected Dot Color", &Appearance::selected); },
+       {},
+       {}},
+      {CommandId::UnselectedShow,
+       "&View/&Points/&Unselected",
+       "&Show",
+       "",
+       ToggleDots(&Appearance::unselected, &DotStyle::show),
+       {},
+       DotsFlag(&Appearance::unselected, &DotStyle::show)},
+      {CommandId::UnselectedNormal,
+       "&View/&Points/&Unselected",
+       "&Normal",
+       "",
+       ToggleDots(&Appearance::unselected, &DotStyle::normal),
+       {},
+       DotsFlag(&Appearance::unselected, &DotStyle::normal)},
       {CommandId::UnselectedDotSize,
        "&View/&Points/&Unselected",
        "Dot &Size...",
        "",
+       [](W& w) { w.AskDotSize("Unselected Dot Size", &Appearance::unselected); },
        {},
-       Never,
        {}},
       {CommandId::UnselectedDotColor,
        "&View/&Points/&Unselected",
        "Dot &Color...",
        "",
+       [](W& w) { w.AskDotColor("Unselected Dot Color", &Appearance::unselected); },
        {},
-       Never,
        {}},
-      {CommandId::CursorShow, "&View/&Points/&Mouse Cursor", "&Show", "", {}, Never, Always},
-      {CommandId::CursorNormal, "&View/&Points/&Mouse Cursor", "&Normal", "", {}, Never, Always},
-      {CommandId::CursorDotSize, "&View/&Points/&Mouse Cursor", "Dot &Size...", "", {}, Never, {}},
+      {CommandId::CursorShow,
+       "&View/&Points/&Mouse Cursor",
+       "&Show",
+       "",
+       ToggleDots(&Appearance::cursor, &DotStyle::show),
+       {},
+       DotsFlag(&Appearance::cursor, &DotStyle::show)},
+      {CommandId::CursorNormal,
+       "&View/&Points/&Mouse Cursor",
+       "&Normal",
+       "",
+       ToggleDots(&Appearance::cursor, &DotStyle::normal),
+       {},
+       DotsFlag(&Appearance::cursor, &DotStyle::normal)},
+      {CommandId::CursorDotSize,
+       "&View/&Points/&Mouse Cursor",
+       "Dot &Size...",
+       "",
+       [](W& w) { w.AskDotSize("Cursor Dot Size", &Appearance::cursor); },
+       {},
+       {}},
       {CommandId::CursorDotColor,
        "&View/&Points/&Mouse Cursor",
        "Dot &Color...",
        "",
+       [](W& w) { w.AskDotColor("Cursor Dot Color", &Appearance::cursor); },
        {},
-       Never,
        {}},
-      {CommandId::LineColor, "&View/&Lines", "Line &Color...", "", {}, Never, {}},
-      {CommandId::LinesUnnamed, "&View/&Lines", "", "", {}, Never, {}},
+      {CommandId::LineColor,
+       "&View/&Lines",
+       "Line &Color...",
+       "",
+       [](W& w) { w.AskAppearanceColor("Line Color", &Appearance::lineColor); },
+       {},
+       {}},
+      {CommandId::LineWidth, "&View/&Lines", "Line &Width...", "", &W::AskLineWidth, {}, {}},
       {CommandId::FundamentalZone,
        "&View",
        "&Fundamental Zone",
@@ -220,6 +314,13 @@ const std::vector<CommandRow>& MainWindow::Commands() {
        Edit(&Editor::ToggleBasis),
        {},
        [](const W& w) { return w.GetEditor().Display().showBasis != 0; }},
+      {CommandId::RestoreAppearance,
+       "&View",
+       "&Restore Default Appearance",
+       "",
+       &W::RestoreDefaultAppearance,
+       {},
+       {}},
       {CommandId::Separator, "&View", nullptr, "", {}, {}, {}},
       {CommandId::FaceDialog, "&View", "Face Dialog", "", &W::ShowFacesDialog, {}, {}},
       {CommandId::ResetView, "&View", "&Reset View", "Ctrl+0", Edit(&Editor::ResetView), {}, {}},
@@ -347,6 +448,10 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
   BuildStatusBar();
   editor_.Start(PixelFormatRequest{}, kStartClientWidth, kStartClientHeight,
                 view_->devicePixelRatioF());
+  {
+    QSettings settings(kSettingsOrganisation, kSettingsApplication);
+    editor_.SetAppearance(ReadAppearance(settings));
+  }
   view_->resize(kStartClientWidth, kStartClientHeight);
   resize(kStartClientWidth,
          kStartClientHeight + menuBar()->sizeHint().height() + statusBar()->sizeHint().height());
@@ -499,15 +604,59 @@ void MainWindow::Apply(const Changes& changes) {
   UpdateDocumentState();
 }
 
-// The check marks follow None and Solid only: Wireframe has no picture of its own.
-void MainWindow::SphereNone() {
-  sphereNoneMarked_ = true;
-  Apply(editor_.ChooseSphereNone());
+void MainWindow::ChooseSphere(std::int32_t style) {
+  Appearance a = editor_.GetAppearance();
+  a.sphere = style;
+  SetAppearance(a);
 }
 
-void MainWindow::SphereSolid() {
-  sphereNoneMarked_ = false;
-  Apply(editor_.ChooseSphereSolid());
+void MainWindow::SetAppearance(const Appearance& appearance) {
+  const Changes changes = editor_.SetAppearance(appearance);
+  QSettings settings(kSettingsOrganisation, kSettingsApplication);
+  WriteAppearance(settings, editor_.GetAppearance());
+  Apply(changes);
+}
+
+void MainWindow::AskAppearanceColor(const QString& title, Rgb Appearance::*color) {
+  Appearance a = editor_.GetAppearance();
+  const QColor chosen =
+      QColorDialog::getColor(ToQColor(a.*color), this, title, QColorDialog::DontUseNativeDialog);
+  if (!chosen.isValid()) return;
+  a.*color = Rgb{float(chosen.redF()), float(chosen.greenF()), float(chosen.blueF())};
+  SetAppearance(a);
+}
+
+void MainWindow::AskDotColor(const QString& title, DotStyle Appearance::*dots) {
+  Appearance a = editor_.GetAppearance();
+  const QColor chosen = QColorDialog::getColor(ToQColor((a.*dots).color), this, title,
+                                               QColorDialog::DontUseNativeDialog);
+  if (!chosen.isValid()) return;
+  (a.*dots).color = Rgb{float(chosen.redF()), float(chosen.greenF()), float(chosen.blueF())};
+  SetAppearance(a);
+}
+
+void MainWindow::AskDotSize(const QString& title, DotStyle Appearance::*dots) {
+  Appearance a = editor_.GetAppearance();
+  bool ok = false;
+  const int size = QInputDialog::getInt(this, title, "Dot size in pixels:", (a.*dots).dotSize,
+                                        kMinDotSize, kMaxDotSize, 1, &ok);
+  if (!ok) return;
+  (a.*dots).dotSize = size;
+  SetAppearance(a);
+}
+
+void MainWindow::AskLineWidth() {
+  Appearance a = editor_.GetAppearance();
+  bool ok = false;
+  const int width = QInputDialog::getInt(this, "Line Width", "Line width in pixels:", a.lineWidth,
+                                         kMinLineWidth, kMaxLineWidth, 1, &ok);
+  if (!ok) return;
+  a.lineWidth = width;
+  SetAppearance(a);
+}
+
+void MainWindow::RestoreDefaultAppearance() {
+  SetAppearance(Appearance{});
 }
 
 void MainWindow::ShowAbout() {

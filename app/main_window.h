@@ -54,6 +54,7 @@ enum class CommandId {
   SphereWireframe,
   SphereSolid,
   SphereColor,
+  SelectedShow,
   SelectedNormal,
   SelectedDotSize,
   SelectedDotColor,
@@ -66,9 +67,10 @@ enum class CommandId {
   CursorDotSize,
   CursorDotColor,
   LineColor,
-  LinesUnnamed,  // an item without text
+  LineWidth,
   FundamentalZone,
   Basis,
+  RestoreAppearance,
   FaceDialog,
   SelectPoints,
   SelectLines,
@@ -183,10 +185,18 @@ class MainWindow : public QMainWindow {
   void Export(const ExportFormat& format);
   // Effects > Check Solid: the figures in a message box, the offending edges in the view.
   void CheckSolid();
-  // View > Sphere > None and Solid, and which of the two carries the check mark.
-  void SphereNone();
-  void SphereSolid();
-  bool SphereNoneMarked() const { return sphereNoneMarked_; }
+  // View > Sphere > None, Wireframe and Solid; the check mark follows the sphere shown.
+  void ChooseSphere(std::int32_t style);
+  // Every change of the appearance: the editor takes it, the settings keep it.
+  void SetAppearance(const Appearance& appearance);
+  // View menu items that ask for a colour or a size in a dialog and change one value of the
+  // appearance; a cancelled dialog changes nothing.
+  void AskAppearanceColor(const QString& title, Rgb Appearance::*color);
+  void AskDotColor(const QString& title, DotStyle Appearance::*dots);
+  void AskDotSize(const QString& title, DotStyle Appearance::*dots);
+  void AskLineWidth();
+  // View > Restore Default Appearance.
+  void RestoreDefaultAppearance();
   // View > Face Dialog: creates the dialog the first time, then only shows it.
   void ShowFacesDialog();
   // Help > About: runs the About box modally.
@@ -236,7 +246,6 @@ class MainWindow : public QMainWindow {
   QWidget* view_ = nullptr;
   ViewWidget* glView_ = nullptr;
   FacesDialog* facesDialog_ = nullptr;
-  bool sphereNoneMarked_ = false;
   QWidget* controls_ = nullptr;
   QLabel* hintLabel_ = nullptr;
   QLabel* summaryLabel_ = nullptr;

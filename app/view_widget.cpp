@@ -135,7 +135,7 @@ void ViewWidget::paintGL() {
                         GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT,
                         GL_NEAREST);
   gl->glBindFramebuffer(GL_FRAMEBUFFER, defaultFramebufferObject());
-  if (state.cursorHit) renderer_.DrawCursor(state.cursorPoint);
+  if (state.cursorHit) renderer_.DrawCursor(state);
 }
 
 ViewEvents::ViewEvents(Editor& editor, QWidget* view, std::function<void(const Changes&)> apply)

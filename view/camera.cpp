@@ -3,10 +3,16 @@
 
 namespace orvalis {
 
+// The field of view of 22.5° spans the smaller side, so the sphere fits a wide window as
+// it fits a tall one.
 Frustum ProjectionFrustum(int width, int height) {
-  const double w = kFrustumHalfWidth;
   const double aspect = double(width) / double(height);
-  const double h = w / aspect;
+  double w = kFrustumHalfWidth, h = kFrustumHalfWidth;
+  if (aspect > 1.0) {
+    w = h * aspect;
+  } else {
+    h = w / aspect;
+  }
   return Frustum{-w, w, -h, h, double(kNearPlane), kFarPlane};
 }
 

@@ -16,13 +16,13 @@ struct Frustum {
 };
 
 // Half the width of the near plane: tan(π/16) · 0.1 with the angle and the factor rounded
-// to float32, the product stored as float32. The horizontal field of view is 22.5°.
+// to float32, the product stored as float32: the field of view is 22.5°.
 inline constexpr double kFrustumHalfWidth = 0.01989123784005642;
 inline constexpr float kNearPlane = 0.1f;
 inline constexpr double kFarPlane = 20.0;
 
-// The frustum for a viewport of width × height pixels: the horizontal field of view stays
-// 22.5° and the vertical one follows the aspect. Both sizes must be positive.
+// The frustum for a viewport of width × height pixels: the field of view across the smaller
+// side is 22.5° and the other follows the aspect. Both sizes must be positive.
 Frustum ProjectionFrustum(int width, int height);
 
 GlMatrix IdentityMatrix();

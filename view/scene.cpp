@@ -4,6 +4,7 @@
 
 #include <GL/gl.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 
@@ -66,6 +67,41 @@ std::uint32_t Slot(std::int32_t index) {
   return std::uint32_t(index + kReservedPointSlots);
 }
 
+// A size in pixels at ratio 1 as framebuffer pixels.
+float Scaled(double pixels, double pixelRatio) {
+  return float(pixels * (pixelRatio > 0.0 ? pixelRatio : 1.0));
+}
+
+// The fill of the sphere lies this far behind its true depth: a slope factor for the rim,
+// where the faces turn away, and a constant for the middle, where a line between two points
+// on the sphere, a chord, runs closest under the faces of the mesh.
+constexpr float kSphereOffsetFactor = 2.0f;
+constexpr float kSphereOffsetUnits = 2048.0f;
+
+// The zone outline's sides are arcs of great circles, drawn in this many straight pieces.
+constexpr int kZoneArcPieces = 16;
+
+Vector3 UnitMidpoint(const Vector3& a, const Vector3& b) {
+  Vector3 m{(a.x + b.x) * 0.5f, (a.y + b.y) * 0.5f, (a.z + b.z) * 0.5f};
+  m.Normalize();
+  return m;
+}
+
+// Splits the triangle (a, b, c) into four at its sides' midpoints on the sphere, `levels`
+// times, appending the corners of the pieces.
+void AppendSplit(const Vector3& a, const Vector3& b, const Vector3& c, int levels,
+                 std::vector<Vector3>& out) {
+  if (levels == 0) {
+    out.insert(out.end(), {a, b, c});
+    return;
+  }
+  const Vector3 ab = UnitMidpoint(a, b), bc = UnitMidpoint(b, c), ca = UnitMidpoint(c, a);
+  AppendSplit(a, ab, ca, levels - 1, out);
+  AppendSplit(ab, b, bc, levels - 1, out);
+  AppendSplit(ca, bc, c, levels - 1, out);
+  AppendSplit(ab, bc, ca, levels - 1, out);
+}
+
 }  // namespace
 
 void FundamentalZoneCorners(std::int32_t kind, ZoneCorner corners[4]) {
@@ -99,7 +135,6 @@ void SetFixedGlState() {
   const GLfloat lightPosition[4] = {1.0f, 1.0f, 1.0f, 0.0f};
   glLightfv(GL_LIGHT0, GL_POSITION, lightPosition);
   glPushMatrix();
-  glPointSize(kPointSize);
   // Black, and opaque, so the view never shows through where nothing is drawn.
   glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
 }
@@ -116,114 +151,209 @@ void LoadCamera(const Camera& camera) {
 
 void SceneRenderer::RenderScene(const TilingDocument& document, const SceneState& state) {
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  DrawPoints(document, state.selectedPoint);
-  if (state.showSphere) DrawSphere(document);
-  if (state.showFundamentalZone) DrawFundamentalZone(document);
-  if (state.showBasis) DrawBasis(kBasisLength);
-  DrawLines(document, state.selectedLine);
-  DrawTriangles(document, state.selectedTriangle);
-  if (state.solidCheckEdges) DrawSolidCheckEdges(*state.solidCheckEdges);
-  if (state.cursorHit) DrawCursor(state.cursorPoint);
+  DrawPoints(document, state);
+  if (state.showSphere) DrawSphere(document, state);
+  if (state.showFundamentalZone) DrawFundamentalZone(document, state.pixelRatio);
+  if (state.showBasis) DrawBasis(kBasisLength, state.pixelRatio);
+  DrawLines(document, state);
+  DrawTriangles(document, state.selectedTriangle, state.pixelRatio);
+  if (state.solidCheckEdges) DrawSolidCheckEdges(*state.solidCheckEdges, state.pixelRatio);
+  if (state.cursorHit) DrawCursor(state);
 }
 
-void SceneRenderer::DrawPoints(const TilingDocument& document, std::int32_t selectedPoint) {
+// The points of [from, to) in index order; the selected member and the rest of its orbit
+// take their colours when they fall in the range.
+void SceneRenderer::DrawPointRange(const TilingDocument& document, std::int32_t from,
+                                   std::int32_t to, std::int32_t selectedPoint,
+                                   const Rgb& selectedColor, const Rgb& plainColor) {
+  if (to <= from) return;
   const std::int32_t n = OrbitSize(document);
-  const std::int32_t orbits = document.pointCount / n;
   const std::int32_t selectedOrbit = SelectedOrbit(selectedPoint, n);
-  glDisable(GL_LIGHTING);
+  auto colorOf = [&](std::int32_t i) -> const Rgb& {
+    if (i / n != selectedOrbit) return plainColor;
+    return i == selectedPoint ? selectedColor : kSelectedOrbitColor;
+  };
   if (path == DrawPath::kImmediate) {
     glBegin(GL_POINTS);
-    for (std::int32_t k = 0; k < orbits; ++k) {
-      for (std::int32_t i = k * n; i < k * n + n; ++i) {
-        SetColor(MemberColor(k, i, selectedOrbit, selectedPoint, kPointColor));
-        Vertex(document.userPoints[i].position);
-      }
+    for (std::int32_t i = from; i < to; ++i) {
+      SetColor(colorOf(i));
+      Vertex(document.userPoints[i].position);
     }
     glEnd();
-  } else {
-    // The orbits before and after the selected one are one run each; the selected orbit is
-    // drawn member by member in index order, as immediate mode would.
-    glEnableClientState(GL_VERTEX_ARRAY);
-    glVertexPointer(3, GL_FLOAT, kPointStride, &document.userPoints[0].position);
-    const std::int32_t drawn = orbits * n;
-    if (selectedOrbit < 0 || selectedOrbit >= orbits) {
-      SetColor(kPointColor);
-      glDrawArrays(GL_POINTS, 0, drawn);
-    } else {
-      const std::int32_t first = selectedOrbit * n;
-      SetColor(kPointColor);
-      glDrawArrays(GL_POINTS, 0, first);
-      for (std::int32_t i = first; i < first + n; ++i) {
-        SetColor(i == selectedPoint ? kSelectedMemberColor : kSelectedOrbitColor);
-        glDrawArrays(GL_POINTS, i, 1);
-      }
-      SetColor(kPointColor);
-      glDrawArrays(GL_POINTS, first + n, drawn - first - n);
-    }
-    glDisableClientState(GL_VERTEX_ARRAY);
+    return;
   }
-  DrawNormalStubs(document, selectedPoint);
+  glEnableClientState(GL_VERTEX_ARRAY);
+  glVertexPointer(3, GL_FLOAT, kPointStride, &document.userPoints[0].position);
+  if (selectedOrbit * n >= to || selectedOrbit * n + n <= from || selectedOrbit < 0) {
+    SetColor(plainColor);
+    glDrawArrays(GL_POINTS, from, to - from);
+  } else {
+    // Within the selected orbit member by member, in index order, as immediate mode draws.
+    for (std::int32_t i = from; i < to; ++i) {
+      SetColor(colorOf(i));
+      glDrawArrays(GL_POINTS, i, 1);
+    }
+  }
+  glDisableClientState(GL_VERTEX_ARRAY);
 }
 
-// Radial stubs from each point's base (on the sphere, also for a raised point) outwards.
-void SceneRenderer::DrawNormalStubs(const TilingDocument& document, std::int32_t selectedPoint) {
+// The orbits before the selected one, the selected orbit and those after it, each class at
+// its own size and with its own colour, and only the classes shown.
+void SceneRenderer::DrawPoints(const TilingDocument& document, const SceneState& state) {
+  const Appearance& a = state.appearance;
+  const std::int32_t n = OrbitSize(document);
+  const std::int32_t orbits = document.pointCount / n;
+  const std::int32_t drawn = orbits * n;
+  const std::int32_t selectedOrbit = SelectedOrbit(state.selectedPoint, n);
+  glDisable(GL_LIGHTING);
+  const bool selectedDrawn = selectedOrbit >= 0 && selectedOrbit < orbits;
+  const std::int32_t first = selectedDrawn ? selectedOrbit * n : drawn;
+  const std::int32_t last = selectedDrawn ? first + n : drawn;
+  if (a.unselected.show) {
+    glPointSize(Scaled(a.unselected.dotSize, state.pixelRatio));
+    DrawPointRange(document, 0, first, NoIndex, a.selected.color, a.unselected.color);
+  }
+  if (selectedDrawn && a.selected.show) {
+    glPointSize(Scaled(a.selected.dotSize, state.pixelRatio));
+    DrawPointRange(document, first, last, state.selectedPoint, a.selected.color,
+                   a.unselected.color);
+  }
+  if (a.unselected.show) {
+    glPointSize(Scaled(a.unselected.dotSize, state.pixelRatio));
+    DrawPointRange(document, last, drawn, NoIndex, a.selected.color, a.unselected.color);
+  }
+  DrawNormalStubs(document, state);
+}
+
+// Radial stubs from each point's base (on the sphere, also for a raised point) outwards, where
+// both the tiling and the appearance show them.
+void SceneRenderer::DrawNormalStubs(const TilingDocument& document, const SceneState& state) {
+  const Appearance& a = state.appearance;
+  const std::int32_t selectedPoint = state.selectedPoint;
   const std::int32_t n = OrbitSize(document);
   const std::int32_t orbits = document.pointCount / n;
   const std::int32_t selectedOrbit = SelectedOrbit(selectedPoint, n);
+  glLineWidth(Scaled(1.0, state.pixelRatio));
   glBegin(GL_LINES);
   for (std::int32_t k = 0; k < orbits; ++k) {
-    const bool shown =
-        k == selectedOrbit ? document.showSelectedNormals != 0 : document.showOtherNormals != 0;
+    const bool shown = k == selectedOrbit
+                           ? document.showSelectedNormals != 0 && a.selected.normal != 0
+                           : document.showOtherNormals != 0 && a.unselected.normal != 0;
     if (!shown) continue;
     for (std::int32_t i = k * n; i < k * n + n; ++i) {
       const Vector3& base = document.userPoints[i].base;
-      SetColor(MemberColor(k, i, selectedOrbit, selectedPoint, kPointColor));
+      SetColor(k != selectedOrbit   ? a.unselected.color
+               : i == selectedPoint ? a.selected.color
+                                    : kSelectedOrbitColor);
       Vertex(base);
       Vertex(ScaleInDouble(base, kStubFactor));
     }
   }
   glEnd();
+  glLineWidth(1.0f);
 }
 
-void SceneRenderer::DrawSphere(const TilingDocument& document) {
+// The mesh points as markers, then the sphere: filled and lit (pushed back in depth), or its
+// edges unlit in the sphere colour. Both are drawn from the mesh split finer, so that the
+// rim is round; the mesh itself (its points, picking, files) stays as it is.
+void SceneRenderer::DrawSphere(const TilingDocument& document, const SceneState& state) {
+  const Appearance& a = state.appearance;
   glDisable(GL_LIGHTING);
   SetColor(kMeshPointColor);
+  glPointSize(Scaled(kPointSize, state.pixelRatio));
   glBegin(GL_POINTS);
   for (std::int32_t i = -document.meshPointCount; i < 0; ++i)
     Vertex(document.Point(i).base);
   glEnd();
 
-  glEnable(GL_LIGHTING);
-  SetMaterial(kSphereMaterial);
   const SphereMesh& mesh = document.sphereMesh;
-  const std::int32_t vertexCount = mesh.VertexCount();
-  glBegin(GL_TRIANGLES);
-  auto valid = [vertexCount](std::int32_t corner) { return corner >= 0 && corner < vertexCount; };
-  for (const MeshTriangle& t : mesh.triangles) {
-    if (!valid(t.corner0) || !valid(t.corner1) || !valid(t.corner2)) continue;
-    SetMaterialBytes(t.red, t.green, t.blue);
-    for (std::int32_t corner : {t.corner0, t.corner1, t.corner2}) {
-      const Vector3& v = mesh.vertices[corner];
-      Normal(v);
-      Vertex(v);
+  if (!(displaySource_.vertices == mesh.vertices) ||
+      !(displaySource_.triangles == mesh.triangles)) {
+    displaySource_ = mesh;
+    displayVertices_.clear();
+    displayRuns_.clear();
+    const std::int32_t vertexCount = mesh.VertexCount();
+    auto valid = [vertexCount](std::int32_t c) { return c >= 0 && c < vertexCount; };
+    for (const MeshTriangle& t : mesh.triangles) {
+      if (!valid(t.corner0) || !valid(t.corner1) || !valid(t.corner2)) continue;
+      if (displayRuns_.empty() || displayRuns_.back().red != t.red ||
+          displayRuns_.back().green != t.green || displayRuns_.back().blue != t.blue) {
+        displayRuns_.push_back({t.red, t.green, t.blue, displayVertices_.size(), 0});
+      }
+      AppendSplit(mesh.vertices[t.corner0], mesh.vertices[t.corner1], mesh.vertices[t.corner2],
+                  kSphereDisplayLevels, displayVertices_);
+      displayRuns_.back().count = displayVertices_.size() - displayRuns_.back().first;
     }
   }
-  glEnd();
+  if (displayVertices_.empty()) return;
+
+  const bool wireframe = a.sphere == kSphereWireframe;
+  glEnableClientState(GL_VERTEX_ARRAY);
+  glVertexPointer(3, GL_FLOAT, sizeof(Vector3), displayVertices_.data());
+  if (wireframe) {
+    glPolygonMode(GL_FRONT_AND_BACK, GL_LINE);
+    glLineWidth(Scaled(1.0, state.pixelRatio));
+  } else {
+    // Unit vectors: each vertex is its own normal.
+    glEnableClientState(GL_NORMAL_ARRAY);
+    glNormalPointer(GL_FLOAT, sizeof(Vector3), displayVertices_.data());
+    glEnable(GL_LIGHTING);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(kSphereOffsetFactor, kSphereOffsetUnits);
+  }
+  const Rgb& tint = a.sphereColor;
+  for (const DisplayRun& run : displayRuns_) {
+    const float red = float(run.red * kByteToIntensity) * tint.red;
+    const float green = float(run.green * kByteToIntensity) * tint.green;
+    const float blue = float(run.blue * kByteToIntensity) * tint.blue;
+    if (wireframe) {
+      glColor3f(red, green, blue);
+    } else {
+      SetMaterial(red, green, blue);
+    }
+    glDrawArrays(GL_TRIANGLES, GLint(run.first), GLsizei(run.count));
+  }
+  if (wireframe) {
+    glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+    glLineWidth(1.0f);
+  } else {
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glDisableClientState(GL_NORMAL_ARRAY);
+  }
+  glDisableClientState(GL_VERTEX_ARRAY);
 }
 
-void SceneRenderer::DrawFundamentalZone(const TilingDocument& document) {
+// The outline's sides follow the sphere between the corners: straight sides would run under
+// its surface, hidden by the sphere.
+void SceneRenderer::DrawFundamentalZone(const TilingDocument& document, double pixelRatio) {
   ZoneCorner corners[4];
   FundamentalZoneCorners(document.kind, corners);
   glDisable(GL_LIGHTING);
   SetColor(kZoneColor);
+  glLineWidth(Scaled(1.0, pixelRatio));
   glBegin(GL_LINE_LOOP);
-  for (const ZoneCorner& c : corners)
-    glVertex3d(c.x, c.y, c.z);
+  for (int k = 0; k < 4; ++k) {
+    const ZoneCorner& from = corners[k];
+    const ZoneCorner& to = corners[(k + 1) % 4];
+    for (int piece = 0; piece < kZoneArcPieces; ++piece) {
+      const double t = double(piece) / kZoneArcPieces;
+      double x = from.x + (to.x - from.x) * t, y = from.y + (to.y - from.y) * t,
+             z = from.z + (to.z - from.z) * t;
+      const double length = std::sqrt(x * x + y * y + z * z);
+      if (piece > 0 && length > 0.0) {
+        x /= length;
+        y /= length;
+        z /= length;
+      }
+      glVertex3d(x, y, z);
+    }
+  }
   glEnd();
+  glLineWidth(1.0f);
 }
 
-void SceneRenderer::DrawBasis(float length) {
-  glLineWidth(kBasisLineWidth);
+void SceneRenderer::DrawBasis(float length, double pixelRatio) {
+  glLineWidth(Scaled(kBasisLineWidth, pixelRatio));
   glDisable(GL_LIGHTING);
   glBegin(GL_LINES);
   glColor3f(1.0f, 0.0f, 0.0f);
@@ -239,10 +369,14 @@ void SceneRenderer::DrawBasis(float length) {
   glLineWidth(1.0f);
 }
 
-void SceneRenderer::DrawLines(const TilingDocument& document, std::int32_t selectedLine) {
+void SceneRenderer::DrawLines(const TilingDocument& document, const SceneState& state) {
   glDisable(GL_LIGHTING);
+  const std::int32_t selectedLine = state.selectedLine;
+  const Rgb& lineColor = state.appearance.lineColor;
+  glLineWidth(Scaled(state.appearance.lineWidth, state.pixelRatio));
   if (path == DrawPath::kVertexArrays) {
-    DrawLinesAsArrays(document, selectedLine);
+    DrawLinesAsArrays(document, selectedLine, lineColor);
+    glLineWidth(1.0f);
     return;
   }
   const std::int32_t n = OrbitSize(document);
@@ -253,17 +387,19 @@ void SceneRenderer::DrawLines(const TilingDocument& document, std::int32_t selec
     for (std::int32_t i = k * n; i < k * n + n; ++i) {
       const TileLine& line = document.lines[i];
       if (!document.IsPointIndex(line.end0) || !document.IsPointIndex(line.end1)) continue;
-      SetColor(MemberColor(k, i, selectedOrbit, selectedLine, kLineColor));
+      SetColor(MemberColor(k, i, selectedOrbit, selectedLine, lineColor));
       Vertex(document.Point(line.end0).position);
       Vertex(document.Point(line.end1).position);
     }
   }
   glEnd();
+  glLineWidth(1.0f);
 }
 
 // Runs of equally coloured lines go to the GL as one glDrawElements each, with the vertices
 // read straight from the point table.
-void SceneRenderer::DrawLinesAsArrays(const TilingDocument& document, std::int32_t selectedLine) {
+void SceneRenderer::DrawLinesAsArrays(const TilingDocument& document, std::int32_t selectedLine,
+                                      const Rgb& lineColor) {
   const std::int32_t n = OrbitSize(document);
   const std::int32_t orbits = document.lineCount / n;
   const std::int32_t selectedOrbit = SelectedOrbit(selectedLine, n);
@@ -282,7 +418,7 @@ void SceneRenderer::DrawLinesAsArrays(const TilingDocument& document, std::int32
     for (std::int32_t i = k * n; i < k * n + n; ++i) {
       const TileLine& line = document.lines[i];
       if (!document.IsPointIndex(line.end0) || !document.IsPointIndex(line.end1)) continue;
-      const Rgb* color = &MemberColor(k, i, selectedOrbit, selectedLine, kLineColor);
+      const Rgb* color = &MemberColor(k, i, selectedOrbit, selectedLine, lineColor);
       if (color != runColor) {
         flush();
         runColor = color;
@@ -295,7 +431,8 @@ void SceneRenderer::DrawLinesAsArrays(const TilingDocument& document, std::int32
   glDisableClientState(GL_VERTEX_ARRAY);
 }
 
-void SceneRenderer::DrawTriangles(const TilingDocument& document, std::int32_t selectedTriangle) {
+void SceneRenderer::DrawTriangles(const TilingDocument& document, std::int32_t selectedTriangle,
+                                  double pixelRatio) {
   glEnable(GL_LIGHTING);
   if (path == DrawPath::kVertexArrays) {
     DrawTrianglesAsArrays(document);
@@ -328,11 +465,13 @@ void SceneRenderer::DrawTriangles(const TilingDocument& document, std::int32_t s
   glPushMatrix();
   glScalef(kOutlineScale, kOutlineScale, kOutlineScale);
   SetColor(kTriangleOutlineColor);
+  glLineWidth(Scaled(1.0, pixelRatio));
   glBegin(GL_LINE_LOOP);
   for (std::int32_t corner : {t.corner0, t.corner1, t.corner2}) {
     Vertex(document.Point(corner).position);
   }
   glEnd();
+  glLineWidth(1.0f);
   glPopMatrix();
 }
 
@@ -372,12 +511,13 @@ void SceneRenderer::DrawTrianglesAsArrays(const TilingDocument& document) {
   glDisableClientState(GL_VERTEX_ARRAY);
 }
 
-void SceneRenderer::DrawSolidCheckEdges(const std::vector<SolidEdge>& edges) {
+void SceneRenderer::DrawSolidCheckEdges(const std::vector<SolidEdge>& edges,
+                                        double pixelRatio) {
   if (edges.empty()) return;
   glDisable(GL_LIGHTING);
   glPushMatrix();
   glScalef(kOutlineScale, kOutlineScale, kOutlineScale);
-  glLineWidth(kSolidCheckLineWidth);
+  glLineWidth(Scaled(kSolidCheckLineWidth, pixelRatio));
   SetColor(kSolidCheckEdgeColor);
   glBegin(GL_LINES);
   for (const SolidEdge& edge : edges) {
@@ -389,16 +529,25 @@ void SceneRenderer::DrawSolidCheckEdges(const std::vector<SolidEdge>& edges) {
   glPopMatrix();
 }
 
-void SceneRenderer::DrawCursor(const Vector3& cursorPoint) {
+void SceneRenderer::DrawCursor(const SceneState& state) {
+  const DotStyle& cursor = state.appearance.cursor;
+  const Vector3& p = state.cursorPoint;
   glDisable(GL_LIGHTING);
-  SetColor(kCursorColor);
-  glBegin(GL_POINTS);
-  Vertex(cursorPoint);
-  glEnd();
-  glBegin(GL_LINES);
-  Vertex(cursorPoint);
-  Vertex(ScaleInDouble(cursorPoint, kStubFactor));
-  glEnd();
+  SetColor(cursor.color);
+  if (cursor.show) {
+    glPointSize(Scaled(cursor.dotSize, state.pixelRatio));
+    glBegin(GL_POINTS);
+    Vertex(p);
+    glEnd();
+  }
+  if (cursor.normal) {
+    glLineWidth(Scaled(1.0, state.pixelRatio));
+    glBegin(GL_LINES);
+    Vertex(p);
+    Vertex(ScaleInDouble(p, kStubFactor));
+    glEnd();
+    glLineWidth(1.0f);
+  }
 }
 
 }  // namespace orvalis

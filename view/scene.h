@@ -1,6 +1,7 @@
 // Scene drawing: one frame of the view from the document's tables, in OpenGL 1.1.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -8,12 +9,14 @@
 #include "geometry/vector3.h"
 #include "model/tiling_document.h"
 #include "surface/solid_check.h"
+#include "view/appearance.h"
 #include "view/camera.h"
 
 namespace orvalis {
 
-// What the editor tells the drawing besides the document: the selections, the display flags
-// and the cursor on the sphere.
+// What the editor tells the drawing besides the document: the selections, the display flags,
+// the appearance, the device pixel ratio (dot sizes and line widths are multiplied by it) and
+// the cursor on the sphere.
 struct SceneState {
   std::int32_t selectedPoint = NoIndex;
   std::int32_t selectedLine = NoIndex;
@@ -21,6 +24,8 @@ struct SceneState {
   std::int32_t showSphere = 1;
   std::int32_t showBasis = 1;
   std::int32_t showFundamentalZone = 1;
+  Appearance appearance;
+  double pixelRatio = 1.0;
   std::int32_t cursorHit = 0;
   Vector3 cursorPoint;
   // The edges the last solid check reported (SolidCheck::edges), drawn until the window
@@ -28,10 +33,7 @@ struct SceneState {
   const std::vector<SolidEdge>* solidCheckEdges = nullptr;
 };
 
-// Colours of the unlit geometry and the fixed materials, as red, green, blue intensities.
-struct Rgb {
-  float red, green, blue;
-};
+// The fixed colours; the defaults of those the View menu sets are in view/appearance.h.
 inline constexpr Rgb kPointColor{0.0f, 0.0f, 1.0f};
 inline constexpr Rgb kSelectedMemberColor{0.5f, 1.0f, 0.0f};  // the selected point or line
 inline constexpr Rgb kSelectedOrbitColor{0.0f, 0.6f, 0.0f};   // the rest of its orbit
@@ -63,8 +65,8 @@ struct ZoneCorner {
 void FundamentalZoneCorners(std::int32_t kind, ZoneCorner corners[4]);
 
 // Sets the GL state every frame relies on: depth test with GL_LEQUAL, lighting with one
-// directional light from (1, 1, 1, 0) fixed in eye coordinates, back faces culled, point size
-// 5, an opaque black background; and leaves the model-view stack two levels deep.
+// directional light from (1, 1, 1, 0) fixed in eye coordinates, back faces culled, an opaque
+// black background; and leaves the model-view stack two levels deep.
 void SetFixedGlState();
 
 // Loads the camera's matrices: the projection, then the model-view stack as the camera
@@ -89,22 +91,42 @@ class SceneRenderer {
   // axes, lines, triangles, the solid check's edges, cursor. The toolkit presents the frame.
   void RenderScene(const TilingDocument& document, const SceneState& state);
 
-  void DrawPoints(const TilingDocument& document, std::int32_t selectedPoint);
-  void DrawSphere(const TilingDocument& document);
-  void DrawFundamentalZone(const TilingDocument& document);
-  void DrawBasis(float length);
-  void DrawLines(const TilingDocument& document, std::int32_t selectedLine);
-  void DrawTriangles(const TilingDocument& document, std::int32_t selectedTriangle);
-  void DrawCursor(const Vector3& cursorPoint);
+  // The sphere's fill is pushed back in depth (polygon offset), so that what lies on the
+  // sphere (mesh markers, the zone outline, points and lines) is drawn over it rather than
+  // half into it; picking does not read the depth buffer and is unaffected.
+  void DrawPoints(const TilingDocument& document, const SceneState& state);
+  void DrawSphere(const TilingDocument& document, const SceneState& state);
+  void DrawFundamentalZone(const TilingDocument& document, double pixelRatio);
+  void DrawBasis(float length, double pixelRatio);
+  void DrawLines(const TilingDocument& document, const SceneState& state);
+  void DrawTriangles(const TilingDocument& document, std::int32_t selectedTriangle,
+                     double pixelRatio);
+  // The cursor mark: its dot and its stub as the appearance's cursor class says.
+  void DrawCursor(const SceneState& state);
   // The solid check's offending edges as unlit segments in kSolidCheckEdgeColor,
-  // kSolidCheckLineWidth pixels wide and scaled by kOutlineScale about the centre, depth
-  // tested so that the far side of the sphere hides them; the line width returns to 1.
-  void DrawSolidCheckEdges(const std::vector<SolidEdge>& edges);
+  // kSolidCheckLineWidth pixels wide (scaled by the pixel ratio) and scaled by kOutlineScale
+  // about the centre, depth tested so that the far side of the sphere hides them; the line
+  // width returns to 1.
+  void DrawSolidCheckEdges(const std::vector<SolidEdge>& edges, double pixelRatio);
 
  private:
-  void DrawNormalStubs(const TilingDocument& document, std::int32_t selectedPoint);
-  void DrawLinesAsArrays(const TilingDocument& document, std::int32_t selectedLine);
+  void DrawPointRange(const TilingDocument& document, std::int32_t from, std::int32_t to,
+                      std::int32_t selectedPoint, const Rgb& selectedColor, const Rgb& plainColor);
+  void DrawNormalStubs(const TilingDocument& document, const SceneState& state);
+  void DrawLinesAsArrays(const TilingDocument& document, std::int32_t selectedLine,
+                         const Rgb& lineColor);
   void DrawTrianglesAsArrays(const TilingDocument& document);
+
+  // The sphere as drawn: each mesh triangle split into 4^kSphereDisplayLevels pieces on the
+  // sphere, made again when the document's mesh differs from displaySource_.
+  static constexpr int kSphereDisplayLevels = 2;
+  struct DisplayRun {
+    std::uint8_t red, green, blue;  // the mesh triangles' colour
+    std::size_t first, count;       // vertices of displayVertices_
+  };
+  SphereMesh displaySource_;
+  std::vector<Vector3> displayVertices_;
+  std::vector<DisplayRun> displayRuns_;
 
   // Point indices shifted to slots of the point table, for glDrawElements.
   std::vector<std::uint32_t> indices_;

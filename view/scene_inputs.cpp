@@ -48,7 +48,8 @@ bool SceneInputs::Matches(const TilingDocument& d, const SceneState& state, cons
       camera.modelView != camera_.modelView || s.selectedPoint != state_.selectedPoint ||
       s.selectedLine != state_.selectedLine || s.selectedTriangle != state_.selectedTriangle ||
       s.showSphere != state_.showSphere || s.showBasis != state_.showBasis ||
-      s.showFundamentalZone != state_.showFundamentalZone) {
+      s.showFundamentalZone != state_.showFundamentalZone || !(s.appearance == state_.appearance) ||
+      s.pixelRatio != state_.pixelRatio) {
     return false;
   }
   const bool solidShown = state.solidCheckEdges != nullptr;

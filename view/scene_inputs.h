@@ -14,11 +14,13 @@
 namespace orvalis {
 
 // The scene is the whole frame but the cursor mark: it depends on the document's drawn
-// tables, the selections and display flags, the solid check's edges, the camera, the drawing path
-// and the frame's size, and on nothing else. A view keeps the scene drawn once and, while these
-// stay as captured, only puts the cursor mark over it. The comparison is exact and by content, so
-// whatever writes the tables (an edit, a file, a test) is noticed without being announced;
-// it reads about a megabyte at full capacity, far less than drawing the scene.
+// The scene is the whole frame but the cursor mark: it depends on the document's drawn
+// tables, the selections, display flags and appearance, the solid check's edges, the pixel
+// ratio, the camera, the drawing path and the frame's size, and on nothing else. A view keeps
+// the scene drawn once and, while these stay as captured, only puts the cursor mark over it.
+// The comparison is exact and by content, so whatever writes the tables (an edit, a file, a
+// test) is noticed without being announced; it reads about a megabyte at full capacity, far
+// less than drawing the scene.
 class SceneInputs {
  public:
   // True when a scene drawn from these inputs would be the one captured last.

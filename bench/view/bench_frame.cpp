@@ -156,7 +156,7 @@ class BufferFloor {
     }
     userPoints_ = d.pointCount / n * n;
     selectedPoint_ = s.selectedPoint;
-    cursor_ = s.cursorPoint;
+    cursor_ = s;
   }
 
   void Draw() {
@@ -202,7 +202,7 @@ class BufferFloor {
     for (const ZoneCorner& c : corners)
       glVertex3d(c.x, c.y, c.z);
     glEnd();
-    SceneRenderer().DrawBasis(kBasisLength);
+    SceneRenderer().DrawBasis(kBasisLength, 1.0);
     glEnableClientState(GL_VERTEX_ARRAY);
     gl_.glBindBuffer(GL_ARRAY_BUFFER, points_);
     glVertexPointer(3, GL_FLOAT, 0, nullptr);
@@ -270,7 +270,7 @@ class BufferFloor {
   int lineCount_ = 0, selectedLineOrbit_ = 0, order_ = 1, userPoints_ = 0, selectedPoint_ = 0;
   std::vector<Run> runs_;
   std::vector<float> outline_;
-  Vector3 cursor_;
+  SceneState cursor_;
 };
 
 void BM_DrawFrameFloor(benchmark::State& state) {

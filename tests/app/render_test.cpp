@@ -206,6 +206,9 @@ class RenderTest : public QObject {
   void LineOrbitsInTheirColours();
   void TrianglesInFaceColoursFrontOnly();
   void CursorOnTheSphere();
+  void AppearanceOptions();
+  void WideWindowShowsTheWholeSphere();
+  void LineOnTheShadedSphere();
   void VertexArraysDrawTheSamePicture();
   void CursorMovesKeepTheScene();
   void GlStateAndMatricesMatchTheProgram();
@@ -277,17 +280,22 @@ void RenderTest::FundamentalZoneOutline() {
   Scene scene;
   QVERIFY(scene.Ready());
   if (kind == kOctahedral) scene.editor.NewTiling(kOctahedral);
-  scene.editor.SetDisplay(DisplayFlags{0, 0, 1});
   scene.Turn(LookFromOneOneOne());
-  Probe probe(scene.Render(), kind == kOctahedral ? "zone_octahedral" : "zone_icosahedral");
   ZoneCorner c[4];
   FundamentalZoneCorners(kind, c);
-  // The midpoint of every edge of the closed loop, the closing edge included.
-  for (int i = 0; i < 4; ++i) {
-    const ZoneCorner& a = c[i];
-    const ZoneCorner& b = c[(i + 1) % 4];
-    const Vector3 mid{float((a.x + b.x) / 2), float((a.y + b.y) / 2), float((a.z + b.z) / 2)};
-    PROBE(probe, Near(scene.Pixel(mid), kRed, 8, 1));
+  // The sides are arcs on the sphere: the middle of every side of the closed loop, the closing
+  // side included, shows, alone and over the shaded sphere (which used to hide the straight
+  // sides running under its surface).
+  for (const int sphere : {0, 1}) {
+    scene.editor.SetDisplay(DisplayFlags{sphere, 0, 1});
+    Probe probe(scene.Render(), kind == kOctahedral ? "zone_octahedral" : "zone_icosahedral");
+    for (int i = 0; i < 4; ++i) {
+      const ZoneCorner& a = c[i];
+      const ZoneCorner& b = c[(i + 1) % 4];
+      const Vector3 mid =
+          Unit(float((a.x + b.x) / 2), float((a.y + b.y) / 2), float((a.z + b.z) / 2));
+      PROBE(probe, Near(scene.Pixel(mid), kRed, 8, 1));
+    }
   }
   scene.editor.ToggleFundamentalZone();
   Probe off(scene.Render(), "zone_off");
@@ -353,6 +361,9 @@ void RenderTest::LineOrbitsInTheirColours() {
   scene.AddOrbit(Unit(0.1, 0.75, 0.65));
   scene.AddLineBlock(0, 1);
   scene.AddLineBlock(0, 2);
+  // Closer than at the start: the wide frame's field of view spans its height, and at the
+  // start distance the lines would crowd too closely to probe many of them.
+  scene.editor.SetView(7.5f, Quaternion{});
   const TilingDocument& d = scene.editor.Document();
   const int n = d.order;
   scene.editor.SelectLine(0, d.lines[0].end0);
@@ -434,6 +445,90 @@ void RenderTest::TrianglesInFaceColoursFrontOnly() {
   const QPoint behind = scene.Pixel(front);
   Probe turned(scene.Render(), "triangle_behind");
   PROBE(turned, Near(behind, kBlack, 0));
+}
+
+// Width of the run of pixels of one colour through p along its row.
+int RunWidth(const QImage& image, QPoint p, QColor color) {
+  int left = p.x(), right = p.x();
+  while (left > 0 && Matches(image.pixelColor(left - 1, p.y()), color, 8))
+    --left;
+  while (right + 1 < image.width() && Matches(image.pixelColor(right + 1, p.y()), color, 8))
+    ++right;
+  return Matches(image.pixelColor(p), color, 8) ? right - left + 1 : 0;
+}
+
+// Dot sizes, colours and the Show switches change the dots they name and nothing else.
+void RenderTest::AppearanceOptions() {
+  Scene scene;
+  QVERIFY(scene.Ready());
+  scene.ShowOnlyUserItems();
+  scene.AddOrbit(Unit(0.3, 0.5, 0.8));
+  const TilingDocument& d = scene.editor.Document();
+  // The front-most member of the orbit.
+  int front = 0;
+  for (int i = 1; i < d.pointCount; ++i) {
+    if (scene.Eye(d.userPoints[i].position)[2] > scene.Eye(d.userPoints[front].position)[2])
+      front = i;
+  }
+  const QPoint at = scene.Pixel(d.userPoints[front].position);
+  QCOMPARE(RunWidth(scene.Render(), at, kPlainPoint), 5);
+  Appearance a;
+  a.sphere = kSphereNone;  // the appearance's sphere style also shows or hides the sphere
+  a.unselected.dotSize = 9;
+  scene.editor.SetAppearance(a);
+  QCOMPARE(RunWidth(scene.Render(), at, kPlainPoint), 9);
+  a.unselected.color = Rgb{1.0f, 1.0f, 0.0f};
+  scene.editor.SetAppearance(a);
+  QCOMPARE(RunWidth(scene.Render(), at, Color(255, 255, 0)), 9);
+  // The selected class's settings leave the unselected dots alone.
+  a.selected = DotStyle{0, 0, 20, Rgb{1.0f, 0.0f, 0.0f}};
+  scene.editor.SetAppearance(a);
+  QCOMPARE(RunWidth(scene.Render(), at, Color(255, 255, 0)), 9);
+  a.unselected.show = 0;
+  scene.editor.SetAppearance(a);
+  Probe hidden(scene.Render(), "dots_hidden");
+  PROBE(hidden, Near(at, kBlack, 0));
+}
+
+// A line between two points on the sphere, a chord under its surface, shows over the
+// shaded sphere as it is at the start.
+void RenderTest::LineOnTheShadedSphere() {
+  Scene scene;
+  QVERIFY(scene.Ready());
+  scene.editor.SetDisplay(DisplayFlags{1, 0, 0});
+  scene.AddOrbit(Unit(-0.15, 0.1, 1.0));
+  scene.AddOrbit(Unit(0.15, -0.1, 1.0));
+  scene.AddLineBlock(0, 1);
+  const TilingDocument& d = scene.editor.Document();
+  int front = 0;
+  for (int i = 1; i < d.lineCount; ++i) {
+    if (scene.Eye(d.Point(d.lines[i].end0).position)[2] >
+        scene.Eye(d.Point(d.lines[front].end0).position)[2])
+      front = i;
+  }
+  const Vector3 a = d.Point(d.lines[front].end0).position;
+  const Vector3 b = d.Point(d.lines[front].end1).position;
+  Probe probe(scene.Render(), "line_on_sphere");
+  PROBE(probe, Near(scene.Pixel({(a.x + b.x) / 2, (a.y + b.y) / 2, (a.z + b.z) / 2}),
+                    Color(0, 0, 179), 2, 1));
+}
+
+// A wide, low frame: the sphere fits its height, the rows above and below it stay black.
+void RenderTest::WideWindowShowsTheWholeSphere() {
+  Editor editor;
+  editor.Start(PixelFormatRequest{}, 1000, 300, 1.0);
+  ViewWidget widget(editor);
+  widget.resize(1000, 300);
+  widget.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&widget));
+  QTRY_COMPARE(editor.FramebufferHeight(), 300);
+  editor.SetDisplay(DisplayFlags{1, 0, 0});
+  Probe probe(widget.grabFramebuffer(), "wide");
+  PROBE(probe, Near(QPoint(500, 2), kBlack, 0));
+  PROBE(probe, Near(QPoint(500, 297), kBlack, 0));
+  PROBE(probe, Without(QPoint(500, 150), kBlack, 0, 0));
+  PROBE(probe, Without(QPoint(500, 95), kBlack, 0, 0));
+  PROBE(probe, Without(QPoint(500, 205), kBlack, 0, 0));
 }
 
 void RenderTest::CursorOnTheSphere() {

@@ -67,6 +67,7 @@ class WindowTest : public QObject {
   void StartUpMenus();
   void StartUpState();
   void ViewToggles();
+  void AppearanceSurvivesARestart();
   void DragsOnTheView();
   void SymmetryDialogChoices();
   void AboutBoxOpens();
@@ -130,9 +131,10 @@ void WindowTest::StartUpMenus() {
   QCOMPARE(window.Menu("&View")->actions()[2]->menu(), window.Menu("&View/&Lines"));
   QCOMPARE(window.Menu("&View")->actions()[3], window.Action(CommandId::FundamentalZone));
   QCOMPARE(window.Menu("&View")->actions()[4], window.Action(CommandId::Basis));
-  QVERIFY(window.Menu("&View")->actions()[5]->isSeparator());
-  QCOMPARE(window.Menu("&View")->actions()[6], window.Action(CommandId::FaceDialog));
-  QCOMPARE(window.Menu("&View")->actions()[7], window.Action(CommandId::ResetView));
+  QCOMPARE(window.Menu("&View")->actions()[5], window.Action(CommandId::RestoreAppearance));
+  QVERIFY(window.Menu("&View")->actions()[6]->isSeparator());
+  QCOMPARE(window.Menu("&View")->actions()[7], window.Action(CommandId::FaceDialog));
+  QCOMPARE(window.Menu("&View")->actions()[8], window.Action(CommandId::ResetView));
   QVERIFY(window.Action(CommandId::FundamentalZone)->isChecked() &&
           window.Action(CommandId::FundamentalZone)->isEnabled());
   QVERIFY(window.Action(CommandId::Basis)->isChecked() &&
@@ -140,22 +142,21 @@ void WindowTest::StartUpMenus() {
   QCOMPARE(window.Action(CommandId::FaceDialog)->text(), QString("Face Dialog"));
   QVERIFY(window.Action(CommandId::FaceDialog)->isEnabled());
   ExpectItems(window.Menu("&View/&Sphere"), {{"&None", true, false},
-                                             {"&Wireframe", false, false},
+                                             {"&Wireframe", true, false},
                                              {"&Solid", true, true},
                                              {nullptr, false, false},
-                                             {"&Color...", false, false}});
+                                             {"&Color...", true, false}});
   QCOMPARE(window.Menu("&View/&Points")->actions().size(), 3);
-  ExpectItems(
-      window.Menu("&View/&Points/&Selected"),
-      {{"&Normal", false, true}, {"Dot &Size...", false, false}, {"Dot &Color...", false, false}});
   for (QMenu* menu :
-       {window.Menu("&View/&Points/&Unselected"), window.Menu("&View/&Points/&Mouse Cursor")}) {
-    ExpectItems(menu, {{"&Show", false, true},
-                       {"&Normal", false, true},
-                       {"Dot &Size...", false, false},
-                       {"Dot &Color...", false, false}});
+       {window.Menu("&View/&Points/&Selected"), window.Menu("&View/&Points/&Unselected"),
+        window.Menu("&View/&Points/&Mouse Cursor")}) {
+    ExpectItems(menu, {{"&Show", true, true},
+                       {"&Normal", true, true},
+                       {"Dot &Size...", true, false},
+                       {"Dot &Color...", true, false}});
   }
-  ExpectItems(window.Menu("&View/&Lines"), {{"Line &Color...", false, false}, {"", false, false}});
+  ExpectItems(window.Menu("&View/&Lines"),
+              {{"Line &Color...", true, false}, {"Line &Width...", true, false}});
   // The position of a Select item is its mode number.
   ExpectItems(window.Menu("&Select"), {{"&Points", true, true},
                                        {"&Lines", true, false},
@@ -231,18 +232,63 @@ void WindowTest::ViewToggles() {
   QVERIFY(!zone->isChecked());
 
   QAction* none = window.Menu("&View/&Sphere")->actions()[0];
+  QAction* wireframe = window.Menu("&View/&Sphere")->actions()[1];
   QAction* solid = window.Menu("&View/&Sphere")->actions()[2];
   struct Step {
     QAction* action;
     int showSphere;
+    int style;
   };
-  // Choosing the item that is already checked keeps it checked.
-  for (const Step& step : {Step{none, 0}, Step{none, 0}, Step{solid, 1}, Step{solid, 1}}) {
+  // Exactly one of the three is checked; choosing the checked one keeps it.
+  for (const Step& step :
+       {Step{none, 0, kSphereNone}, Step{none, 0, kSphereNone},
+        Step{wireframe, 1, kSphereWireframe}, Step{wireframe, 1, kSphereWireframe},
+        Step{solid, 1, kSphereSolid}, Step{solid, 1, kSphereSolid}}) {
     step.action->trigger();
     QCOMPARE(editor.Display().showSphere, step.showSphere);
-    QCOMPARE(none->isChecked(), step.showSphere == 0);
-    QCOMPARE(solid->isChecked(), step.showSphere == 1);
+    QCOMPARE(editor.GetAppearance().sphere, step.style);
+    QCOMPARE(none->isChecked(), step.style == kSphereNone);
+    QCOMPARE(wireframe->isChecked(), step.style == kSphereWireframe);
+    QCOMPARE(solid->isChecked(), step.style == kSphereSolid);
   }
+  // Changing the appearance is no step of the history.
+  QVERIFY(!editor.History().CanUndo());
+}
+
+// Every appearance choice is kept in the settings: a new window starts with it, the toggles'
+// check marks follow it, and Restore Default Appearance brings back the first start's look.
+void WindowTest::AppearanceSurvivesARestart() {
+  Appearance changed;
+  changed.sphere = kSphereWireframe;
+  changed.sphereColor = Rgb{0.25f, 0.5f, 0.75f};
+  changed.selected = DotStyle{0, 1, 9, Rgb{0.1f, 0.2f, 0.3f}};
+  changed.unselected = DotStyle{1, 0, 3, Rgb{0.7f, 0.0f, 0.7f}};
+  changed.cursor = DotStyle{0, 0, 20, Rgb{1.0f, 1.0f, 0.0f}};
+  changed.lineColor = Rgb{0.3f, 0.6f, 0.9f};
+  changed.lineWidth = 4;
+  {
+    MainWindow first;
+    QVERIFY(first.GetEditor().GetAppearance() == Appearance{});
+    first.Action(CommandId::CursorNormal)->trigger();
+    QCOMPARE(first.GetEditor().GetAppearance().cursor.normal, 0);
+    QVERIFY(!first.Action(CommandId::CursorNormal)->isChecked());
+    first.SetAppearance(changed);
+  }
+  {
+    MainWindow second;
+    QVERIFY(second.GetEditor().GetAppearance() == changed);
+    QCOMPARE(second.GetEditor().Display().showSphere, 1);
+    QVERIFY(second.Action(CommandId::SphereWireframe)->isChecked());
+    QVERIFY(!second.Action(CommandId::SelectedShow)->isChecked());
+    QVERIFY(second.Action(CommandId::SelectedNormal)->isChecked());
+    QVERIFY(!second.Action(CommandId::UnselectedNormal)->isChecked());
+    QVERIFY(!second.Action(CommandId::CursorShow)->isChecked());
+    second.Action(CommandId::RestoreAppearance)->trigger();
+    QVERIFY(second.GetEditor().GetAppearance() == Appearance{});
+    QVERIFY(second.Action(CommandId::SphereSolid)->isChecked());
+  }
+  MainWindow third;
+  QVERIFY(third.GetEditor().GetAppearance() == Appearance{});
 }
 
 void WindowTest::DragsOnTheView() {

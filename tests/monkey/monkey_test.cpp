@@ -1049,8 +1049,12 @@ QString Monkey::FullProblem() {
     if (modes[i]->isChecked() != (i == e.SelectMode()))
       return QString("Select menu item %1 checked wrongly in mode %2").arg(i).arg(e.SelectMode());
   }
+  const bool wireframe = e.GetAppearance().sphere == kSphereWireframe;
   if (w.Action(CommandId::SphereNone)->isChecked() == (e.Display().showSphere != 0) ||
-      w.Action(CommandId::SphereSolid)->isChecked() != (e.Display().showSphere != 0)) {
+      w.Action(CommandId::SphereWireframe)->isChecked() !=
+          (e.Display().showSphere != 0 && wireframe) ||
+      w.Action(CommandId::SphereSolid)->isChecked() !=
+          (e.Display().showSphere != 0 && !wireframe)) {
     return QString("Sphere menu checks wrong for showSphere %1").arg(e.Display().showSphere);
   }
   if (w.Action(CommandId::Basis)->isChecked() != (e.Display().showBasis != 0) ||

@@ -1,6 +1,7 @@
 // The projection and model-view matrices of the camera.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "view/camera.h"
@@ -12,27 +13,30 @@ TEST(CameraTest, HalfWidthIsTanOfASixteenthTurnInFloatSteps) {
   EXPECT_EQ(double(float(std::tan(double(float(M_PI / 16))) * double(0.1f))), kFrustumHalfWidth);
 }
 
-TEST(CameraTest, FrustumKeepsTheHorizontalFieldOfView) {
+// The field of view of 22.5° spans the smaller side of the viewport.
+TEST(CameraTest, FrustumFitsTheSmallerSide) {
   struct Case {
     const char* name;
     int width, height;
-    double top;
+    double right, top;
   };
   const Case cases[] = {
-      {"600 x 400", 600, 400, 0.013260825},
-      {"square", 300, 300, kFrustumHalfWidth},
-      {"tall", 200, 400, 2 * kFrustumHalfWidth},
+      {"600 x 400", 600, 400, 1.5 * kFrustumHalfWidth, kFrustumHalfWidth},
+      {"1000 x 300", 1000, 300, kFrustumHalfWidth * 1000 / 300, kFrustumHalfWidth},
+      {"square", 300, 300, kFrustumHalfWidth, kFrustumHalfWidth},
+      {"tall", 200, 400, kFrustumHalfWidth, 2 * kFrustumHalfWidth},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const Frustum f = ProjectionFrustum(c.width, c.height);
-    EXPECT_EQ(f.left, -kFrustumHalfWidth);
-    EXPECT_EQ(f.right, kFrustumHalfWidth);
-    EXPECT_NEAR(f.top, c.top, 1e-9);
+    EXPECT_NEAR(f.right, c.right, 1e-12);
+    EXPECT_EQ(f.left, -f.right);
+    EXPECT_NEAR(f.top, c.top, 1e-12);
     EXPECT_EQ(f.bottom, -f.top);
     EXPECT_EQ(f.nearPlane, 0.10000000149011612);
     EXPECT_EQ(f.farPlane, 20.0);
-    EXPECT_NEAR(2 * std::atan(f.right / f.nearPlane), M_PI / 8, 1e-7);  // 22.5°
+    const double smaller = std::min(f.right, f.top);
+    EXPECT_NEAR(2 * std::atan(smaller / f.nearPlane), M_PI / 8, 1e-7);  // 22.5°
   }
 }
 

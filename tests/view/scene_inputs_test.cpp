@@ -68,6 +68,18 @@ TEST(SceneInputsTest, EveryInputButTheCursorChangesTheScene) {
       {"projection", [](Inputs& in) { in.camera.SetupProjection(100, 400); }, true},
       {"frame size", [](Inputs& in) { in.width = 321; }, true},
       {"drawing path", [](Inputs& in) { in.path = DrawPath::kImmediate; }, true},
+      {"pixel ratio", [](Inputs& in) { in.state.pixelRatio = 2.0; }, true},
+      {"sphere style", [](Inputs& in) { in.state.appearance.sphere = kSphereWireframe; }, true},
+      {"sphere colour", [](Inputs& in) { in.state.appearance.sphereColor.green = 0.5f; }, true},
+      {"selected dots hidden", [](Inputs& in) { in.state.appearance.selected.show = 0; }, true},
+      {"unselected normals", [](Inputs& in) { in.state.appearance.unselected.normal = 0; }, true},
+      {"unselected dot size", [](Inputs& in) { in.state.appearance.unselected.dotSize = 9; }, true},
+      {"selected dot colour", [](Inputs& in) { in.state.appearance.selected.color.red = 0.0f; },
+       true},
+      {"line colour", [](Inputs& in) { in.state.appearance.lineColor.blue = 1.0f; }, true},
+      {"line width", [](Inputs& in) { in.state.appearance.lineWidth = 2; }, true},
+      // The whole appearance counts, the cursor class too: a rare change, drawn again.
+      {"cursor style", [](Inputs& in) { in.state.appearance.cursor.dotSize = 12; }, true},
   };
   for (const Change& change : changes) {
     SCOPED_TRACE(change.name);

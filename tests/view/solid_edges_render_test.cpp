@@ -76,7 +76,7 @@ TEST_F(SolidEdgesRenderTest, EdgesAreThickYellowLinesHiddenBehindTheSurface) {
   glVertex3f(0.2f, -0.3f, 0.5f);
   glEnd();
   SceneRenderer renderer;
-  renderer.DrawSolidCheckEdges(edges);
+  renderer.DrawSolidCheckEdges(edges, 1.0);
   const QImage image = Picture();
 
   // The horizontal edge: three rows thick at the middle, nothing two rows further out.
