@@ -29,6 +29,10 @@ namespace {
 constexpr int kMaxPictureSide = 65536;
 // JPEG quality: fine lines and dots stay crisp.
 constexpr int kJpegQuality = 95;
+// Larger pictures are drawn with one sample per pixel: at 4 samples of colour, depth and
+// stencil a buffer takes 32 bytes a pixel, half a gigabyte at this size, and a software
+// rasteriser may abort rather than report a failed allocation.
+constexpr qint64 kMaxMultisampledPixels = qint64(4096) * 4096;
 
 void SetReason(std::string* reason, const QString& text) {
   if (reason != nullptr) *reason = text.toStdString();
@@ -152,7 +156,9 @@ QImage RenderPicture(const Editor& editor, QSize size, bool transparent, std::st
                           .arg(limit.height));
     return QImage();
   }
-  auto buffer = MakeFramebuffer(size, OfferedSamples(samples));
+  const qint64 pixels = qint64(size.width()) * size.height();
+  auto buffer =
+      MakeFramebuffer(size, pixels <= kMaxMultisampledPixels ? OfferedSamples(samples) : 0);
   if (buffer == nullptr) buffer = MakeFramebuffer(size, 0);
   QImage image;
   if (buffer != nullptr) image = DrawAndRead(editor, *buffer, transparent);

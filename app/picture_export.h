@@ -32,11 +32,11 @@ QSize DefaultPictureSize(const Editor& editor);
 
 // The editor's view (rotation, distance, appearance and selections; no cursor mark) drawn in
 // a GL context of its own into a framebuffer object of the given size, multisampled with up
-// to `samples` samples per pixel, then read back. Dot sizes and line widths grow with the
-// picture as with the device pixel ratio, so it shows the view enlarged. Transparent: the
-// background has alpha 0 (premultiplied image); otherwise the image is opaque. On failure
-// (no GL, a size without area or past the GL's limits, no memory) the image is null and
-// reason, when given, says why. Any context current before is current again afterwards.
+// to `samples` samples per pixel (one for a picture past 4096 × 4096 pixels), then read back. Dot
+// sizes and line widths grow with the picture as with the device pixel ratio, so it shows the view
+// enlarged. Transparent: the background has alpha 0 (premultiplied image); otherwise the image is
+// opaque. On failure (no GL, a size without area or past the GL's limits, no memory) the image is
+// null and reason, when given, says why. Any context current before is current again afterwards.
 QImage RenderPicture(const Editor& editor, QSize size, bool transparent,
                      std::string* reason = nullptr, int samples = kPictureSamples);
 
