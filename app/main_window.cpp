@@ -19,6 +19,7 @@
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPalette>
+#include <QRegularExpression>
 #include <QSettings>
 #include <QStatusBar>
 #include <QTextBrowser>
@@ -31,6 +32,7 @@
 #include "app/appearance_settings.h"
 #include "app/dialogs.h"
 #include "app/faces_dialog.h"
+#include "app/picture_export.h"
 #include "app/program_icon.h"
 #include "app/user_settings.h"
 #include "app/view_widget.h"
@@ -160,6 +162,7 @@ const std::vector<CommandRow>& MainWindow::Commands() {
       ExportRow(CommandId::ExportStl, "STL"),
       ExportRow(CommandId::ExportGltf, "glTF"),
       ExportRow(CommandId::Export3mf, "3MF"),
+      {CommandId::ExportPicture, "&File", "Export &Picture...", "", &W::AskExportPicture, {}, {}},
       {CommandId::Separator, "&File", nullptr, "", {}, {}, {}},
       {CommandId::Exit, "&File", "E&xit", "Ctrl+Q", [](W& w) { w.close(); }, {}, {}},
 
@@ -224,7 +227,7 @@ const std::vector<CommandRow>& MainWindow::Commands() {
        DotsFlag(&Appearance::selected, &DotStyle::normal)},
       {CommandId::SelectedDotSize,
        "&View/&Points/&Selected",
-       "Dot &Size...",
+       "&Dot Size...",
        "",
        [](W& w) { w.AskDotSize("Selected Dot Size", &Appearance::selected); },
        {},
@@ -252,7 +255,7 @@ const std::vector<CommandRow>& MainWindow::Commands() {
        DotsFlag(&Appearance::unselected, &DotStyle::normal)},
       {CommandId::UnselectedDotSize,
        "&View/&Points/&Unselected",
-       "Dot &Size...",
+       "&Dot Size...",
        "",
        [](W& w) { w.AskDotSize("Unselected Dot Size", &Appearance::unselected); },
        {},
@@ -280,7 +283,7 @@ const std::vector<CommandRow>& MainWindow::Commands() {
        DotsFlag(&Appearance::cursor, &DotStyle::normal)},
       {CommandId::CursorDotSize,
        "&View/&Points/&Mouse Cursor",
-       "Dot &Size...",
+       "&Dot Size...",
        "",
        [](W& w) { w.AskDotSize("Cursor Dot Size", &Appearance::cursor); },
        {},
@@ -316,7 +319,7 @@ const std::vector<CommandRow>& MainWindow::Commands() {
        [](const W& w) { return w.GetEditor().Display().showBasis != 0; }},
       {CommandId::RestoreAppearance,
        "&View",
-       "&Restore Default Appearance",
+       "Restore Default &Appearance",
        "",
        &W::RestoreDefaultAppearance,
        {},
@@ -822,6 +825,14 @@ QString MainWindow::AskFileName(QFileDialog::AcceptMode mode, const char* filter
                                                      : QFileDialog::ExistingFile);
   dialog.setNameFilters(QString::fromUtf8(filter).split(";;"));
   dialog.setDefaultSuffix(QString::fromUtf8(suffix));
+  // A filter naming its own extension ("JPEG pictures (*.jpg *.jpeg)") gives a typed name
+  // without one its first extension; "All Files (*)" keeps the given suffix.
+  connect(&dialog, &QFileDialog::filterSelected, &dialog, [&dialog, suffix](const QString& f) {
+    const qsizetype star = f.indexOf("(*.");
+    const qsizetype end = f.indexOf(QRegularExpression("[ )]"), star + 3);
+    dialog.setDefaultSuffix(star >= 0 && end > star + 3 ? f.mid(star + 3, end - star - 3)
+                                                        : QString::fromUtf8(suffix));
+  });
   const QString lastFolder = StoredLastFolder();
   if (!lastFolder.isEmpty() && QFileInfo(lastFolder).isDir()) dialog.setDirectory(lastFolder);
   if (!currentFile_.isEmpty()) {
@@ -931,6 +942,24 @@ void MainWindow::Export(const ExportFormat& format) {
   if (ExportTiling(editor_.Document(), format, LocalPath(path), &reason) != 1) {
     ShowFailure("export", path, reason);
   }
+}
+
+void MainWindow::AskExportPicture() {
+  const QString path = AskFileName(QFileDialog::AcceptSave, kPictureFilter, kPictureSuffix);
+  if (path.isEmpty()) return;
+  PictureDialog dialog(DefaultPictureSize(editor_), PictureFormatOf(path) == PictureFormat::kPng,
+                       this);
+  if (dialog.exec() != QDialog::Accepted) return;
+  ExportPicture(path, dialog.ChosenSize(), dialog.Transparent());
+}
+
+bool MainWindow::ExportPicture(const QString& path, QSize size, bool transparent) {
+  std::string reason;
+  if (WritePicture(editor_, path, size, transparent, &reason) != 1) {
+    ShowFailure("export", path, reason);
+    return false;
+  }
+  return true;
 }
 
 void MainWindow::CheckSolid() {

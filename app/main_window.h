@@ -11,6 +11,7 @@
 #include "app/recovery.h"
 
 #include <QFileDialog>
+#include <QSize>
 #include <QStringList>
 #include <QTimer>
 
@@ -47,6 +48,7 @@ enum class CommandId {
   ExportStl,
   ExportGltf,
   Export3mf,
+  ExportPicture,
   Exit,
   Undo,
   Redo,
@@ -183,6 +185,12 @@ class MainWindow : public QMainWindow {
   // File > Export: the format's file dialog, a warning before a printing format gets a
   // surface that is not closed, then the export.
   void Export(const ExportFormat& format);
+  // File > Export Picture...: the file dialog (PNG or JPEG), the picture dialog (size, by
+  // default twice the view's pixels; transparency for a PNG), then ExportPicture.
+  void AskExportPicture();
+  // Writes the view as a picture of the given size (picture_export.h); a failure is reported
+  // as the other exports' are. True when written.
+  bool ExportPicture(const QString& path, QSize size, bool transparent);
   // Effects > Check Solid: the figures in a message box, the offending edges in the view.
   void CheckSolid();
   // View > Sphere > None, Wireframe and Solid; the check mark follows the sphere shown.

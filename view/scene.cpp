@@ -184,7 +184,8 @@ void SceneRenderer::DrawPointRange(const TilingDocument& document, std::int32_t 
   }
   glEnableClientState(GL_VERTEX_ARRAY);
   glVertexPointer(3, GL_FLOAT, kPointStride, &document.userPoints[0].position);
-  if (selectedOrbit * n >= to || selectedOrbit * n + n <= from || selectedOrbit < 0) {
+  // No selected orbit first: NoIndex · n overflows.
+  if (selectedOrbit < 0 || selectedOrbit * n >= to || selectedOrbit * n + n <= from) {
     SetColor(plainColor);
     glDrawArrays(GL_POINTS, from, to - from);
   } else {

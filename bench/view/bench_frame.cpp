@@ -1,7 +1,9 @@
 // Benchmarks: one frame of a document filled to capacity (20,000 points, 20,000 lines,
 // 10,000 triangles), drawn in immediate mode and with client vertex arrays, side by side,
-// and beside a floor: the same scene drawn from buffer objects filled once, so that only
-// the GL's own work is left. The floor is a yardstick here and nowhere else.
+// beside the reference frame (the drawing before the appearance settings, which the
+// program's frame must stay within 10 % of) and beside a floor: the same scene drawn from
+// buffer objects filled once, so that only the GL's own work is left. The reference and the
+// floor are yardsticks here and nowhere else.
 #include <benchmark/benchmark.h>
 
 #include <GL/gl.h>
@@ -22,6 +24,7 @@
 #include <vector>
 
 #include "bench/view/full_document.h"
+#include "bench/view/reference_scene.h"
 #include "geometry/matrix.h"
 #include "model/tiling_document.h"
 #include "view/camera.h"
@@ -83,6 +86,23 @@ void BM_DrawFrame(benchmark::State& state) {
   state.SetLabel(state.range(0) == 0 ? "immediate mode" : "client vertex arrays");
 }
 BENCHMARK(BM_DrawFrame)->Arg(0)->Arg(1)->ArgName("path")->Unit(benchmark::kMillisecond);
+
+// The same document, state and camera drawn as before the appearance settings.
+void BM_DrawFrameReference(benchmark::State& state) {
+  if (target == nullptr) {
+    state.SkipWithError("no OpenGL context");
+    return;
+  }
+  reference::ReferenceSceneRenderer renderer;
+  const SceneState scene = FrameState();
+  LoadFrameCamera();
+  for (auto _ : state) {
+    renderer.RenderScene(*document, scene);
+    glFinish();
+  }
+  state.SetLabel("before the appearance settings (reference)");
+}
+BENCHMARK(BM_DrawFrameReference)->Unit(benchmark::kMillisecond);
 
 // The floor: every vertex, colour and index of the frame in buffer objects, filled before
 // the timing starts; each frame is then a handful of draw calls with the same state changes,
@@ -310,15 +330,19 @@ int FloorPixelsDiffering() {
   return differing;
 }
 
-// Keeps each run's CPU time per iteration so that main can report the ratio to the floor.
+// Keeps each run's CPU time per iteration so that main can report the ratios. With
+// repetitions (--benchmark_repetitions, best with --benchmark_enable_random_interleaving on a
+// busy machine) the median stands for the benchmark.
 class RecordingReporter : public benchmark::ConsoleReporter {
  public:
   std::map<std::string, double> cpu, real;
 
   void ReportRuns(const std::vector<Run>& runs) override {
     for (const Run& run : runs) {
-      cpu[run.benchmark_name()] = run.GetAdjustedCPUTime();
-      real[run.benchmark_name()] = run.GetAdjustedRealTime();
+      const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+      if (run.run_type == Run::RT_Aggregate && !median) continue;
+      cpu[run.run_name.str()] = run.GetAdjustedCPUTime();
+      real[run.run_name.str()] = run.GetAdjustedRealTime();
     }
     ConsoleReporter::ReportRuns(runs);
   }
@@ -361,6 +385,15 @@ int main(int argc, char** argv) {
     std::printf("Full frame, program's path / buffer-object floor: %.2f CPU, %.2f wall\n",
                 ownCpu->second / floorCpu->second,
                 reporter.real["BM_DrawFrame/path:1"] / reporter.real["BM_DrawFrameFloor"]);
+  }
+  const auto referenceCpu = reporter.cpu.find("BM_DrawFrameReference");
+  if (referenceCpu != reporter.cpu.end() && ownCpu != reporter.cpu.end() &&
+      referenceCpu->second > 0) {
+    std::printf(
+        "Full frame, program's path / reference before the appearance settings: %.2f "
+        "CPU, %.2f wall\n",
+        ownCpu->second / referenceCpu->second,
+        reporter.real["BM_DrawFrame/path:1"] / reporter.real["BM_DrawFrameReference"]);
   }
   benchmark::Shutdown();
   return 0;

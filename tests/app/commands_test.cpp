@@ -2,18 +2,22 @@
 // dialog, saving, loading and exporting, and Effects > Raise Current Face.
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QColorDialog>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QImage>
+#include <QImageReader>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSpinBox>
 #include <QSurfaceFormat>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -27,6 +31,7 @@
 #include "app/faces_dialog.h"
 #include "app/gl_format.h"
 #include "app/main_window.h"
+#include "app/picture_export.h"
 #include "io/tiling_file.h"
 #include "tests/app/test_home.h"
 #include "window_driver.h"
@@ -120,6 +125,8 @@ class CommandsTest : public QObject {
   void FailedSaveIsReported();
   void ExportSlide();
   void PrintingExportsWarnOfAnOpenSurface();
+  void ExportPictureThroughTheDialogs();
+  void FailedPictureExportIsReported();
   void RaiseCurrentFace();
 
  private:
@@ -577,6 +584,95 @@ void CommandsTest::PrintingExportsWarnOfAnOpenSurface() {
     if (c.warns) QVERIFY(warning.text.contains("3 open edges"));
     QCOMPARE(QFile::exists(folder_.filePath(c.name)), c.written);
   }
+}
+
+// The file dialog names PNG or JPEG (the suffix following the filter chosen), the picture
+// dialog offers twice the view's pixels and transparency for a PNG only.
+void CommandsTest::ExportPictureThroughTheDialogs() {
+  MakeTiling();
+  struct Case {
+    const char* typed;
+    bool chooseJpeg;  // the JPEG filter chosen in the file dialog
+    const char* written;
+    QSize size;  // an empty size: the dialog's default
+    bool transparent;
+  };
+  const Case cases[] = {
+      {"transparent", false, "transparent.png", QSize(300, 200), true},
+      {"shot", true, "shot.jpg", QSize(), false},
+  };
+  for (const Case& c : cases) {
+    FileDialogSeen save;
+    OnModal<QFileDialog>([&](QFileDialog* dialog) {
+      save.filters = dialog->nameFilters();
+      save.suffix = dialog->defaultSuffix();
+      if (c.chooseJpeg) {
+        auto* types = dialog->findChild<QComboBox*>("fileTypeCombo");
+        QVERIFY(types != nullptr);
+        QTest::keyClick(types, Qt::Key_Down);  // as a user picks it
+      }
+      dialog->findChild<QLineEdit*>("fileNameEdit")->setText(folder_.filePath(c.typed));
+      auto* buttons = dialog->findChild<QDialogButtonBox*>();
+      for (QAbstractButton* button : buttons->buttons()) {
+        if (buttons->buttonRole(button) == QDialogButtonBox::AcceptRole) return button->click();
+      }
+    });
+    QSize offered;
+    bool transparencyOffered = false;
+    OnModal<PictureDialog>([&](PictureDialog* dialog) {
+      offered = dialog->ChosenSize();
+      transparencyOffered = dialog->transparentBox->isEnabled();
+      if (!c.size.isEmpty()) {
+        dialog->widthBox->setValue(c.size.width());
+        dialog->heightBox->setValue(c.size.height());
+      }
+      dialog->transparentBox->setChecked(c.transparent);
+      dialog->accept();
+    });
+    window_->Action(CommandId::ExportPicture)->trigger();
+    QCOMPARE(save.filters, QStringList({"PNG pictures (*.png)", "JPEG pictures (*.jpg *.jpeg)"}));
+    QCOMPARE(save.suffix, QString("png"));
+    const QSize view(editor().FramebufferWidth(), editor().FramebufferHeight());
+    QCOMPARE(offered, 2 * view);
+    QCOMPARE(transparencyOffered, !c.chooseJpeg);
+    const QString path = folder_.filePath(c.written);
+    QCOMPARE(QImageReader(path).format(), c.chooseJpeg ? QByteArray("jpeg") : "png");
+    const QImage picture(path);
+    QCOMPARE(picture.size(), c.size.isEmpty() ? 2 * view : c.size);
+    QCOMPARE(picture.hasAlphaChannel(), c.transparent);
+  }
+}
+
+// A picture that cannot be drawn or written is reported as the other exports are, and
+// leaves no file and any file it was to replace as it was.
+void CommandsTest::FailedPictureExportIsReported() {
+  QTemporaryDir folder;
+  QFile old(folder.filePath("kept.png"));
+  QVERIFY(old.open(QIODevice::WriteOnly) && old.write("old") == 3);
+  old.close();
+  struct Case {
+    const char* name;
+    QSize size;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"no such folder/view.png", QSize(64, 48), "cannot create"},
+      {"view.bmp", QSize(64, 48), "a picture is written as .png or .jpg"},
+      {"kept.png", QSize(1 << 20, 16), "is larger than the OpenGL driver can draw"},
+      {"empty.png", QSize(0, 48), "at least 1 pixel"},
+  };
+  for (const Case& c : cases) {
+    const QString path = folder.filePath(c.name);
+    MessageSeen message;
+    AnswerMessageBox(message);
+    QVERIFY(!window_->ExportPicture(path, c.size, false));
+    const QString start = QString("Could not export \"%1\": ").arg(QDir::toNativeSeparators(path));
+    QVERIFY2(message.text.startsWith(start) && message.text.contains(c.reason),
+             qPrintable(message.text));
+  }
+  QCOMPARE(QDir(folder.path()).entryList(QDir::Files), QStringList({"kept.png"}));
+  QVERIFY(old.open(QIODevice::ReadOnly));
+  QCOMPARE(old.readAll(), QByteArray("old"));
 }
 
 void CommandsTest::RaiseCurrentFace() {

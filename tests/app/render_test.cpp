@@ -4,7 +4,9 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QImageReader>
 #include <QSurfaceFormat>
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include <cmath>
@@ -16,6 +18,7 @@
 
 #include "app/editor.h"
 #include "app/gl_format.h"
+#include "app/picture_export.h"
 #include "app/view_widget.h"
 #include "geometry/matrix.h"
 
@@ -212,6 +215,10 @@ class RenderTest : public QObject {
   void VertexArraysDrawTheSamePicture();
   void CursorMovesKeepTheScene();
   void GlStateAndMatricesMatchTheProgram();
+  void ExportedPictureShowsTheView_data();
+  void ExportedPictureShowsTheView();
+  void DotSizeFollowsThePixelRatio_data();
+  void DotSizeFollowsThePixelRatio();
 };
 
 void RenderTest::initTestCase() {
@@ -729,6 +736,123 @@ void RenderTest::GlStateAndMatricesMatchTheProgram() {
   glPopMatrix();
   QVERIFY(m == scene.editor.GetCamera().modelView);
   scene.widget->doneCurrent();
+}
+
+void RenderTest::ExportedPictureShowsTheView_data() {
+  QTest::addColumn<QString>("file");
+  QTest::addColumn<QSize>("size");
+  QTest::addColumn<bool>("transparent");
+  QTest::addColumn<int>("tolerance");
+  // The default size is twice the view's; a wider picture fits the sphere in its height.
+  QTest::newRow("png") << "view.png" << QSize(2 * kWidth, 2 * kHeight) << false << 8;
+  QTest::newRow("png transparent") << "clear.png" << QSize(2 * kWidth, 2 * kHeight) << true << 8;
+  QTest::newRow("png wide") << "wide.png" << QSize(5 * kWidth, 2 * kHeight) << false << 8;
+  QTest::newRow("jpeg") << "view.jpg" << QSize(2 * kWidth, 2 * kHeight) << false << 16;
+}
+
+// The picture is the view enlarged: the same colours at the same spots of the sphere, on a
+// black or a transparent background, without the cursor mark.
+void RenderTest::ExportedPictureShowsTheView() {
+  QFETCH(QString, file);
+  QFETCH(QSize, size);
+  QFETCH(bool, transparent);
+  QFETCH(int, tolerance);
+  Scene scene;
+  QVERIFY(scene.Ready());
+  scene.Turn(LookFromOneOneOne());
+  // A small triangle in a face colour, in both windings so that one faces the eye.
+  const Vector3 a = Unit(1.0, 0.9, 0.3), b = Unit(1.1, 0.7, 0.3), c = Unit(1.0, 0.8, 0.5);
+  scene.editor.EditDocument("set-up", [&](TilingDocument& t) {
+    for (const Vector3& v : {a, b, c})
+      t.userPoints[t.pointCount++] = TilePoint{v, 1.0f, v};
+    t.faceColors[1] = FaceColor{255, 128, 0, 255};
+    t.faceCount = 2;
+    t.triangles[0] = TileTriangle{0, 1, 2, 1};
+    t.triangles[1] = TileTriangle{0, 2, 1, 1};
+    t.triangleCount = 2;
+  });
+  const QImage view = scene.Render();
+  const QPoint centre(kWidth / 2, kHeight / 2);
+  const QPoint face =
+      scene.Pixel(Unit(double(a.x) + b.x + c.x, double(a.y) + b.y + c.y, double(a.z) + b.z + c.z));
+  // Preconditions: the probes fall on the lit sphere and on the orange face.
+  QVERIFY(view.pixelColor(centre).red() > 100 && view.pixelColor(face).blue() < 40 &&
+          view.pixelColor(face).red() > 2 * view.pixelColor(face).green() / 1.5);
+  // The cursor on the sphere is no part of the picture.
+  const QPoint cursor = centre + QPoint(30, 20);
+  scene.editor.MouseMove(0, cursor.x(), cursor.y());
+  QVERIFY(scene.editor.Scene().cursorHit);
+
+  QTemporaryDir folder;
+  const QString path = folder.filePath(file);
+  std::string reason;
+  QCOMPARE(WritePicture(scene.editor, path, size, transparent, &reason), 1);
+  QCOMPARE(QImageReader(path).format(), file.endsWith(".jpg") ? QByteArray("jpeg") : "png");
+  const QImage picture(path);
+  QCOMPARE(picture.size(), size);
+  QCOMPARE(picture.hasAlphaChannel(), transparent);
+
+  // A view pixel's centre, seen from the view's centre, lands twice as far from the
+  // picture's centre.
+  const double scale = double(std::min(size.width(), size.height())) / kHeight;
+  auto inPicture = [&](QPoint p) {
+    return QPoint(int(std::floor(size.width() / 2.0 + (p.x() + 0.5 - kWidth / 2.0) * scale)),
+                  int(std::floor(size.height() / 2.0 + (p.y() + 0.5 - kHeight / 2.0) * scale)));
+  };
+  Probe probe(picture, qPrintable("picture_" + file));
+  for (const QPoint p : {centre, face, cursor})
+    PROBE(probe, Near(inPicture(p), view.pixelColor(p), tolerance));
+  for (const QPoint corner : {QPoint(0, 0), QPoint(size.width() - 1, size.height() - 1)}) {
+    QCOMPARE(picture.pixelColor(corner).alpha(), transparent ? 0 : 255);
+    PROBE(probe, Near(corner, kBlack, transparent ? 0 : tolerance));
+  }
+  if (transparent) QCOMPARE(picture.pixelColor(inPicture(centre)).alpha(), 255);
+}
+
+void RenderTest::DotSizeFollowsThePixelRatio_data() {
+  QTest::addColumn<double>("ratio");
+  QTest::addColumn<int>("scale");
+  QTest::addColumn<int>("width");
+  QTest::newRow("ratio 1") << 1.0 << 1 << 9;
+  QTest::newRow("ratio 2") << 2.0 << 1 << 18;
+  QTest::newRow("ratio 1, picture twice the view") << 1.0 << 2 << 18;
+}
+
+// A dot of Dot Size 9 covers 9 framebuffer pixels per device pixel of ratio, and a picture
+// larger than the view grows it as a ratio does.
+void RenderTest::DotSizeFollowsThePixelRatio() {
+  QFETCH(double, ratio);
+  QFETCH(int, scale);
+  QFETCH(int, width);
+  Scene scene;
+  QVERIFY(scene.Ready());
+  scene.ShowOnlyUserItems();
+  Appearance a;
+  a.sphere = kSphereNone;
+  a.unselected.dotSize = 9;
+  a.unselected.normal = 0;  // a stub, twice as wide, would lengthen the run
+  scene.editor.SetAppearance(a);
+  // The octahedral group's 24 members lie far enough apart for dots twice as large.
+  scene.editor.NewTiling(kOctahedral);
+  scene.AddOrbit(Unit(0.3, 0.5, 0.8));
+  const TilingDocument& d = scene.editor.Document();
+  int front = 0;
+  for (int i = 1; i < d.pointCount; ++i) {
+    if (scene.Eye(d.userPoints[i].position)[2] > scene.Eye(d.userPoints[front].position)[2])
+      front = i;
+  }
+  // The same framebuffer of kWidth × kHeight pixels, at the given ratio.
+  scene.editor.Resize(int(kWidth / ratio), int(kHeight / ratio), ratio);
+  QCOMPARE(scene.editor.FramebufferWidth(), kWidth);
+  std::string reason;
+  // One sample per pixel: the dot is a square.
+  const QImage picture =
+      RenderPicture(scene.editor, QSize(scale * kWidth, scale * kHeight), false, &reason, 0);
+  QVERIFY2(!picture.isNull(), reason.c_str());
+  const QPoint at = scene.Pixel(d.userPoints[front].position) * scale;
+  const int run = RunWidth(picture, at, kPlainPoint);
+  if (run != width) picture.save(QString("render_dot_ratio_%1.actual.png").arg(ratio * scale));
+  QCOMPARE(run, width);
 }
 
 }  // namespace orvalis

@@ -96,6 +96,7 @@ void WindowTest::StartUpMenus() {
                                      {"Save &Tiling...", true, false},
                                      {nullptr, false, false},
                                      {"&Export", true, false},
+                                     {"Export &Picture...", true, false},
                                      {nullptr, false, false},
                                      {"E&xit", true, false}});
   QCOMPARE(window.Menu("&File")->actions()[2]->menu(), window.Menu("&File/Open &Recent"));
@@ -113,8 +114,8 @@ void WindowTest::StartUpMenus() {
   };
   for (const auto& [id, key] : keys)
     QCOMPARE(window.Action(id)->shortcut(), QKeySequence(key));
-  // Within the File menu and its submenu every mnemonic letter names one item.
-  for (QMenu* menu : {window.Menu("&File"), window.Menu("&File/Open &Recent")}) {
+  // Within every menu and submenu each mnemonic letter names one item.
+  for (QMenu* menu : window.findChildren<QMenu*>()) {
     QSet<QChar> letters;
     for (QAction* action : menu->actions()) {
       const qsizetype amp = action->text().indexOf('&');
@@ -152,7 +153,7 @@ void WindowTest::StartUpMenus() {
         window.Menu("&View/&Points/&Mouse Cursor")}) {
     ExpectItems(menu, {{"&Show", true, true},
                        {"&Normal", true, true},
-                       {"Dot &Size...", true, false},
+                       {"&Dot Size...", true, false},
                        {"Dot &Color...", true, false}});
   }
   ExpectItems(window.Menu("&View/&Lines"),
