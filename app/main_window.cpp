@@ -591,7 +591,15 @@ void MainWindow::UpdateCommandStates() {
 
 void MainWindow::Apply(const Changes& changes) {
   if (changes.faces && facesDialog_ != nullptr) facesDialog_->RefreshFaceList();
-  if (changes.picture || changes.document || changes.faces) view_->update();
+  if (changes.picture || changes.document || changes.faces) {
+    if (glView_ != nullptr) {
+      glView_->Refresh();
+    } else {
+      view_->update();
+    }
+  }
+  // The cursor follows every mouse move over the view; nothing else depends on it.
+  if (changes.cursorOnly && changes.message.empty()) return;
   // A command's result or refusal stays in the status bar until the next message, or until
   // an edit without one.
   if (!changes.message.empty()) {

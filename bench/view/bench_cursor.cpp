@@ -58,7 +58,9 @@ int main(int argc, char** argv) {
             "core; the scene was drawn %d times\n",
             redraw ? "moves that change the tiling" : "cursor moves", moves, elapsed, cpu,
             1e3 * cpu / moves, 100.0 * cpu / elapsed, draws);
-        application.quit();
+        // Leaves the loop without closing the window, which would ask to save the filled
+        // tiling.
+        QCoreApplication::exit(0);
       });
       return;
     }
