@@ -314,6 +314,10 @@ const std::vector<CommandRow>& MainWindow::Commands() {
        Edit(&Editor::ToggleBasis),
        {},
        [](const W& w) { return w.GetEditor().Display().showBasis != 0; }},
+      {CommandId::SmoothEdges, "&View", "&Smooth Edges", "",
+       [](W& w) { w.SetSmoothEdges(!w.SmoothEdges()); },
+       [](const W& w) { return w.GlView() != nullptr; },
+       [](const W& w) { return w.SmoothEdges(); }},
       {CommandId::RestoreAppearance,
        "&View",
        "&Restore Default Appearance",
@@ -451,7 +455,9 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
   {
     QSettings settings(kSettingsOrganisation, kSettingsApplication);
     editor_.SetAppearance(ReadAppearance(settings));
+    smoothEdges_ = ReadSmoothEdges(settings);
   }
+  if (glView_ != nullptr) glView_->SetRequestedSamples(smoothEdges_ ? kSmoothEdgeSamples : 0);
   view_->resize(kStartClientWidth, kStartClientHeight);
   resize(kStartClientWidth,
          kStartClientHeight + menuBar()->sizeHint().height() + statusBar()->sizeHint().height());
@@ -663,7 +669,16 @@ void MainWindow::AskLineWidth() {
   SetAppearance(a);
 }
 
+void MainWindow::SetSmoothEdges(bool on) {
+  smoothEdges_ = on;
+  if (glView_ != nullptr) glView_->SetRequestedSamples(on ? kSmoothEdgeSamples : 0);
+  QSettings settings(kSettingsOrganisation, kSettingsApplication);
+  WriteSmoothEdges(settings, on);
+  UpdateCommandStates();
+}
+
 void MainWindow::RestoreDefaultAppearance() {
+  SetSmoothEdges(false);
   SetAppearance(Appearance{});
 }
 
