@@ -245,16 +245,18 @@ QRegion ViewWidget::UpdateFrame() {
     return QRegion();
   }
 
-  // The scene under the changed rectangles, colour, depth and stencil, then the mark over it;
-  // the scissor keeps the mark inside what is read back.
+  // The scene's colours under the changed rectangles, its depth and stencil under the mark,
+  // the only place the frame's depth is tested; then the mark, the scissor keeping it inside
+  // what is read back.
   gl->glBindFramebuffer(GL_READ_FRAMEBUFFER, buffers_->Scene());
   gl->glBindFramebuffer(GL_DRAW_FRAMEBUFFER, buffers_->Frame());
-  for (const QRect& r : changed) {
+  const auto copy = [gl](const QRect& r, GLbitfield what) {
     gl->glBlitFramebuffer(r.left(), r.top(), r.right() + 1, r.bottom() + 1, r.left(), r.top(),
-                          r.right() + 1, r.bottom() + 1,
-                          GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT,
-                          GL_NEAREST);
-  }
+                          r.right() + 1, r.bottom() + 1, what, GL_NEAREST);
+  };
+  for (const QRect& r : changed)
+    copy(r, GL_COLOR_BUFFER_BIT);
+  if (!mark.isEmpty()) copy(mark, GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
   gl->glBindFramebuffer(GL_FRAMEBUFFER, buffers_->Frame());
   if (shown && !mark.isEmpty()) {
     const bool clip = mark != all;
@@ -327,10 +329,13 @@ QRect ViewWidget::MarkRect(const SceneState& state, int width, int height) const
 // GL's rows run bottom up, the image's top down. BGRA read as 32-bit words is the image's
 // 0xAARRGGBB on either byte order; the alpha is set, as the picture is opaque.
 void ViewWidget::ReadBack(const QRect& r) {
-  std::vector<std::uint32_t> pixels(std::size_t(r.width()) * r.height());
+  std::vector<std::uint32_t>& pixels = readBuffer_;
+  pixels.resize(std::size_t(r.width()) * r.height());
   glPixelStorei(GL_PACK_ALIGNMENT, 4);
-  glReadPixels(r.x(), r.y(), r.width(), r.height(), GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV,
-               pixels.data());
+  // Bytes on a little-endian machine, the common fast path of software renderers.
+  const GLenum type =
+      Q_BYTE_ORDER == Q_LITTLE_ENDIAN ? GL_UNSIGNED_BYTE : GL_UNSIGNED_INT_8_8_8_8_REV;
+  glReadPixels(r.x(), r.y(), r.width(), r.height(), GL_BGRA, type, pixels.data());
   for (int row = 0; row < r.height(); ++row) {
     auto* line =
         reinterpret_cast<std::uint32_t*>(image_.scanLine(image_.height() - 1 - (r.y() + row)));

@@ -7,8 +7,10 @@
 #include <QRegion>
 #include <QWidget>
 
+#include <cstdint>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "app/editor.h"
 #include "view/scene.h"
@@ -95,7 +97,8 @@ class ViewWidget : public QWidget {
   bool markShown_ = false;
   Vector3 markPoint_{};
   QRect markRect_;
-  QImage image_;  // the frame, top row first, at framebuffer pixels
+  QImage image_;                           // the frame, top row first, at framebuffer pixels
+  std::vector<std::uint32_t> readBuffer_;  // kept, so that reading back allocates once
   bool refreshPending_ = false;
   int sceneDrawCount_ = 0;
 };
