@@ -326,22 +326,20 @@ QRect ViewWidget::MarkRect(const SceneState& state, int width, int height) const
   return QRect(QPoint(int(left), int(bottom)), QPoint(int(right), int(top))).intersected(all);
 }
 
-// GL's rows run bottom up, the image's top down. BGRA read as 32-bit words is the image's
-// 0xAARRGGBB on either byte order; the alpha is set, as the picture is opaque.
+// GL's rows run bottom up, the image's top down. RGBA bytes are what a GL framebuffer of
+// Qt's RGBA8 format gives fastest (a software renderer copies them as they are); each
+// pixel becomes the image's opaque 0xffRRGGBB.
 void ViewWidget::ReadBack(const QRect& r) {
-  std::vector<std::uint32_t>& pixels = readBuffer_;
-  pixels.resize(std::size_t(r.width()) * r.height());
+  std::vector<std::uint8_t>& pixels = readBuffer_;
+  pixels.resize(std::size_t(4) * r.width() * r.height());
   glPixelStorei(GL_PACK_ALIGNMENT, 4);
-  // Bytes on a little-endian machine, the common fast path of software renderers.
-  const GLenum type =
-      Q_BYTE_ORDER == Q_LITTLE_ENDIAN ? GL_UNSIGNED_BYTE : GL_UNSIGNED_INT_8_8_8_8_REV;
-  glReadPixels(r.x(), r.y(), r.width(), r.height(), GL_BGRA, type, pixels.data());
+  glReadPixels(r.x(), r.y(), r.width(), r.height(), GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
   for (int row = 0; row < r.height(); ++row) {
-    auto* line =
-        reinterpret_cast<std::uint32_t*>(image_.scanLine(image_.height() - 1 - (r.y() + row)));
-    const std::uint32_t* from = pixels.data() + std::size_t(row) * r.width();
-    for (int x = 0; x < r.width(); ++x)
-      line[r.x() + x] = from[x] | 0xff000000u;
+    QRgb* line =
+        reinterpret_cast<QRgb*>(image_.scanLine(image_.height() - 1 - (r.y() + row))) + r.x();
+    const std::uint8_t* from = pixels.data() + std::size_t(4) * row * r.width();
+    for (int x = 0; x < r.width(); ++x, from += 4)
+      line[x] = qRgb(from[0], from[1], from[2]);
   }
 }
 

@@ -97,8 +97,8 @@ class ViewWidget : public QWidget {
   bool markShown_ = false;
   Vector3 markPoint_{};
   QRect markRect_;
-  QImage image_;                           // the frame, top row first, at framebuffer pixels
-  std::vector<std::uint32_t> readBuffer_;  // kept, so that reading back allocates once
+  QImage image_;                          // the frame, top row first, at framebuffer pixels
+  std::vector<std::uint8_t> readBuffer_;  // kept, so that reading back allocates once
   bool refreshPending_ = false;
   int sceneDrawCount_ = 0;
 };
