@@ -71,4 +71,12 @@ void WriteAppearance(QSettings& settings, const Appearance& a) {
   settings.setValue("appearance/lineWidth", a.lineWidth);
 }
 
+bool ReadSmoothEdges(QSettings& settings) {
+  return ReadInt(settings, "appearance/smoothEdges", 0) != 0;
+}
+
+void WriteSmoothEdges(QSettings& settings, bool on) {
+  settings.setValue("appearance/smoothEdges", on ? 1 : 0);
+}
+
 }  // namespace orvalis

@@ -12,4 +12,9 @@ namespace orvalis {
 Appearance ReadAppearance(QSettings& settings);
 void WriteAppearance(QSettings& settings, const Appearance& appearance);
 
+// View > Smooth Edges: the view's picture multisampled where the GL offers it; off unless
+// stored on.
+bool ReadSmoothEdges(QSettings& settings);
+void WriteSmoothEdges(QSettings& settings, bool on);
+
 }  // namespace orvalis

@@ -75,6 +75,7 @@ Changes& Changes::operator|=(const Changes& other) {
   document = document || other.document;
   faces = faces || other.faces;
   refused = refused || other.refused;
+  cursorOnly = cursorOnly && other.cursorOnly;
   if (!other.message.empty()) message = other.message;
   return *this;
 }
@@ -195,7 +196,9 @@ int Editor::ToFramebuffer(int coordinate) const {
 
 Changes Editor::MouseMove(int flags, int x, int y) {
   Changes c;
+  c.cursorOnly = true;
   if (flags & kRightButton) {
+    c.cursorOnly = false;
     if (flags & kShift) {
       Zoom(y);
       c.picture = true;
@@ -215,6 +218,7 @@ Changes Editor::MouseMove(int flags, int x, int y) {
     }
     MoveSelectedOrbit(*document_, selection_, cursorPoint_);
     c.picture = true;
+    c.cursorOnly = false;
   }
   lastMouseX_ = x;
   lastMouseY_ = y;

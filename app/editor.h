@@ -47,7 +47,10 @@ struct Changes {
   bool document = false;  // the tables changed (a step was kept, undone or redone)
   bool faces = false;     // the face table changed: the face list is filled again
   bool refused = false;   // the command could not act (message says why)
-  std::string message;    // for the user, or ""
+  // Nothing but the cursor mark can have changed: the menus, the status bar and the title
+  // stand. Set only where that is certain; a combination keeps it only when both parts have it.
+  bool cursorOnly = false;
+  std::string message;  // for the user, or ""
 
   Changes& operator|=(const Changes& other);
 };

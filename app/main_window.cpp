@@ -317,6 +317,10 @@ const std::vector<CommandRow>& MainWindow::Commands() {
        Edit(&Editor::ToggleBasis),
        {},
        [](const W& w) { return w.GetEditor().Display().showBasis != 0; }},
+      {CommandId::SmoothEdges, "&View", "&Smooth Edges", "",
+       [](W& w) { w.SetSmoothEdges(!w.SmoothEdges()); },
+       [](const W& w) { return w.GlView() != nullptr; },
+       [](const W& w) { return w.SmoothEdges(); }},
       {CommandId::RestoreAppearance,
        "&View",
        "Restore Default &Appearance",
@@ -454,7 +458,9 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
   {
     QSettings settings(kSettingsOrganisation, kSettingsApplication);
     editor_.SetAppearance(ReadAppearance(settings));
+    smoothEdges_ = ReadSmoothEdges(settings);
   }
+  if (glView_ != nullptr) glView_->SetRequestedSamples(smoothEdges_ ? kSmoothEdgeSamples : 0);
   view_->resize(kStartClientWidth, kStartClientHeight);
   resize(kStartClientWidth,
          kStartClientHeight + menuBar()->sizeHint().height() + statusBar()->sizeHint().height());
@@ -594,7 +600,15 @@ void MainWindow::UpdateCommandStates() {
 
 void MainWindow::Apply(const Changes& changes) {
   if (changes.faces && facesDialog_ != nullptr) facesDialog_->RefreshFaceList();
-  if (changes.picture || changes.document || changes.faces) view_->update();
+  if (changes.picture || changes.document || changes.faces) {
+    if (glView_ != nullptr) {
+      glView_->Refresh();
+    } else {
+      view_->update();
+    }
+  }
+  // The cursor follows every mouse move over the view; nothing else depends on it.
+  if (changes.cursorOnly && changes.message.empty()) return;
   // A command's result or refusal stays in the status bar until the next message, or until
   // an edit without one.
   if (!changes.message.empty()) {
@@ -658,7 +672,16 @@ void MainWindow::AskLineWidth() {
   SetAppearance(a);
 }
 
+void MainWindow::SetSmoothEdges(bool on) {
+  smoothEdges_ = on;
+  if (glView_ != nullptr) glView_->SetRequestedSamples(on ? kSmoothEdgeSamples : 0);
+  QSettings settings(kSettingsOrganisation, kSettingsApplication);
+  WriteSmoothEdges(settings, on);
+  UpdateCommandStates();
+}
+
 void MainWindow::RestoreDefaultAppearance() {
+  SetSmoothEdges(false);
   SetAppearance(Appearance{});
 }
 

@@ -35,6 +35,8 @@ inline constexpr char kTilingFilter[] = "TIL files (*.til);;All Files (*)";
 inline constexpr char kTilingSuffix[] = "til";
 inline constexpr char kSlideFilter[] = "SLF files (*.slf);;All Files (*)";
 inline constexpr char kSlideSuffix[] = "slf";
+// Samples a pixel of the view's picture with View > Smooth Edges on.
+inline constexpr int kSmoothEdgeSamples = 4;
 
 // Every menu command of the window, in menu order.
 enum class CommandId {
@@ -73,6 +75,7 @@ enum class CommandId {
   FundamentalZone,
   Basis,
   RestoreAppearance,
+  SmoothEdges,
   FaceDialog,
   SelectPoints,
   SelectLines,
@@ -124,6 +127,7 @@ class MainWindow : public QMainWindow {
   QWidget* View() { return view_; }
   // The GL widget; null when the system has no OpenGL.
   ViewWidget* GlView() { return glView_; }
+  const ViewWidget* GlView() const { return glView_; }
   // The modeless Faces dialog: null until View > Face Dialog first opens it, then kept.
   FacesDialog* Faces() const { return facesDialog_; }
 
@@ -203,7 +207,12 @@ class MainWindow : public QMainWindow {
   void AskDotColor(const QString& title, DotStyle Appearance::*dots);
   void AskDotSize(const QString& title, DotStyle Appearance::*dots);
   void AskLineWidth();
-  // View > Restore Default Appearance.
+  // View > Smooth Edges: the picture drawn with kSmoothEdgeSamples samples a pixel (fewer
+  // where the GL offers fewer); off by default, as it costs the software renderer about
+  // three times the frame. Kept in the settings.
+  void SetSmoothEdges(bool on);
+  bool SmoothEdges() const { return smoothEdges_; }
+  // View > Restore Default Appearance, smooth edges off included.
   void RestoreDefaultAppearance();
   // View > Face Dialog: creates the dialog the first time, then only shows it.
   void ShowFacesDialog();
@@ -253,6 +262,7 @@ class MainWindow : public QMainWindow {
   Editor editor_;
   QWidget* view_ = nullptr;
   ViewWidget* glView_ = nullptr;
+  bool smoothEdges_ = false;
   FacesDialog* facesDialog_ = nullptr;
   QWidget* controls_ = nullptr;
   QLabel* hintLabel_ = nullptr;

@@ -5,13 +5,20 @@
 
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QOffscreenSurface>
 #include <QOpenGLContext>
 #include <QOpenGLExtraFunctions>
 #include <QOpenGLFramebufferObject>
+#include <QPaintEvent>
+#include <QPainter>
 #include <QResizeEvent>
 #include <QWheelEvent>
 
 #include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <vector>
 
 #include "app/gl_format.h"
 
@@ -23,13 +30,52 @@ bool OpenGlAvailable() {
   return probe.create();
 }
 
-ViewWidget::ViewWidget(Editor& editor, QWidget* parent) : QOpenGLWidget(parent), editor_(editor) {}
+// The frame's buffers, all of one size: the kept scene, the frame (scene and cursor mark),
+// both with depth and stencil and the same samples, and where these are multisampled a
+// plain buffer the frame is resolved into for reading.
+class ViewWidget::Buffers {
+ public:
+  Buffers(QSize size, int requestedSamples) : size_(size), requestedSamples_(requestedSamples) {
+    QOpenGLFramebufferObjectFormat format;
+    format.setAttachment(QOpenGLFramebufferObject::CombinedDepthStencil);
+    format.setSamples(requestedSamples);
+    scene_ = std::make_unique<QOpenGLFramebufferObject>(size, format);
+    // Qt lowers the samples to what the GL offers, to none without multisampled buffers;
+    // a copy between multisampled buffers needs the same count on both.
+    format.setSamples(scene_->format().samples());
+    frame_ = std::make_unique<QOpenGLFramebufferObject>(size, format);
+    if (Samples() > 0) {
+      resolved_ = std::make_unique<QOpenGLFramebufferObject>(size);
+    }
+  }
 
-// QOpenGLWidget's own destructor releases the context, after this object is gone: the record
-// must not wait for that signal.
+  bool Valid() const {
+    return scene_->isValid() && frame_->isValid() && frame_->format().samples() == Samples() &&
+           (resolved_ == nullptr || resolved_->isValid());
+  }
+  bool Fit(QSize size, int requestedSamples) const {
+    return size == size_ && requestedSamples == requestedSamples_;
+  }
+  int Samples() const { return std::max(0, scene_->format().samples()); }
+  GLuint Scene() const { return scene_->handle(); }
+  GLuint Frame() const { return frame_->handle(); }
+  // The buffer the frame's pixels are read from.
+  GLuint Readable() const { return resolved_ != nullptr ? resolved_->handle() : Frame(); }
+
+ private:
+  QSize size_;
+  int requestedSamples_;
+  std::unique_ptr<QOpenGLFramebufferObject> scene_, frame_, resolved_;
+};
+
+ViewWidget::ViewWidget(Editor& editor, QWidget* parent) : QWidget(parent), editor_(editor) {
+  // Every pixel comes from the frame: nothing to fill in first.
+  setAttribute(Qt::WA_OpaquePaintEvent);
+  setAttribute(Qt::WA_NoSystemBackground);
+}
+
 ViewWidget::~ViewWidget() {
-  if (context() != nullptr) disconnect(context(), nullptr, this, nullptr);
-  ContextLost();
+  ReleaseGl();
 }
 
 bool ViewWidget::HasGl() const {
@@ -37,105 +83,270 @@ bool ViewWidget::HasGl() const {
   return record != nullptr && record->HasContext();
 }
 
-// Runs whenever Qt (re)creates the context, for instance when the widget is re-parented:
-// the fixed GL state lives in the context and is set again each time.
-void ViewWidget::initializeGL() {
-  QOpenGLContext* glContext = context();
+// The context draws into framebuffer objects only; its surface is an off-screen one and the
+// widget is painted by the raster engine, so the window needs no GL composition and flushes
+// only the pixels that changed. The fixed GL state is set once: the context is the view's own.
+bool ViewWidget::MakeContextCurrent() {
+  if (context_ != nullptr) return context_->makeCurrent(surface_.get());
   RenderContext* record = editor_.GetRenderContext();
-  if (glContext == nullptr || !glContext->isValid() || record == nullptr) return;
-  RecordObtainedFormat(glContext->format(), *record);
-  framebufferRecorded_ = false;
-  record->glContext = glContext;
+  if (glFailed_ || record == nullptr) return false;
+  auto context = std::make_unique<QOpenGLContext>();
+  context->setFormat(QSurfaceFormat::defaultFormat());
+  auto surface = std::make_unique<QOffscreenSurface>();
+  if (!context->create()) {
+    glFailed_ = true;
+    return false;
+  }
+  surface->setFormat(context->format());
+  surface->create();
+  if (!surface->isValid() || !context->makeCurrent(surface.get())) {
+    glFailed_ = true;
+    return false;
+  }
+  context_ = std::move(context);
+  surface_ = std::move(surface);
+  RecordObtainedFormat(context_->format(), *record);
+  record->glContext = context_.get();
   record->window = this;
-  connect(glContext, &QOpenGLContext::aboutToBeDestroyed, this, &ViewWidget::ContextLost,
-          Qt::UniqueConnection);
   SetFixedGlState();
-  // A new context holds none of the old one's buffers.
-  sceneBuffer_.reset();
-  sceneInputs_.Forget();
+  return true;
 }
 
-void ViewWidget::ContextLost() {
-  ReleaseSceneBuffer();
+// The buffers' GL objects belong to the context: they are freed with it current.
+void ViewWidget::ReleaseGl() {
+  if (context_ != nullptr && context_->makeCurrent(surface_.get())) {
+    buffers_.reset();
+    context_->doneCurrent();
+  }
+  buffers_.reset();
+  context_.reset();
+  surface_.reset();
+  sceneInputs_.Forget();
+  image_ = QImage();
   if (RenderContext* record = editor_.GetRenderContext()) record->glContext = nullptr;
 }
 
-// The buffer's GL objects belong to the context: they are freed with it current.
-void ViewWidget::ReleaseSceneBuffer() {
-  sceneInputs_.Forget();
-  if (sceneBuffer_ == nullptr) return;
-  if (context() != nullptr && context()->isValid()) {
-    makeCurrent();
-    sceneBuffer_.reset();
-    doneCurrent();
-  } else {
-    sceneBuffer_.reset();
-  }
+void ViewWidget::SetRequestedSamples(int samples) {
+  samples = std::max(0, samples);
+  if (samples == requestedSamples_) return;
+  requestedSamples_ = samples;
+  Refresh();
 }
 
-// Depth and stencil are copied with the colours, so the cursor mark is hidden behind the
-// scene exactly as when drawn in the same pass; that needs the same attachment and samples
-// as the widget's own framebuffer.
-QOpenGLFramebufferObject* ViewWidget::SceneBuffer(int width, int height) {
-  if (width <= 0 || height <= 0 || !QOpenGLFramebufferObject::hasOpenGLFramebufferObjects() ||
-      !QOpenGLFramebufferObject::hasOpenGLFramebufferBlit()) {
-    return nullptr;
-  }
-  if (sceneBuffer_ != nullptr && sceneBuffer_->size() == QSize(width, height)) {
-    return sceneBuffer_.get();
-  }
-  QOpenGLFramebufferObjectFormat format;
-  format.setAttachment(QOpenGLFramebufferObject::CombinedDepthStencil);
-  format.setSamples(std::max(0, this->format().samples()));
-  sceneBuffer_ = std::make_unique<QOpenGLFramebufferObject>(width, height, format);
-  sceneInputs_.Forget();
-  if (!sceneBuffer_->isValid()) {
-    sceneBuffer_.reset();
-    return nullptr;
-  }
-  return sceneBuffer_.get();
+void ViewWidget::makeCurrent() {
+  if (!MakeContextCurrent()) return;
+  QOpenGLExtraFunctions* gl = context_->extraFunctions();
+  gl->glBindFramebuffer(GL_FRAMEBUFFER, buffers_ != nullptr ? buffers_->Frame() : 0);
 }
 
-// Qt has set the viewport to the framebuffer size before this; the projection's aspect
-// follows. This also runs when only the device pixel ratio changed.
-void ViewWidget::resizeGL(int width, int height) {
-  editor_.Resize(width, height, devicePixelRatioF());
+void ViewWidget::doneCurrent() {
+  if (context_ != nullptr) context_->doneCurrent();
 }
 
-void ViewWidget::paintGL() {
-  if (!HasGl()) return;
-  // The widget's framebuffer exists from the first paint on; it is what the view draws into.
-  if (!framebufferRecorded_) {
+void ViewWidget::Refresh() {
+  if (refreshPending_) return;
+  refreshPending_ = true;
+  QMetaObject::invokeMethod(
+      this,
+      [this] {
+        // A paint in between may have brought the frame up to date already.
+        if (!refreshPending_) return;
+        refreshPending_ = false;
+        update(UpdateFrame());
+      },
+      Qt::QueuedConnection);
+}
+
+QImage ViewWidget::grabFramebuffer() {
+  refreshPending_ = false;
+  update(UpdateFrame());
+  return image_;
+}
+
+void ViewWidget::resizeEvent(QResizeEvent* event) {
+  editor_.Resize(width(), height(), devicePixelRatioF());
+  QWidget::resizeEvent(event);
+}
+
+void ViewWidget::paintEvent(QPaintEvent* event) {
+  const qreal ratio = devicePixelRatioF();
+  if (refreshPending_ || image_.isNull() || image_.devicePixelRatio() != ratio ||
+      image_.size() != QSize(qRound(width() * ratio), qRound(height() * ratio))) {
+    refreshPending_ = false;
+    const QRegion missed = UpdateFrame() - event->region();
+    if (!missed.isEmpty()) update(missed);
+  }
+  QPainter painter(this);
+  if (image_.isNull()) {
+    painter.fillRect(rect(), Qt::black);
+    return;
+  }
+  painter.setClipRegion(event->region());
+  painter.drawImage(QPointF(0, 0), image_);
+}
+
+QRegion ViewWidget::UpdateFrame() {
+  // The editor follows the widget's size and pixel ratio, which a move to another screen
+  // can change without a resize.
+  const double ratio = devicePixelRatioF();
+  if (editor_.DevicePixelRatio() != ratio) editor_.Resize(width(), height(), ratio);
+  const int width = editor_.FramebufferWidth(), height = editor_.FramebufferHeight();
+  if (width <= 0 || height <= 0 || !MakeContextCurrent()) return QRegion();
+  const QSize size(width, height);
+  QOpenGLExtraFunctions* gl = context_->extraFunctions();
+  bool whole = false;
+  if (buffers_ == nullptr || !buffers_->Fit(size, requestedSamples_)) {
+    buffers_ = std::make_unique<Buffers>(size, requestedSamples_);
+    if (!buffers_->Valid()) {
+      buffers_.reset();
+      glFailed_ = true;
+      ReleaseGl();
+      return rect();
+    }
+    samples_ = buffers_->Samples();
+    gl->glBindFramebuffer(GL_FRAMEBUFFER, buffers_->Frame());
     RecordFramebufferBits(*editor_.GetRenderContext());
-    framebufferRecorded_ = true;
+    sceneInputs_.Forget();
   }
+  if (image_.size() != size) {
+    image_ = QImage(size, QImage::Format_RGB32);
+    whole = true;
+  }
+  image_.setDevicePixelRatio(ratio);
+
+  glViewport(0, 0, width, height);
   LoadCamera(editor_.GetCamera());
   const TilingDocument& document = editor_.Document();
   const SceneState state = editor_.Scene();
-  // Qt has set the viewport to the whole framebuffer.
-  GLint viewport[4] = {};
-  glGetIntegerv(GL_VIEWPORT, viewport);
-  const int width = viewport[2], height = viewport[3];
-  QOpenGLFramebufferObject* buffer = SceneBuffer(width, height);
-  if (buffer == nullptr) {
-    renderer_.RenderScene(document, state);
-    ++sceneDrawCount_;
-    return;
-  }
-  QOpenGLExtraFunctions* gl = context()->extraFunctions();
   if (!sceneInputs_.Matches(document, state, editor_.GetCamera(), renderer_.path, width, height)) {
-    gl->glBindFramebuffer(GL_FRAMEBUFFER, buffer->handle());
+    gl->glBindFramebuffer(GL_FRAMEBUFFER, buffers_->Scene());
     renderer_.RenderScene(document, WithoutCursor(state));
     sceneInputs_.Capture(document, state, editor_.GetCamera(), renderer_.path, width, height);
     ++sceneDrawCount_;
+    whole = true;
   }
-  gl->glBindFramebuffer(GL_READ_FRAMEBUFFER, buffer->handle());
-  gl->glBindFramebuffer(GL_DRAW_FRAMEBUFFER, defaultFramebufferObject());
-  gl->glBlitFramebuffer(0, 0, width, height, 0, 0, width, height,
-                        GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT,
-                        GL_NEAREST);
-  gl->glBindFramebuffer(GL_FRAMEBUFFER, defaultFramebufferObject());
-  if (state.cursorHit) renderer_.DrawCursor(state);
+
+  const QRect all(0, 0, width, height);
+  const bool shown = state.cursorHit != 0;
+  const QRect mark = shown ? MarkRect(state, width, height) : QRect();
+  QRegion changed;  // framebuffer rectangles
+  if (whole) {
+    changed = all;
+  } else if (shown != markShown_ || (shown && (state.cursorPoint.x != markPoint_.x ||
+                                               state.cursorPoint.y != markPoint_.y ||
+                                               state.cursorPoint.z != markPoint_.z))) {
+    changed = QRegion(markRect_) + mark;
+  }
+  markShown_ = shown;
+  markPoint_ = state.cursorPoint;
+  markRect_ = mark;
+  if (changed.isEmpty()) {
+    gl->glBindFramebuffer(GL_FRAMEBUFFER, buffers_->Frame());
+    return QRegion();
+  }
+
+  // The scene's colours under the changed rectangles, its depth and stencil under the mark,
+  // the only place the frame's depth is tested; then the mark, the scissor keeping it inside
+  // what is read back.
+  gl->glBindFramebuffer(GL_READ_FRAMEBUFFER, buffers_->Scene());
+  gl->glBindFramebuffer(GL_DRAW_FRAMEBUFFER, buffers_->Frame());
+  const auto copy = [gl](const QRect& r, GLbitfield what) {
+    gl->glBlitFramebuffer(r.left(), r.top(), r.right() + 1, r.bottom() + 1, r.left(), r.top(),
+                          r.right() + 1, r.bottom() + 1, what, GL_NEAREST);
+  };
+  for (const QRect& r : changed)
+    copy(r, GL_COLOR_BUFFER_BIT);
+  if (!mark.isEmpty()) copy(mark, GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+  gl->glBindFramebuffer(GL_FRAMEBUFFER, buffers_->Frame());
+  if (shown && !mark.isEmpty()) {
+    const bool clip = mark != all;
+    if (clip) {
+      glEnable(GL_SCISSOR_TEST);
+      glScissor(mark.x(), mark.y(), mark.width(), mark.height());
+    }
+    renderer_.DrawCursor(state);
+    if (clip) glDisable(GL_SCISSOR_TEST);
+  }
+  if (buffers_->Readable() != buffers_->Frame()) {
+    gl->glBindFramebuffer(GL_READ_FRAMEBUFFER, buffers_->Frame());
+    gl->glBindFramebuffer(GL_DRAW_FRAMEBUFFER, buffers_->Readable());
+    for (const QRect& r : changed) {
+      gl->glBlitFramebuffer(r.left(), r.top(), r.right() + 1, r.bottom() + 1, r.left(), r.top(),
+                            r.right() + 1, r.bottom() + 1, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    }
+  }
+  gl->glBindFramebuffer(GL_FRAMEBUFFER, buffers_->Readable());
+  for (const QRect& r : changed)
+    ReadBack(r);
+  gl->glBindFramebuffer(GL_FRAMEBUFFER, buffers_->Frame());
+
+  QRegion widgetChanged;
+  for (const QRect& r : changed)
+    widgetChanged += ToWidget(r);
+  return widgetChanged;
+}
+
+QRect ViewWidget::MarkRect(const SceneState& state, int width, int height) const {
+  const QRect all(0, 0, width, height);
+  const DotStyle& style = state.appearance.cursor;
+  if (!style.show && !style.normal) return QRect();
+  const Camera& camera = editor_.GetCamera();
+  const auto transform = [](const GlMatrix& m, const std::array<double, 4>& v) {
+    std::array<double, 4> r{};
+    for (int row = 0; row < 4; ++row) {
+      for (int k = 0; k < 4; ++k)
+        r[row] += double(m[k * 4 + row]) * v[k];
+    }
+    return r;
+  };
+  const Vector3& p = state.cursorPoint;
+  const std::array<double, 4> ends[2] = {
+      {p.x, p.y, p.z, 1.0}, {p.x * kStubFactor, p.y * kStubFactor, p.z * kStubFactor, 1.0}};
+  double left = width, right = 0, bottom = height, top = 0;
+  for (const auto& end : ends) {
+    const std::array<double, 4> clip =
+        transform(camera.projection, transform(camera.modelView, end));
+    // An end at or behind the eye: the mark's projection is not the span of its ends.
+    if (!(clip[3] > 1e-6)) return all;
+    const double x = (clip[0] / clip[3] + 1.0) * 0.5 * width;
+    const double y = (clip[1] / clip[3] + 1.0) * 0.5 * height;
+    if (!std::isfinite(x) || !std::isfinite(y)) return all;
+    left = std::min(left, x);
+    right = std::max(right, x);
+    bottom = std::min(bottom, y);
+    top = std::max(top, y);
+  }
+  // Half the dot or the line's width on each side, and a pixel of rasteriser rounding.
+  const double ratio = state.pixelRatio > 0.0 ? state.pixelRatio : 1.0;
+  const double reach = std::max(style.show ? double(style.dotSize) : 0.0, 1.0) * ratio / 2 + 2;
+  left = std::clamp(std::floor(left - reach), -1.0, double(width));
+  bottom = std::clamp(std::floor(bottom - reach), -1.0, double(height));
+  right = std::clamp(std::ceil(right + reach), -1.0, double(width));
+  top = std::clamp(std::ceil(top + reach), -1.0, double(height));
+  return QRect(QPoint(int(left), int(bottom)), QPoint(int(right), int(top))).intersected(all);
+}
+
+// GL's rows run bottom up, the image's top down. RGBA bytes are what a GL framebuffer of
+// Qt's RGBA8 format gives fastest (a software renderer copies them as they are); each
+// pixel becomes the image's opaque 0xffRRGGBB.
+void ViewWidget::ReadBack(const QRect& r) {
+  std::vector<std::uint8_t>& pixels = readBuffer_;
+  pixels.resize(std::size_t(4) * r.width() * r.height());
+  glPixelStorei(GL_PACK_ALIGNMENT, 4);
+  glReadPixels(r.x(), r.y(), r.width(), r.height(), GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+  for (int row = 0; row < r.height(); ++row) {
+    QRgb* line =
+        reinterpret_cast<QRgb*>(image_.scanLine(image_.height() - 1 - (r.y() + row))) + r.x();
+    const std::uint8_t* from = pixels.data() + std::size_t(4) * row * r.width();
+    for (int x = 0; x < r.width(); ++x, from += 4)
+      line[x] = qRgb(from[0], from[1], from[2]);
+  }
+}
+
+QRect ViewWidget::ToWidget(const QRect& r) const {
+  const double ratio = image_.devicePixelRatio();
+  const double top = image_.height() - (r.y() + r.height());
+  return QRectF(r.x() / ratio, top / ratio, r.width() / ratio, r.height() / ratio).toAlignedRect();
 }
 
 ViewEvents::ViewEvents(Editor& editor, QWidget* view, std::function<void(const Changes&)> apply)

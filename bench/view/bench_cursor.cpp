@@ -7,8 +7,11 @@
 // before the view kept its scene: the comparison.
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QMouseEvent>
+#include <QStandardPaths>
 #include <QSurfaceFormat>
+#include <QTemporaryDir>
 #include <QTimer>
 
 #include <cmath>
@@ -31,6 +34,11 @@ int main(int argc, char** argv) {
     if (std::strncmp(argv[i], "--moves=", 8) == 0) moves = std::atoi(argv[i] + 8);
     if (std::strncmp(argv[i], "--rate=", 7) == 0) rate = std::atof(argv[i] + 7);
   }
+  // A home of its own: the filled tiling's recovery file and the settings stay out of the
+  // user's.
+  QTemporaryDir home;
+  if (home.isValid()) qputenv("HOME", QFile::encodeName(home.path()));
+  QStandardPaths::setTestModeEnabled(true);
   QSurfaceFormat::setDefaultFormat(orvalis::SurfaceFormatFor(orvalis::PixelFormatRequest{}));
   QApplication application(argc, argv);
   orvalis::MainWindow window;
@@ -58,7 +66,9 @@ int main(int argc, char** argv) {
             "core; the scene was drawn %d times\n",
             redraw ? "moves that change the tiling" : "cursor moves", moves, elapsed, cpu,
             1e3 * cpu / moves, 100.0 * cpu / elapsed, draws);
-        application.quit();
+        // Leaves the loop without closing the window, which would ask to save the filled
+        // tiling.
+        QCoreApplication::exit(0);
       });
       return;
     }

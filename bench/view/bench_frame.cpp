@@ -104,6 +104,41 @@ void BM_DrawFrameReference(benchmark::State& state) {
 }
 BENCHMARK(BM_DrawFrameReference)->Unit(benchmark::kMillisecond);
 
+// The same frame (client vertex arrays) drawn as the view draws with smooth edges: into a
+// multisampled framebuffer of the asked samples, resolved into the plain one. Compared with
+// BM_DrawFrame/path:1, the frame without multisampling.
+void BM_DrawFrameMultisampled(benchmark::State& state) {
+  if (target == nullptr) {
+    state.SkipWithError("no OpenGL context");
+    return;
+  }
+  QOpenGLFramebufferObjectFormat format;
+  format.setAttachment(QOpenGLFramebufferObject::CombinedDepthStencil);
+  format.setSamples(int(state.range(0)));
+  QOpenGLFramebufferObject multisampled(kWidth, kHeight, format);
+  const int samples = multisampled.format().samples();
+  if (!multisampled.isValid() || samples <= 0) {
+    state.SkipWithError("no multisampled framebuffers");
+    return;
+  }
+  SceneRenderer renderer;
+  const SceneState scene = FrameState();
+  multisampled.bind();
+  LoadFrameCamera();
+  for (auto _ : state) {
+    renderer.RenderScene(*document, scene);
+    QOpenGLFramebufferObject::blitFramebuffer(target->framebuffer.get(), &multisampled);
+    glFinish();
+  }
+  target->framebuffer->bind();
+  state.SetLabel(std::to_string(samples) + " samples");
+}
+BENCHMARK(BM_DrawFrameMultisampled)
+    ->Arg(2)
+    ->Arg(4)
+    ->ArgName("samples")
+    ->Unit(benchmark::kMillisecond);
+
 // The floor: every vertex, colour and index of the frame in buffer objects, filled before
 // the timing starts; each frame is then a handful of draw calls with the same state changes,
 // colours and materials as the program's frame, in the same order.
@@ -394,6 +429,14 @@ int main(int argc, char** argv) {
         "CPU, %.2f wall\n",
         ownCpu->second / referenceCpu->second,
         reporter.real["BM_DrawFrame/path:1"] / reporter.real["BM_DrawFrameReference"]);
+  }
+  for (const char* samples : {"2", "4"}) {
+    const std::string name = std::string("BM_DrawFrameMultisampled/samples:") + samples;
+    if (reporter.cpu.count(name) != 0 && ownCpu != reporter.cpu.end() && ownCpu->second > 0) {
+      std::printf("Full frame, %s samples / none: %.2f CPU, %.2f wall\n", samples,
+                  reporter.cpu[name] / ownCpu->second,
+                  reporter.real[name] / reporter.real["BM_DrawFrame/path:1"]);
+    }
   }
   benchmark::Shutdown();
   return 0;

@@ -118,6 +118,22 @@ TEST(EditorTest, RightDragRotatesAndNeverZooms) {
   EXPECT_EQ(editor->LastMouseY(), 90);
 }
 
+// Only a move that can change nothing but the cursor mark says so: the window then leaves
+// its menus and status bar alone. Turning, zooming and dragging an orbit do not.
+TEST(EditorTest, MovesSayWhenOnlyTheCursorChanged) {
+  auto editor = StartedEditor(200, 100);  // the sphere around the centre (100, 50)
+  Changes onSphere = editor->MouseMove(0, 100, 50);
+  EXPECT_TRUE(onSphere.picture && onSphere.cursorOnly);
+  EXPECT_TRUE(editor->MouseMove(0, 2, 2).cursorOnly);               // off the sphere
+  EXPECT_TRUE(editor->MouseMove(kLeftButton, 100, 52).cursorOnly);  // nothing to drag
+  EXPECT_FALSE(editor->MouseMove(kRightButton, 110, 50).cursorOnly);
+  EXPECT_FALSE(editor->MouseMove(kRightButton | kShift, 110, 60).cursorOnly);
+  ASSERT_TRUE(editor->LeftButtonDown(kShift, 100, 50).document);  // a new orbit, selected
+  EXPECT_FALSE(editor->MouseMove(kLeftButton, 104, 50).cursorOnly);
+  onSphere |= editor->LeftButtonUp();
+  EXPECT_FALSE(onSphere.cursorOnly);
+}
+
 TEST(EditorTest, EveryMoveUpdatesTheLastPosition) {
   // A drag step starts where the previous move ended, whatever that move was.
   auto a = StartedEditor(200, 100);

@@ -5,6 +5,9 @@
 #include <QApplication>
 #include <QImage>
 #include <QImageReader>
+#include <QOpenGLContext>
+#include <QOpenGLExtraFunctions>
+#include <QOpenGLFramebufferObject>
 #include <QSurfaceFormat>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -213,7 +216,9 @@ class RenderTest : public QObject {
   void WideWindowShowsTheWholeSphere();
   void LineOnTheShadedSphere();
   void VertexArraysDrawTheSamePicture();
+  void CursorMovesKeepTheScene_data();
   void CursorMovesKeepTheScene();
+  void SmoothEdgesChangeOnlyEdges();
   void GlStateAndMatricesMatchTheProgram();
   void ExportedPictureShowsTheView_data();
   void ExportedPictureShowsTheView();
@@ -614,13 +619,40 @@ void RenderTest::VertexArraysDrawTheSamePicture() {
   QVERIFY(plainPoints > 100 && selectedOrbit > 20 && plainLines > 100);
 }
 
-// The widget's framebuffer as GL holds it, byte for byte.
+// The widget's framebuffer as GL holds it, byte for byte; a multisampled one resolved first.
 std::vector<std::uint8_t> ReadFramebuffer(ViewWidget& widget) {
   widget.makeCurrent();
   std::vector<std::uint8_t> pixels(std::size_t(4) * kWidth * kHeight);
-  glReadPixels(0, 0, kWidth, kHeight, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+  GLint frame = 0, samples = 0;
+  glGetIntegerv(GL_FRAMEBUFFER_BINDING, &frame);
+  glGetIntegerv(GL_SAMPLES, &samples);
+  if (samples > 0) {
+    QOpenGLFramebufferObject resolved(kWidth, kHeight);
+    QOpenGLExtraFunctions* gl = QOpenGLContext::currentContext()->extraFunctions();
+    gl->glBindFramebuffer(GL_READ_FRAMEBUFFER, GLuint(frame));
+    gl->glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolved.handle());
+    gl->glBlitFramebuffer(0, 0, kWidth, kHeight, 0, 0, kWidth, kHeight, GL_COLOR_BUFFER_BIT,
+                          GL_NEAREST);
+    gl->glBindFramebuffer(GL_FRAMEBUFFER, resolved.handle());
+    glReadPixels(0, 0, kWidth, kHeight, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    gl->glBindFramebuffer(GL_FRAMEBUFFER, GLuint(frame));
+  } else {
+    glReadPixels(0, 0, kWidth, kHeight, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+  }
   widget.doneCurrent();
   return pixels;
+}
+
+// True when the painted image shows the framebuffer's colours (GL's rows run bottom up).
+bool ImageShows(const QImage& image, const std::vector<std::uint8_t>& framebuffer) {
+  if (image.size() != QSize(kWidth, kHeight)) return false;
+  for (int y = 0; y < kHeight; ++y) {
+    for (int x = 0; x < kWidth; ++x) {
+      const std::uint8_t* p = &framebuffer[4 * (std::size_t(kHeight - 1 - y) * kWidth + x)];
+      if (image.pixel(x, y) != qRgb(p[0], p[1], p[2])) return false;
+    }
+  }
+  return true;
 }
 
 // The frame drawn in one pass straight into the widget's framebuffer, as the view drew every
@@ -633,12 +665,22 @@ std::vector<std::uint8_t> DrawInOnePass(Scene& scene) {
   return ReadFramebuffer(*scene.widget);
 }
 
+void RenderTest::CursorMovesKeepTheScene_data() {
+  QTest::addColumn<int>("samples");
+  QTest::newRow("plain") << 0;
+  QTest::newRow("multisampled") << 4;
+}
+
 // A cursor move only copies the kept scene and draws the mark; any other change draws the
 // scene again. Either way the frame is the one-pass frame to the byte, the mark hidden by
-// the sphere where it goes behind it.
+// the sphere where it goes behind it, and the painted image shows that frame.
 void RenderTest::CursorMovesKeepTheScene() {
+  QFETCH(int, samples);
   Scene scene;
   QVERIFY(scene.Ready());
+  scene.widget->SetRequestedSamples(samples);
+  scene.Render();
+  if (samples > 0 && scene.widget->Samples() == 0) QSKIP("no multisampled framebuffers");
   scene.Turn(LookFromOneOneOne());
   scene.AddOrbit(Unit(0.3, 0.5, 0.8));
   scene.AddOrbit(Unit(0.5, 0.2, 0.84));
@@ -683,11 +725,39 @@ void RenderTest::CursorMovesKeepTheScene() {
   for (const Step& step : steps) {
     const int before = scene.widget->SceneDrawCount();
     step.change();
-    scene.Render();
+    const QImage shown = scene.Render();
     const std::vector<std::uint8_t> kept = ReadFramebuffer(*scene.widget);
     QVERIFY2((scene.widget->SceneDrawCount() > before) == step.sceneDrawn, step.name);
+    QVERIFY2(ImageShows(shown, kept), step.name);
     QVERIFY2(kept == DrawInOnePass(scene), step.name);
   }
+}
+
+// Multisampling blends the pixels an edge crosses and leaves the inside of every shape, and
+// the background, as they were.
+void RenderTest::SmoothEdgesChangeOnlyEdges() {
+  Scene scene;
+  QVERIFY(scene.Ready());
+  scene.editor.SetDisplay(DisplayFlags{1, 0, 0});
+  const QImage plain = scene.Render();
+  scene.widget->SetRequestedSamples(4);
+  const QImage smooth = scene.Render();
+  if (scene.widget->Samples() == 0) QSKIP("no multisampled framebuffers");
+  const QPoint centre = scene.Pixel(Vector3{0, 0, 1});
+  const QPoint corner(2, 2);
+  QCOMPARE(smooth.pixel(centre), plain.pixel(centre));
+  QCOMPARE(smooth.pixel(corner), plain.pixel(corner));
+  // Along the middle row the sphere's rim is crossed twice: a pixel there takes a colour
+  // between the background's and the sphere's. Inside, where the shaded faces meet, a
+  // colour may round one step the other way.
+  int blended = 0;
+  for (int x = 0; x < kWidth; ++x) {
+    const QPoint p(x, kHeight / 2);
+    blended += !Matches(smooth.pixelColor(p), plain.pixelColor(p), 8);
+  }
+  QVERIFY2(blended >= 2 && blended <= 8, qPrintable(QString::number(blended)));
+  scene.widget->SetRequestedSamples(0);
+  QCOMPARE(scene.Render(), plain);
 }
 
 void RenderTest::GlStateAndMatricesMatchTheProgram() {

@@ -132,10 +132,14 @@ void WindowTest::StartUpMenus() {
   QCOMPARE(window.Menu("&View")->actions()[2]->menu(), window.Menu("&View/&Lines"));
   QCOMPARE(window.Menu("&View")->actions()[3], window.Action(CommandId::FundamentalZone));
   QCOMPARE(window.Menu("&View")->actions()[4], window.Action(CommandId::Basis));
-  QCOMPARE(window.Menu("&View")->actions()[5], window.Action(CommandId::RestoreAppearance));
-  QVERIFY(window.Menu("&View")->actions()[6]->isSeparator());
-  QCOMPARE(window.Menu("&View")->actions()[7], window.Action(CommandId::FaceDialog));
-  QCOMPARE(window.Menu("&View")->actions()[8], window.Action(CommandId::ResetView));
+  QCOMPARE(window.Menu("&View")->actions()[5], window.Action(CommandId::SmoothEdges));
+  QCOMPARE(window.Menu("&View")->actions()[6], window.Action(CommandId::RestoreAppearance));
+  QVERIFY(window.Menu("&View")->actions()[7]->isSeparator());
+  QCOMPARE(window.Menu("&View")->actions()[8], window.Action(CommandId::FaceDialog));
+  QCOMPARE(window.Menu("&View")->actions()[9], window.Action(CommandId::ResetView));
+  // Multisampling costs the software renderer several times the frame: off at first.
+  QVERIFY(window.Action(CommandId::SmoothEdges)->isCheckable() &&
+          !window.Action(CommandId::SmoothEdges)->isChecked());
   QVERIFY(window.Action(CommandId::FundamentalZone)->isChecked() &&
           window.Action(CommandId::FundamentalZone)->isEnabled());
   QVERIFY(window.Action(CommandId::Basis)->isChecked() &&
@@ -274,6 +278,8 @@ void WindowTest::AppearanceSurvivesARestart() {
     QCOMPARE(first.GetEditor().GetAppearance().cursor.normal, 0);
     QVERIFY(!first.Action(CommandId::CursorNormal)->isChecked());
     first.SetAppearance(changed);
+    first.Action(CommandId::SmoothEdges)->trigger();
+    QVERIFY(first.SmoothEdges());
   }
   {
     MainWindow second;
@@ -284,7 +290,10 @@ void WindowTest::AppearanceSurvivesARestart() {
     QVERIFY(second.Action(CommandId::SelectedNormal)->isChecked());
     QVERIFY(!second.Action(CommandId::UnselectedNormal)->isChecked());
     QVERIFY(!second.Action(CommandId::CursorShow)->isChecked());
+    QVERIFY(second.Action(CommandId::SmoothEdges)->isChecked());
+    if (second.GlView() != nullptr) QCOMPARE(second.GlView()->RequestedSamples(), 4);
     second.Action(CommandId::RestoreAppearance)->trigger();
+    QVERIFY(!second.Action(CommandId::SmoothEdges)->isChecked());
     QVERIFY(second.GetEditor().GetAppearance() == Appearance{});
     QVERIFY(second.Action(CommandId::SphereSolid)->isChecked());
   }
