@@ -317,7 +317,7 @@ const std::vector<CommandRow>& MainWindow::Commands() {
        Edit(&Editor::ToggleBasis),
        {},
        [](const W& w) { return w.GetEditor().Display().showBasis != 0; }},
-      {CommandId::SmoothEdges, "&View", "&Smooth Edges", "",
+      {CommandId::SmoothEdges, "&View", "Smooth &Edges", "",
        [](W& w) { w.SetSmoothEdges(!w.SmoothEdges()); },
        [](const W& w) { return w.GlView() != nullptr; },
        [](const W& w) { return w.SmoothEdges(); }},
