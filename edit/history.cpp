@@ -36,7 +36,7 @@ std::size_t DocumentSnapshot::Bytes() const {
 }
 
 void CaptureSnapshot(const TilingDocument& d, DocumentSnapshot& s) {
-  s.kind = d.kind;
+  s.kind = d.Group().kind;
   CopyOut(FirstMeshPoint(d), d.meshPointCount, s.meshPoints);
   CopyOut(d.userPoints, d.pointCount, s.points);
   CopyOut(d.lines.data(), d.lineCount, s.lines);
@@ -45,7 +45,7 @@ void CaptureSnapshot(const TilingDocument& d, DocumentSnapshot& s) {
 }
 
 void RestoreSnapshot(TilingDocument& d, const DocumentSnapshot& s) {
-  if (d.kind != s.kind || std::size_t(d.meshPointCount) != s.meshPoints.size()) {
+  if (d.Group().kind != s.kind || std::size_t(d.meshPointCount) != s.meshPoints.size()) {
     if (s.kind == kOctahedral) {
       d.InitOctahedral();
     } else {
@@ -67,7 +67,8 @@ void RestoreSnapshot(TilingDocument& d, const DocumentSnapshot& s) {
 }
 
 bool SnapshotMatches(const TilingDocument& d, const DocumentSnapshot& s) {
-  return d.kind == s.kind && SameRecords(FirstMeshPoint(d), d.meshPointCount, s.meshPoints) &&
+  return d.Group().kind == s.kind &&
+         SameRecords(FirstMeshPoint(d), d.meshPointCount, s.meshPoints) &&
          SameRecords(d.userPoints, d.pointCount, s.points) &&
          SameRecords(d.lines.data(), d.lineCount, s.lines) &&
          SameRecords(d.triangles.data(), d.triangleCount, s.triangles) &&

@@ -41,7 +41,7 @@ orvalis::Vector3 Unit(double x, double y, double z) {
 std::int32_t NearestMember(const TilingDocument& d, std::int32_t s) {
   std::int32_t best = s + 1;
   double bestDistance = 1e9;
-  for (std::int32_t k = 1; k < d.order; ++k) {
+  for (std::int32_t k = 1; k < d.Group().order; ++k) {
     const orvalis::Vector3& a = d.userPoints[s].base;
     const orvalis::Vector3& b = d.userPoints[s + k].base;
     const double dx = double(a.x) - b.x, dy = double(a.y) - b.y, dz = double(a.z) - b.z;

@@ -194,16 +194,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   WriteWhole(inputPath, data, size);
   const Verdict verdict = Judge(data, size);
   Poison(*document);
-  const std::int32_t kindBefore = document->kind;
+  const std::int32_t kindBefore = document->Group().kind;
 
   std::string reason;
   const int loaded = orvalis::ReadTiling(*document, inputPath, &reason);
   if (!loaded) {
     Require(!verdict.loads, "a sound file is refused", reason);
     Require(!reason.empty(), "a refusal gives no reason");
-    Require(document->kind == kindBefore && document->pointCount == 0 && document->lineCount == 0 &&
-                document->triangleCount == 0 && document->faceCount == 1 &&
-                document->faceColors[0] == orvalis::kDefaultFaceColor,
+    Require(document->Group().kind == kindBefore && document->pointCount == 0 &&
+                document->lineCount == 0 && document->triangleCount == 0 &&
+                document->faceCount == 1 && document->faceColors[0] == orvalis::kDefaultFaceColor,
             "a refused file changed the document");
     return 0;
   }

@@ -235,7 +235,7 @@ bool FormatTiling(const TilingDocument& document, std::string& bytes, std::strin
   bytes.clear();
   bytes.reserve(kTilingHeaderSize + points + lines + triangles + 4 + faces);
   bytes.append(kTilingMagic, kTilingMagicSize);
-  AppendInt32(bytes, document.kind);
+  AppendInt32(bytes, document.Group().kind);
   AppendInt32(bytes, document.pointCount);
   AppendInt32(bytes, document.lineCount);
   AppendInt32(bytes, document.triangleCount);

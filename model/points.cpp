@@ -17,7 +17,7 @@ bool IsNear(const Vector3& a, const Vector3& b) {
 }  // namespace
 
 std::int32_t TilingDocument::OrbitStart(std::int32_t i) const {
-  const int n = order;
+  const int n = group_.order;
   if (n <= 0 || n > kMaxOrder || !IsUserPointIndex(i)) return NoIndex;
   const std::int32_t s = (i / n) * n;
   if (s + n > pointCount) return NoIndex;
@@ -26,7 +26,7 @@ std::int32_t TilingDocument::OrbitStart(std::int32_t i) const {
   // same Transform from the same generator.
   const Vector3 first = userPoints[s].base;
   for (int k = 0; k < n; ++k) {
-    if (!IsNear(Transform(rotations[k], first), userPoints[s + k].base)) return NoIndex;
+    if (!IsNear(Transform(group_.rotations[k], first), userPoints[s + k].base)) return NoIndex;
   }
   return s;
 }
@@ -43,13 +43,13 @@ std::int32_t TilingDocument::AppendPoint(Vector3 base, float weight) {
 }
 
 std::int32_t TilingDocument::InsertPointOrbit(Vector3 p, float weight) {
-  const int n = order;
+  const int n = group_.order;
   if (n <= 0 || n > kMaxOrder || pointCount < 0 || pointCount + n >= kMaxUserPoints) {
     return NoIndex;
   }
   TilePoint members[kMaxOrder];
   for (int i = 0; i < n; ++i) {
-    members[i].base = Transform(rotations[i], p);
+    members[i].base = Transform(group_.rotations[i], p);
     members[i].weight = weight;
     members[i].position = ScaleInFloat(members[i].base, weight);
     if (!IsFinite(members[i].base) || !std::isfinite(weight) || !IsFinite(members[i].position)) {
@@ -72,18 +72,18 @@ std::int32_t TilingDocument::InsertPointOrbit(Vector3 p, float weight) {
 void TilingDocument::MovePointOrbit(std::int32_t i, Vector3 q) {
   const std::int32_t s = OrbitStart(i);
   if (s == NoIndex || !IsFinite(q)) return;
-  const Vector3 generator = Transform(inverses[i - s], q);
+  const Vector3 generator = Transform(group_.inverses[i - s], q);
   // All or nothing: far off the sphere, or times a raised member's weight, a member's base
   // or position can leave the float range.
   TilePoint moved[kMaxOrder];
-  for (int k = 0; k < order; ++k) {
+  for (int k = 0; k < group_.order; ++k) {
     TilePoint& p = moved[k];
     p.weight = userPoints[s + k].weight;
-    p.base = Transform(rotations[k], generator);
+    p.base = Transform(group_.rotations[k], generator);
     p.position = ScaleInFloat(p.base, p.weight);
     if (!IsFinite(p.base) || !IsFinite(p.position)) return;
   }
-  for (int k = 0; k < order; ++k)
+  for (int k = 0; k < group_.order; ++k)
     userPoints[s + k] = moved[k];
 }
 
@@ -93,7 +93,7 @@ void TilingDocument::DeletePointOrbit(std::int32_t i) {
   // Nothing may keep referring to the slots that are about to be overwritten or dropped.
   DeleteLinesOfOrbit(i);
   DeleteTrianglesOfOrbit(i);
-  const int n = order;
+  const int n = group_.order;
   const std::int32_t full = (pointCount / n) * n;
   const std::int32_t lastBlock = full - n;
   const std::int32_t tail = pointCount - full;
@@ -132,8 +132,8 @@ void TilingDocument::MergePointOrbits(std::int32_t g, std::int32_t j) {
   // The image of g under R_i goes to the image of j under R_i. As i runs over the group,
   // productTable(i, gm) runs over every member once, so each member gets one target.
   std::int32_t target[kMaxOrder];
-  for (int i = 0; i < order; ++i)
-    target[Product(i, gm)] = b + Product(i, jm);
+  for (int i = 0; i < group_.order; ++i)
+    target[group_.Product(i, gm)] = b + group_.Product(i, jm);
   RemapOrbitReferences(a, target);
 }
 
@@ -145,10 +145,10 @@ void TilingDocument::SnapOrbitToMesh(std::int32_t g) {
   // The mesh is symmetric under the group: send member k to the image under R_k of the
   // generator of g's mesh point, rather than to each member's own nearest, so that a tie
   // broken differently for two members cannot tear a line block apart.
-  const Vector3 generator = Transform(inverses[gm], Point(meshOfG).base);
+  const Vector3 generator = Transform(group_.inverses[gm], Point(meshOfG).base);
   std::int32_t target[kMaxOrder];
-  for (int k = 0; k < order; ++k) {
-    target[k] = k == gm ? meshOfG : NearestMeshPoint(Transform(rotations[k], generator));
+  for (int k = 0; k < group_.order; ++k) {
+    target[k] = k == gm ? meshOfG : NearestMeshPoint(Transform(group_.rotations[k], generator));
   }
   RemapOrbitReferences(s, target);
 }
@@ -189,7 +189,7 @@ void TilingDocument::ShiftPointReferences(std::int32_t first, std::int32_t count
 }
 
 void TilingDocument::RemapOrbitReferences(std::int32_t first, const std::int32_t* target) {
-  const std::int32_t n = order;
+  const std::int32_t n = group_.order;
   const auto remap = [&](std::int32_t& e) {
     if (e >= first && e - first < n) e = target[e - first];
   };

@@ -4,7 +4,7 @@
 namespace orvalis {
 
 TilingDocument::TilingDocument() {
-  BuildIcosahedral();
+  group_.BuildIcosahedral();
   faceColors[0] = kDefaultFaceColor;
   faceCount = 1;
 }
@@ -21,14 +21,14 @@ void TilingDocument::ClearTiling() {
 void TilingDocument::InitIcosahedral() {
   BuildBaseIcosahedron(baseMesh);
   BuildSphereMesh(sphereMesh, baseMesh);
-  BuildIcosahedral();
+  group_.BuildIcosahedral();
   PublishMeshPoints();
 }
 
 void TilingDocument::InitOctahedral() {
   BuildBaseOctahedron(baseMesh);
   BuildSphereMesh(sphereMesh, baseMesh);
-  BuildOctahedral();
+  group_.BuildOctahedral();
   PublishMeshPoints();
 }
 

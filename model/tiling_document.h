@@ -63,18 +63,21 @@ struct FaceColor {
 
 inline constexpr FaceColor kDefaultFaceColor{0, 255, 255, 255};
 
-// The document leads with its rotation group (kind, order, rotations, inverses and
+// The document holds its rotation group (Group(): kind, order, rotations, inverses and
 // productTable). Point index i >= 0 is user point i, in slot kReservedPointSlots + i of
 // points; indices −meshPointCount … −1 are the reserved mesh points (sphere-mesh vertex
 // meshPointCount + i). User point i is member i mod order of orbit i / order.
 //
 // About 1 MB of fixed tables: allocate documents on the heap. A document refers into itself
 // (userPoints) and is neither copied nor moved.
-class TilingDocument : public RotationGroup {
+class TilingDocument {
  public:
   TilingDocument();
   TilingDocument(const TilingDocument&) = delete;
   TilingDocument& operator=(const TilingDocument&) = delete;
+
+  // The rotation group of the current kind; built by InitIcosahedral / InitOctahedral.
+  const RotationGroup& Group() const { return group_; }
 
   std::array<TilePoint, kReservedPointSlots + kMaxUserPoints> points{};
   TilePoint* const userPoints = points.data() + kReservedPointSlots;
@@ -210,6 +213,8 @@ class TilingDocument : public RotationGroup {
   void RenumberFace(std::int32_t oldFace, std::int32_t newFace);
 
  private:
+  RotationGroup group_;
+
   void PublishMeshPoints();
   // Adds delta to every line end and triangle corner in first … first + count − 1.
   void ShiftPointReferences(std::int32_t first, std::int32_t count, std::int32_t delta);

@@ -45,7 +45,7 @@ void Normal(const Vector3& v) {
 
 // Items are drawn by whole orbits of n = order consecutive entries.
 std::int32_t OrbitSize(const TilingDocument& document) {
-  return document.order > 0 ? document.order : 1;
+  return document.Group().order > 0 ? document.Group().order : 1;
 }
 
 // The unlit colour of member `index` of orbit k, given the selected orbit S and the selected
@@ -327,7 +327,7 @@ void SceneRenderer::DrawSphere(const TilingDocument& document, const SceneState&
 // its surface, hidden by the sphere.
 void SceneRenderer::DrawFundamentalZone(const TilingDocument& document, double pixelRatio) {
   ZoneCorner corners[4];
-  FundamentalZoneCorners(document.kind, corners);
+  FundamentalZoneCorners(document.Group().kind, corners);
   glDisable(GL_LIGHTING);
   SetColor(kZoneColor);
   glLineWidth(Scaled(1.0, pixelRatio));
@@ -511,8 +511,7 @@ void SceneRenderer::DrawTrianglesAsArrays(const TilingDocument& document) {
   glDisableClientState(GL_VERTEX_ARRAY);
 }
 
-void SceneRenderer::DrawSolidCheckEdges(const std::vector<SolidEdge>& edges,
-                                        double pixelRatio) {
+void SceneRenderer::DrawSolidCheckEdges(const std::vector<SolidEdge>& edges, double pixelRatio) {
   if (edges.empty()) return;
   glDisable(GL_LIGHTING);
   glPushMatrix();

@@ -58,7 +58,7 @@ bool SceneInputs::Matches(const TilingDocument& d, const SceneState& state, cons
        !SameBytes(solidEdges_, state.solidCheckEdges->data(), state.solidCheckEdges->size()))) {
     return false;
   }
-  if (d.kind != kind_ || d.order != order_ || d.pointCount != pointCount_ ||
+  if (d.Group().kind != kind_ || d.Group().order != order_ || d.pointCount != pointCount_ ||
       d.meshPointCount != meshPointCount_ || d.lineCount != lineCount_ ||
       d.triangleCount != triangleCount_ || d.showSelectedNormals != showSelectedNormals_ ||
       d.showOtherNormals != showOtherNormals_) {
@@ -87,8 +87,8 @@ void SceneInputs::Capture(const TilingDocument& d, const SceneState& state, cons
   } else {
     solidEdges_.clear();
   }
-  kind_ = d.kind;
-  order_ = d.order;
+  kind_ = d.Group().kind;
+  order_ = d.Group().order;
   pointCount_ = d.pointCount;
   meshPointCount_ = d.meshPointCount;
   lineCount_ = d.lineCount;

@@ -91,7 +91,7 @@ class BufferFloor {
  public:
   explicit BufferFloor(QOpenGLFunctions& gl, const TilingDocument& d, const SceneState& s)
       : gl_(gl) {
-    const int n = d.order;
+    const int n = d.Group().order;
     const int selectedOrbit = s.selectedPoint / n;
     // Points: positions of every slot, then normal stubs of the selected orbit.
     std::vector<float> xyz;

@@ -16,7 +16,7 @@ namespace orvalis {
 inline void FillToCapacity(TilingDocument& d) {
   d.ClearTiling();
   d.InitIcosahedral();
-  const int n = d.order;
+  const int n = d.Group().order;
   const int orbits = kMaxUserPoints / n + 1;  // the last one only partly: the table is full
   for (int k = 0; k < orbits; ++k) {
     const double a = 0.37 * k, b = std::acos(1.0 - 2.0 * (k + 0.5) / orbits);
@@ -24,7 +24,7 @@ inline void FillToCapacity(TilingDocument& d) {
                        float(std::sin(b) * std::sin(a))};
     for (int j = 0; j < n && d.pointCount < kMaxUserPoints; ++j) {
       TilePoint& p = d.userPoints[d.pointCount++];
-      p.base = Transform(d.rotations[j], seed);
+      p.base = Transform(d.Group().rotations[j], seed);
       p.weight = 1.0f;
       p.position = p.base;
     }

@@ -218,15 +218,15 @@ void CommandsTest::NewThroughTheSymmetryDialog() {
     QVERIFY2(opened, c.name);
     QVERIFY2(startedIcosahedral, c.name);
     if (!c.confirm) {
-      QCOMPARE(document().kind, kIcosahedral);
+      QCOMPARE(document().Group().kind, kIcosahedral);
       QCOMPARE(document().pointCount, points);
       QCOMPARE(editor().SelectedPoint(), 5);
       QCOMPARE(editor().CurrentFace(), 1);
     }
   }
   const TilingDocument& d = document();
-  QCOMPARE(d.kind, kOctahedral);
-  QCOMPARE(d.order, 24);
+  QCOMPARE(d.Group().kind, kOctahedral);
+  QCOMPARE(d.Group().order, 24);
   QCOMPARE(d.meshPointCount, 26);
   QCOMPARE(d.pointCount, 0);
   QCOMPARE(d.lineCount, 0);
@@ -429,7 +429,7 @@ void CommandsTest::SaveAndLoad() {
   window_->Action(CommandId::LoadTiling)->trigger();
   QVERIFY(guard.opened);
   QVERIFY(load.opened);
-  QCOMPARE(d.kind, kOctahedral);
+  QCOMPARE(d.Group().kind, kOctahedral);
 
   FacesDialog* faces = OpenFacesDialog();
   editor().SelectPoint(-1);
@@ -441,7 +441,7 @@ void CommandsTest::SaveAndLoad() {
   QCOMPARE(load.suffix, QString("til"));
   QCOMPARE(load.mode, QFileDialog::AcceptOpen);
   QCOMPARE(load.fileMode, QFileDialog::ExistingFile);
-  QCOMPARE(d.kind, kIcosahedral);
+  QCOMPARE(d.Group().kind, kIcosahedral);
   QCOMPARE(d.meshPointCount, 62);
   QVERIFY(std::equal(
       points.begin(), points.end(), d.userPoints, d.userPoints + d.pointCount,

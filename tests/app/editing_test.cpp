@@ -129,7 +129,7 @@ void EditingTest::cleanup() {
 
 void EditingTest::ShiftClicksChainOrbits() {
   const TilingDocument& d = document();
-  const int n = d.order;
+  const int n = d.Group().order;
   const Vector3 targets[3] = {kQuad[0], kQuad[1], kQuad[2]};
   for (int k = 0; k < 3; ++k) {
     const QPoint at = At(targets[k]);
@@ -145,7 +145,7 @@ void EditingTest::ShiftClicksChainOrbits() {
     QVERIFY(Near(first, targets[k], 0.01f));  // within a pixel of the aim
     for (int j = 0; j < n; ++j) {
       const TilePoint& member = d.userPoints[k * n + j];
-      QVERIFY(Near(member.base, Transform(d.rotations[j], first), 1e-6f));
+      QVERIFY(Near(member.base, Transform(d.Group().rotations[j], first), 1e-6f));
       QCOMPARE(member.weight, 1.0f);
     }
   }
@@ -216,14 +216,14 @@ void EditingTest::LeftDragMovesTheOrbit() {
   QVERIFY(SphereHit(editor(), to, hit));
   QCOMPARE(editor().CursorPoint(), hit);
   QVERIFY(Near(d.userPoints[0].base, hit, 1e-6f));
-  for (int j = 0; j < d.order; ++j)
-    QVERIFY(Near(d.userPoints[j].base, Transform(d.rotations[j], hit), 1e-6f));
-  QCOMPARE(d.pointCount, d.order);
+  for (int j = 0; j < d.Group().order; ++j)
+    QVERIFY(Near(d.userPoints[j].base, Transform(d.Group().rotations[j], hit), 1e-6f));
+  QCOMPARE(d.pointCount, d.Group().order);
 }
 
 void EditingTest::GrabThenClickMerges() {
   const TilingDocument& d = document();
-  const int n = d.order;
+  const int n = d.Group().order;
   Chain({kQuad[0], kQuad[1], kQuad[2]});  // orbits A, B, C; blocks B–A and C–B
   Click(At(kQuad[1]));
   QCOMPARE(editor().SelectedPoint(), n);
@@ -251,7 +251,7 @@ void EditingTest::GrabThenClickMerges() {
 
 void EditingTest::GrabThenClickOnEmptySpaceSnaps() {
   const TilingDocument& d = document();
-  const int n = d.order;
+  const int n = d.Group().order;
   Chain({kQuad[0], kQuad[2]});  // block B–A
   Click(At(kQuad[2]));
   Key(Qt::Key_G);
@@ -271,7 +271,7 @@ void EditingTest::GrabThenClickOnEmptySpaceSnaps() {
 
 void EditingTest::WalkAndFillAQuadrilateral() {
   const TilingDocument& d = document();
-  const int n = d.order;
+  const int n = d.Group().order;
   // A, B, C, D and A' just below A, then A' is grabbed and dropped on A: a closed quadrilateral
   // of line blocks B–A, C–B, D–C, A–D.
   const QPoint belowA = At(kQuad[0]) + QPoint(0, 8);
@@ -410,14 +410,14 @@ void EditingTest::UndoAndRedoThroughKeysAndMenu() {
   const std::string one = Bytes(d);
   ShiftClick(kQuad[1]);
   const std::string two = Bytes(d);
-  QCOMPARE(d.lineCount, d.order);
+  QCOMPARE(d.lineCount, d.Group().order);
   QCOMPARE(undo->text(), QString("&Undo Add Point"));
   QVERIFY(undo->isEnabled() && !redo->isEnabled());
 
   // Ctrl+Z takes back the second orbit with its line block; the selection it named goes.
   QTest::keyClick(view(), Qt::Key_Z, Qt::ControlModifier);
   QVERIFY(Bytes(d) == one);
-  QCOMPARE(d.pointCount, d.order);
+  QCOMPARE(d.pointCount, d.Group().order);
   QCOMPARE(d.lineCount, 0);
   QCOMPARE(editor().SelectedPoint(), NoIndex);
   QCOMPARE(redo->text(), QString("&Redo Add Point"));

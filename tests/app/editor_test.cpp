@@ -40,7 +40,7 @@ TEST(EditorTest, StartUpState) {
   EXPECT_EQ(editor->ViewRotation(), (Quaternion{0, 0, 0, 1}));
   EXPECT_EQ(editor->CenterX(), 300);
   EXPECT_EQ(editor->CenterY(), 200);
-  EXPECT_EQ(editor->Document().kind, kIcosahedral);
+  EXPECT_EQ(editor->Document().Group().kind, kIcosahedral);
   EXPECT_EQ(editor->Document().meshPointCount, 62);
   EXPECT_EQ(editor->Document().pointCount, 0);
   EXPECT_EQ(editor->Document().faceCount, 1);
@@ -323,12 +323,13 @@ TEST(EditorSelectionTest, ShiftClickJoinsAReservedMeshPointToItsImages) {
   const std::int32_t mesh = d.NearestMeshPoint(Unit(0, 0, 1));
   editor->SelectPoint(mesh);
   ASSERT_TRUE(Click(*editor, kA, kLeftButton | kShift));
-  ASSERT_EQ(d.lineCount, d.order);
+  ASSERT_EQ(d.lineCount, d.Group().order);
   EXPECT_EQ(d.lines[0].end0, 0);
   EXPECT_EQ(d.lines[0].end1, mesh);
-  for (int i = 0; i < d.order; ++i) {
+  for (int i = 0; i < d.Group().order; ++i) {
     EXPECT_EQ(d.lines[i].end0, i);
-    EXPECT_EQ(d.lines[i].end1, d.NearestMeshPoint(Transform(d.rotations[i], d.Point(mesh).base)));
+    EXPECT_EQ(d.lines[i].end1,
+              d.NearestMeshPoint(Transform(d.Group().rotations[i], d.Point(mesh).base)));
   }
   EXPECT_EQ(editor->SelectedPoint(), 0);
 }

@@ -86,9 +86,9 @@ class Scene {
   // Places one orbit of n points: member j is R_j applied to p.
   void AddOrbit(const Vector3& p) {
     editor.EditDocument("set-up", [&](TilingDocument& d) {
-      for (int j = 0; j < d.order; ++j) {
+      for (int j = 0; j < d.Group().order; ++j) {
         TilePoint& point = d.userPoints[d.pointCount++];
-        point.base = Transform(d.rotations[j], p);
+        point.base = Transform(d.Group().rotations[j], p);
         point.weight = 1.0f;
         point.position = point.base;
       }
@@ -97,8 +97,8 @@ class Scene {
   // Joins member j of orbit a to member j of orbit b, for every j: one block of n lines.
   void AddLineBlock(int a, int b) {
     editor.EditDocument("set-up", [&](TilingDocument& d) {
-      for (int j = 0; j < d.order; ++j) {
-        d.lines[d.lineCount++] = TileLine{a * d.order + j, b * d.order + j};
+      for (int j = 0; j < d.Group().order; ++j) {
+        d.lines[d.lineCount++] = TileLine{a * d.Group().order + j, b * d.Group().order + j};
       }
     });
   }
@@ -309,7 +309,7 @@ void RenderTest::PointOrbitsInTheirColours() {
   scene.AddOrbit(Unit(0.3, 0.5, 0.8));
   scene.AddOrbit(Unit(0.8, -0.3, 0.5));
   const TilingDocument& d = scene.editor.Document();
-  const int n = d.order;
+  const int n = d.Group().order;
   scene.editor.SelectPoint(0);
 
   // Members in front of the sphere centre and at least 7 pixels from every other point.
@@ -365,7 +365,7 @@ void RenderTest::LineOrbitsInTheirColours() {
   // start distance the lines would crowd too closely to probe many of them.
   scene.editor.SetView(7.5f, Quaternion{});
   const TilingDocument& d = scene.editor.Document();
-  const int n = d.order;
+  const int n = d.Group().order;
   scene.editor.SelectLine(0, d.lines[0].end0);
 
   auto ends = [&](int line) {
@@ -563,8 +563,8 @@ void RenderTest::VertexArraysDrawTheSamePicture() {
     for (int f = 1; f < 4; ++f)
       t.faceColors[f] = FaceColor{std::uint8_t(60 * f), 200, 90, 255};
     t.faceCount = 4;
-    for (int j = 0; j < t.order; ++j) {
-      const int n = t.order;
+    for (int j = 0; j < t.Group().order; ++j) {
+      const int n = t.Group().order;
       t.triangles[t.triangleCount++] = TileTriangle{j, n + j, 2 * n + j, j / 20};
       t.triangles[t.triangleCount++] = TileTriangle{2 * n + j, n + j, 3 * n + j, 3 - j / 30};
       t.triangles[t.triangleCount++] = TileTriangle{j, -1 - j % 62, 3 * n + j, j % 4};
@@ -641,8 +641,9 @@ void RenderTest::CursorMovesKeepTheScene() {
     scene.editor.EditDocument("set-up", change);
   };
   edit([](TilingDocument& d) {
-    for (int j = 0; j < d.order; ++j)
-      d.triangles[d.triangleCount++] = TileTriangle{j, d.order + j, 2 * d.order + j, j % 2};
+    for (int j = 0; j < d.Group().order; ++j)
+      d.triangles[d.triangleCount++] =
+          TileTriangle{j, d.Group().order + j, 2 * d.Group().order + j, j % 2};
   });
   scene.editor.SelectPoint(3);
   scene.editor.SetCursor(true, Unit(1, 1, 1));

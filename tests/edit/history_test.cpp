@@ -41,8 +41,8 @@ struct Fixture {
     TilingDocument& d = *document;
     for (const Vector3& p : {Unit(0.1, 0.02, 1), Unit(0.16, 0.03, 1), Unit(0.12, 0.09, 1)})
       InsertOrbitAt(d, selection, p);
-    d.AddLineOrbit(0, 2 * d.order);
-    d.AppendTriangle(0, d.order, 2 * d.order, 0);
+    d.AddLineOrbit(0, 2 * d.Group().order);
+    d.AppendTriangle(0, d.Group().order, 2 * d.Group().order, 0);
     d.AppendFaceColor(200, 10, 10, 255);
     d.AppendTriangle(-1, -2, -3, 1);
   }
@@ -73,7 +73,7 @@ TEST(HistoryTest, EveryCommandUndoesAndRedoesByteForByte) {
       {"grab merged into another orbit",
        [](TilingDocument& d, Selection& s) {
          s.grabMode = 1;
-         s.grabbedPoint = d.order;
+         s.grabbedPoint = d.Group().order;
          CompleteGrab(d, s, 0);
        }},
       {"grab snapped onto the mesh",
@@ -84,12 +84,12 @@ TEST(HistoryTest, EveryCommandUndoesAndRedoesByteForByte) {
        }},
       {"delete an orbit",
        [](TilingDocument& d, Selection& s) {
-         s.selectedPoint = d.order + 1;
+         s.selectedPoint = d.Group().order + 1;
          DeleteSelectedOrbit(d, s);
        }},
       {"delete a line block",
        [](TilingDocument& d, Selection& s) {
-         s.selectedLine = d.order + 2;
+         s.selectedLine = d.Group().order + 2;
          DeleteSelectedLineBlock(d, s);
        }},
       {"walk triangle",
@@ -164,8 +164,8 @@ TEST(HistoryTest, EveryCommandUndoesAndRedoesByteForByte) {
     EXPECT_EQ(history.Revision(), edited);
     // Undo across a change of group rebuilds it: the order and meshes follow the kind.
     ASSERT_TRUE(history.Undo(d));
-    EXPECT_EQ(d.kind, kIcosahedral);
-    EXPECT_EQ(d.order, 60);
+    EXPECT_EQ(d.Group().kind, kIcosahedral);
+    EXPECT_EQ(d.Group().order, 60);
     EXPECT_EQ(d.meshPointCount, 62);
   }
   std::remove(path.c_str());

@@ -169,8 +169,8 @@ TEST(TilingFileTest, AcceptsWhatStoredFilesMayHold) {
          PutInt32(b, LineEnd(5, 1), -62);
        },
        [](const TilingDocument& d) {
-         EXPECT_EQ(d.kind, kIcosahedral);
-         EXPECT_EQ(d.order, 60);
+         EXPECT_EQ(d.Group().kind, kIcosahedral);
+         EXPECT_EQ(d.Group().order, 60);
          EXPECT_EQ(d.meshPointCount, 62);
          EXPECT_EQ(d.lines[5].end1, -62);
          EXPECT_EQ(d.pointCount, kSamplePoints);  // not a multiple of 60 either

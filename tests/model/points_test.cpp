@@ -27,7 +27,7 @@ TEST(PointOrbitTest, InsertAppendsTheImagesUnderTheGroup) {
   for (int kind : kKinds) {
     SCOPED_TRACE(kind);
     auto doc = MakeDocument(kind);
-    const int n = doc->order;
+    const int n = doc->Group().order;
     AddOrbits(*doc, 1);
     const Vector3 p{0, 0, 1};
     ASSERT_EQ(doc->InsertPointOrbit(p, 1.0f), n);
@@ -35,7 +35,7 @@ TEST(PointOrbitTest, InsertAppendsTheImagesUnderTheGroup) {
     EXPECT_EQ(doc->userPoints[n].base, p);  // R_0 is the identity
     for (int i = 0; i < n; ++i) {
       const TilePoint& q = doc->userPoints[n + i];
-      EXPECT_EQ(q.base, Transform(doc->rotations[i], p));
+      EXPECT_EQ(q.base, Transform(doc->Group().rotations[i], p));
       EXPECT_EQ(q.weight, 1.0f);
       EXPECT_EQ(q.position, q.base);
       EXPECT_EQ(doc->OrbitStart(n + i), n);
@@ -63,7 +63,7 @@ TEST(PointOrbitTest, InsertRefusesAtCapacityAndNonFiniteInput) {
     const std::int32_t first = doc->InsertPointOrbit(Unit(1, 2, 3), 1.0f);
     if (c.accepted) {
       EXPECT_EQ(first, c.startCount);
-      EXPECT_EQ(doc->pointCount, c.startCount + doc->order);
+      EXPECT_EQ(doc->pointCount, c.startCount + doc->Group().order);
     } else {
       EXPECT_EQ(first, NoIndex);
       EXPECT_TRUE(Fingerprint(*doc) == before);
@@ -84,7 +84,7 @@ TEST(PointOrbitTest, InsertRefusesAtCapacityAndNonFiniteInput) {
 // block boundary and the trailing single points move behind it, references and all.
 TEST(PointOrbitTest, InsertAfterSinglePointsStartsOnABlockBoundary) {
   auto doc = MakeDocument(kOctahedral);
-  const int n = doc->order;
+  const int n = doc->Group().order;
   AddOrbits(*doc, 1);
   for (int k = 0; k < 3; ++k)
     ASSERT_EQ(doc->AppendPoint(Unit(1, k, 2), 1.5f), n + k);
@@ -108,7 +108,7 @@ TEST(PointOrbitTest, InsertAfterSinglePointsStartsOnABlockBoundary) {
 
 TEST(PointOrbitTest, OrbitStartNamesOnlyWholeGeometricOrbits) {
   auto doc = MakeDocument(kOctahedral);
-  const int n = doc->order;
+  const int n = doc->Group().order;
   AddOrbits(*doc, 2);
   // A full block of single points, then two trailing single points.
   for (int k = 0; k < n + 2; ++k)
@@ -137,16 +137,16 @@ TEST(PointOrbitTest, MovePutsTheMemberOnTheTargetAndKeepsWeights) {
   for (int kind : kKinds) {
     SCOPED_TRACE(kind);
     auto doc = MakeDocument(kind);
-    const int n = doc->order;
+    const int n = doc->Group().order;
     AddOrbits(*doc, 2);
     doc->userPoints[n + 7].weight = 1.21f;  // a raised member stays raised
     const Vector3 q = Unit(-0.2, 0.9, 0.4);
     doc->MovePointOrbit(n + 5, q);
     EXPECT_LT(Distance(doc->userPoints[n + 5].base, q), 1e-6);
-    const Vector3 generator = Transform(doc->inverses[5], q);
+    const Vector3 generator = Transform(doc->Group().inverses[5], q);
     for (int k = 0; k < n; ++k) {
       const TilePoint& p = doc->userPoints[n + k];
-      EXPECT_EQ(p.base, Transform(doc->rotations[k], generator));
+      EXPECT_EQ(p.base, Transform(doc->Group().rotations[k], generator));
       const float w = k == 7 ? 1.21f : 1.0f;
       EXPECT_EQ(p.weight, w);
       EXPECT_EQ(p.position, (Vector3{p.base.x * w, p.base.y * w, p.base.z * w}));
@@ -158,7 +158,7 @@ TEST(PointOrbitTest, MovePutsTheMemberOnTheTargetAndKeepsWeights) {
 
 TEST(PointOrbitTest, RefusedIndicesChangeNothing) {
   auto doc = MakeDocument(kOctahedral);
-  const int n = doc->order;
+  const int n = doc->Group().order;
   AddOrbits(*doc, 2);
   doc->AddLineOrbit(0, n + 1);
   doc->AppendTriangle(0, 1, n, 0);
@@ -204,7 +204,7 @@ struct ThreeOrbits {
 ThreeOrbits MakeThreeOrbits(int kind) {
   ThreeOrbits f{MakeDocument(kind), 0};
   TilingDocument& d = *f.doc;
-  const int n = f.n = d.order;
+  const int n = f.n = d.Group().order;
   AddOrbits(d, 3);
   d.AddLineOrbit(0, n + 2);          // A-B
   d.AddLineOrbit(n + 1, 2 * n + 3);  // B-C
@@ -234,7 +234,8 @@ TEST(PointOrbitTest, DeleteMovesTheLastOrbitAndRewritesReferences) {
         const Vector3 first = expectedPoints[std::size_t(c.deleted * n)].base;
         for (std::size_t at = 0; at + 3 < sig.size(); at += 4) {
           for (int k = 0; k < n; ++k) {
-            if (Transform(d.rotations[k], first) == Vector3{sig[at], sig[at + 1], sig[at + 2]}) {
+            if (Transform(d.Group().rotations[k], first) ==
+                Vector3{sig[at], sig[at + 1], sig[at + 2]}) {
               return true;
             }
           }
@@ -280,7 +281,7 @@ TEST(PointOrbitTest, DeleteMovesTrailingSinglePointsDown) {
   for (int deleted : {1, 0}) {
     SCOPED_TRACE(deleted);
     auto d = MakeDocument(kOctahedral);
-    const int n = d->order;
+    const int n = d->Group().order;
     AddOrbits(*d, 2);
     for (int k = 0; k < 3; ++k)
       d->AppendPoint(Unit(1, k, 2), 1.0f + k);
@@ -311,7 +312,7 @@ TEST(PointOrbitTest, MergeMapsEachMemberToTheMemberPlayingTheSamePart) {
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << c.kind << " g member " << c.gm << " j member " << c.jm);
     auto d = MakeDocument(c.kind);
-    const int n = d->order;
+    const int n = d->Group().order;
     AddOrbits(*d, 3);
     d->AddLineOrbit(c.gm, 2 * n + 4);  // a block from g's orbit A to C
     d->AddLineOrbit(n + c.jm, c.gm);   // a block from B to A: degenerate after the merge
@@ -321,11 +322,12 @@ TEST(PointOrbitTest, MergeMapsEachMemberToTheMemberPlayingTheSamePart) {
     d->MergePointOrbits(g, j);
     for (int i = 0; i < n; ++i) {
       // The image of g under R_i now reads as the image of j under R_i.
-      const std::int32_t member = d->Product(i, c.gm);
+      const std::int32_t member = d->Group().Product(i, c.gm);
       const std::int32_t target = d->triangles[member].corner0;
-      EXPECT_EQ(target, n + d->Product(i, c.jm));
-      EXPECT_LT(Distance(d->Point(target).base, Transform(d->rotations[i], d->Point(j).base)),
-                1e-5);
+      EXPECT_EQ(target, n + d->Group().Product(i, c.jm));
+      EXPECT_LT(
+          Distance(d->Point(target).base, Transform(d->Group().rotations[i], d->Point(j).base)),
+          1e-5);
     }
     for (std::int32_t l = 0; l < d->lineCount; ++l) {
       EXPECT_FALSE(d->lines[l].end0 < n && d->lines[l].end0 >= 0);
@@ -358,7 +360,7 @@ TEST(PointOrbitTest, SnapSendsEveryMemberToItsNearestMeshPoint) {
   for (int kind : kKinds) {
     SCOPED_TRACE(kind);
     auto d = MakeDocument(kind);
-    const int n = d->order;
+    const int n = d->Group().order;
     AddOrbits(*d, 2);
     d->AddLineOrbit(3, n + 1);
     for (int x = 0; x < n; ++x)
@@ -370,7 +372,7 @@ TEST(PointOrbitTest, SnapSendsEveryMemberToItsNearestMeshPoint) {
     for (int x = 0; x < n; ++x)
       EXPECT_EQ(d->triangles[x].corner0, nearest[x]);
     for (int i = 0; i < n; ++i)
-      EXPECT_EQ(d->lines[i].end0, nearest[d->Product(i, 3)]);
+      EXPECT_EQ(d->lines[i].end0, nearest[d->Group().Product(i, 3)]);
     d->DeletePointOrbit(7);
     EXPECT_EQ(d->pointCount, n);
     EXPECT_TRUE(IsSound(*d));
@@ -381,7 +383,7 @@ TEST(PointOrbitTest, SnapSendsEveryMemberToItsNearestMeshPoint) {
 // every other member the image of it, so the line blocks stay symmetric.
 TEST(PointOrbitTest, SnapAtATieKeepsLineBlocksSymmetric) {
   auto d = MakeDocument(kIcosahedral);
-  const int n = d->order;
+  const int n = d->Group().order;
   AddOrbits(*d, 1);
   // The midpoint of a mesh edge is equally near both ends; rounding decides differently
   // for different members of its orbit.
@@ -401,9 +403,9 @@ TEST(PointOrbitTest, SnapAtATieKeepsLineBlocksSymmetric) {
     for (int e = 0; e < 2; ++e) {
       const std::int32_t end = e ? d->lines[l].end1 : d->lines[l].end0;
       const std::int32_t end0 = e ? d->lines[first].end1 : d->lines[first].end0;
-      EXPECT_LT(
-          Distance(d->Point(end).base, Transform(d->rotations[l - first], d->Point(end0).base)),
-          1e-5)
+      EXPECT_LT(Distance(d->Point(end).base,
+                         Transform(d->Group().rotations[l - first], d->Point(end0).base)),
+                1e-5)
           << "line " << l;
     }
   }

@@ -10,8 +10,8 @@ namespace {
 
 TEST(TilingDocumentTest, Construction) {
   auto doc = std::make_unique<TilingDocument>();
-  EXPECT_EQ(doc->kind, kIcosahedral);
-  EXPECT_EQ(doc->order, 60);
+  EXPECT_EQ(doc->Group().kind, kIcosahedral);
+  EXPECT_EQ(doc->Group().order, 60);
   EXPECT_EQ(doc->meshPointCount, 0);
   EXPECT_EQ(doc->pointCount, 0);
   EXPECT_EQ(doc->lineCount, 0);
@@ -48,8 +48,8 @@ TEST(TilingDocumentTest, InitialisationKeepsTheUserTables) {
         doc->InitOctahedral();
       }
     }
-    EXPECT_EQ(doc->kind, c.kind);
-    EXPECT_EQ(doc->order, c.order);
+    EXPECT_EQ(doc->Group().kind, c.kind);
+    EXPECT_EQ(doc->Group().order, c.order);
     EXPECT_EQ(doc->baseMesh.VertexCount(), c.baseVertices);
     EXPECT_EQ(doc->baseMesh.TriangleCount(), c.baseTriangles);
     EXPECT_EQ(doc->sphereMesh.VertexCount(), c.sphereVertices);
@@ -90,7 +90,7 @@ TEST(TilingDocumentTest, ClearTilingLeavesOneDefaultFace) {
   EXPECT_EQ(doc->triangleCount, 0);
   ASSERT_EQ(doc->faceCount, 1);
   EXPECT_EQ(doc->faceColors[0], kDefaultFaceColor);
-  EXPECT_EQ(doc->kind, kOctahedral);
+  EXPECT_EQ(doc->Group().kind, kOctahedral);
   EXPECT_EQ(doc->meshPointCount, 26);
 }
 

@@ -72,8 +72,8 @@ class SaveFolder {
 // an operation changed nothing.
 std::string Fingerprint(const TilingDocument& d) {
   std::string out;
-  const std::int32_t counts[] = {d.kind,      d.order,         d.pointCount, d.meshPointCount,
-                                 d.lineCount, d.triangleCount, d.faceCount};
+  const std::int32_t counts[] = {d.Group().kind, d.Group().order, d.pointCount, d.meshPointCount,
+                                 d.lineCount,    d.triangleCount, d.faceCount};
   out.append(reinterpret_cast<const char*>(counts), sizeof counts);
   const auto append = [&](const void* data, std::size_t bytes) {
     out.append(static_cast<const char*>(data), bytes);
@@ -263,16 +263,17 @@ class RandomEditor {
     if (op < 12) {
       const Vector3 p = Direction();
       const std::int32_t before = d.pointCount;
-      const std::string print = d.pointCount + d.order >= kMaxUserPoints ? Fingerprint(d) : "";
+      const std::string print =
+          d.pointCount + d.Group().order >= kMaxUserPoints ? Fingerprint(d) : "";
       const std::int32_t s = d.InsertPointOrbit(p, Weight());
       Note("InsertPointOrbit -> " + std::to_string(s));
       if (s == NoIndex) {
         EXPECT_FALSE(print.empty()) << "an orbit was refused below capacity";
         ExpectUnchanged(print, "a refused InsertPointOrbit");
       } else {
-        EXPECT_EQ(d.pointCount, before + d.order);
-        EXPECT_EQ(s % d.order, 0);
-        Remember(s + Uniform(0, d.order - 1));
+        EXPECT_EQ(d.pointCount, before + d.Group().order);
+        EXPECT_EQ(s % d.Group().order, 0);
+        Remember(s + Uniform(0, d.Group().order - 1));
       }
     } else if (op < 18) {
       const std::int32_t i = UserPoint();
@@ -329,7 +330,7 @@ class RandomEditor {
       const std::int32_t l = d.AddLineOrbit(a, b);
       Note("AddLineOrbit(" + std::to_string(a) + ", " + std::to_string(b) + ") -> " +
            std::to_string(l));
-      if (l != NoIndex) Remember(l + Uniform(0, d.order - 1));
+      if (l != NoIndex) Remember(l + Uniform(0, d.Group().order - 1));
     } else if (op < 52) {
       const std::int32_t l = AnyLine();
       Note("DeleteLine(" + std::to_string(l) + ")");
@@ -517,14 +518,14 @@ class RandomEditor {
       case 0:
         while (d.InsertPointOrbit(Direction(), 1.0f) != NoIndex) {
         }
-        EXPECT_GE(d.pointCount + d.order, kMaxUserPoints);
+        EXPECT_GE(d.pointCount + d.Group().order, kMaxUserPoints);
         break;
       case 1: {
-        if (d.pointCount < d.order) d.InsertPointOrbit(Direction(), 1.0f);
+        if (d.pointCount < d.Group().order) d.InsertPointOrbit(Direction(), 1.0f);
         const std::int32_t a = d.OrbitStart(UserPoint());
         const std::int32_t b = d.OrbitStart(UserPoint());
         if (a == NoIndex || b == NoIndex) break;
-        while (d.AddLineOrbit(a, b + Uniform(0, d.order - 1)) != NoIndex) {
+        while (d.AddLineOrbit(a, b + Uniform(0, d.Group().order - 1)) != NoIndex) {
         }
         break;
       }
