@@ -686,6 +686,8 @@ SceneState Editor::Scene() const {
   s.showSphere = display_.showSphere;
   s.showBasis = display_.showBasis;
   s.showFundamentalZone = display_.showFundamentalZone;
+  s.showSelectedNormals = display_.showSelectedNormals;
+  s.showOtherNormals = display_.showOtherNormals;
   s.appearance = appearance_;
   s.pixelRatio = devicePixelRatio_;
   s.cursorHit = cursorHit_;

@@ -91,8 +91,6 @@ class TilingDocument {
   std::int32_t faceCount = 0;
   SphereMesh baseMesh;
   SphereMesh sphereMesh;
-  std::int32_t showSelectedNormals = 1;
-  std::int32_t showOtherNormals = 0;
 
   // Empties the user tables and leaves the single default face; group and meshes stay.
   void ClearTiling();

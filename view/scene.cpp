@@ -236,9 +236,8 @@ void SceneRenderer::DrawNormalStubs(const TilingDocument& document, const SceneS
   glLineWidth(Scaled(1.0, state.pixelRatio));
   glBegin(GL_LINES);
   for (std::int32_t k = 0; k < orbits; ++k) {
-    const bool shown = k == selectedOrbit
-                           ? document.showSelectedNormals != 0 && a.selected.normal != 0
-                           : document.showOtherNormals != 0 && a.unselected.normal != 0;
+    const bool shown = k == selectedOrbit ? state.showSelectedNormals != 0 && a.selected.normal != 0
+                                          : state.showOtherNormals != 0 && a.unselected.normal != 0;
     if (!shown) continue;
     for (std::int32_t i = k * n; i < k * n + n; ++i) {
       const Vector3& base = document.userPoints[i].base;

@@ -48,7 +48,9 @@ bool SceneInputs::Matches(const TilingDocument& d, const SceneState& state, cons
       camera.modelView != camera_.modelView || s.selectedPoint != state_.selectedPoint ||
       s.selectedLine != state_.selectedLine || s.selectedTriangle != state_.selectedTriangle ||
       s.showSphere != state_.showSphere || s.showBasis != state_.showBasis ||
-      s.showFundamentalZone != state_.showFundamentalZone || !(s.appearance == state_.appearance) ||
+      s.showFundamentalZone != state_.showFundamentalZone ||
+      s.showSelectedNormals != state_.showSelectedNormals ||
+      s.showOtherNormals != state_.showOtherNormals || !(s.appearance == state_.appearance) ||
       s.pixelRatio != state_.pixelRatio) {
     return false;
   }
@@ -60,8 +62,7 @@ bool SceneInputs::Matches(const TilingDocument& d, const SceneState& state, cons
   }
   if (d.Group().kind != kind_ || d.Group().order != order_ || d.pointCount != pointCount_ ||
       d.meshPointCount != meshPointCount_ || d.lineCount != lineCount_ ||
-      d.triangleCount != triangleCount_ || d.showSelectedNormals != showSelectedNormals_ ||
-      d.showOtherNormals != showOtherNormals_) {
+      d.triangleCount != triangleCount_) {
     return false;
   }
   return SameBytes(points_, FirstDrawnPoint(d), DrawnPointCount(d)) &&
@@ -93,8 +94,6 @@ void SceneInputs::Capture(const TilingDocument& d, const SceneState& state, cons
   meshPointCount_ = d.meshPointCount;
   lineCount_ = d.lineCount;
   triangleCount_ = d.triangleCount;
-  showSelectedNormals_ = d.showSelectedNormals;
-  showOtherNormals_ = d.showOtherNormals;
   const TilePoint* first = FirstDrawnPoint(d);
   points_.assign(first, first + DrawnPointCount(d));
   lines_.assign(d.lines.begin(), d.lines.begin() + d.lineCount);

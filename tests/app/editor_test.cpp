@@ -36,6 +36,8 @@ TEST(EditorTest, StartUpState) {
   EXPECT_EQ(editor->Display().showSphere, 1);
   EXPECT_EQ(editor->Display().showBasis, 1);
   EXPECT_EQ(editor->Display().showFundamentalZone, 1);
+  EXPECT_EQ(editor->Display().showSelectedNormals, 1);
+  EXPECT_EQ(editor->Display().showOtherNormals, 0);
   EXPECT_EQ(editor->ViewDistance(), 10.0f);
   EXPECT_EQ(editor->ViewRotation(), (Quaternion{0, 0, 0, 1}));
   EXPECT_EQ(editor->CenterX(), 300);

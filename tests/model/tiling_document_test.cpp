@@ -19,8 +19,6 @@ TEST(TilingDocumentTest, Construction) {
   ASSERT_EQ(doc->faceCount, 1);
   EXPECT_EQ(doc->faceColors[0], (FaceColor{0, 255, 255, 255}));
   EXPECT_EQ(doc->userPoints, &doc->points[100]);
-  EXPECT_EQ(doc->showSelectedNormals, 1);
-  EXPECT_EQ(doc->showOtherNormals, 0);
   EXPECT_EQ(doc->sphereMesh.VertexCount(), 0);
   EXPECT_LT(NoIndex, 0);
   EXPECT_EQ(NoIndex, -2147483647);

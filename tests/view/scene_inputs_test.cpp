@@ -55,7 +55,7 @@ TEST(SceneInputsTest, EveryInputButTheCursorChangesTheScene) {
       {"triangle face", [](Inputs& in) { in.document->triangles[0].face = 2; }, true},
       {"face colour", [](Inputs& in) { in.document->faceColors[99].red = 1; }, true},
       {"point count", [](Inputs& in) { --in.document->pointCount; }, true},
-      {"normals shown", [](Inputs& in) { in.document->showOtherNormals = 1; }, true},
+      {"normals shown", [](Inputs& in) { in.state.showOtherNormals = 1; }, true},
       {"sphere mesh", [](Inputs& in) { in.document->sphereMesh.triangles[5].green = 7; }, true},
       {"group", [](Inputs& in) { in.document->InitIcosahedral(); }, true},
       {"selected point", [](Inputs& in) { in.state.selectedPoint = 4; }, true},
