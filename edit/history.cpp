@@ -38,7 +38,7 @@ std::size_t DocumentSnapshot::Bytes() const {
 void CaptureSnapshot(const TilingDocument& d, DocumentSnapshot& s) {
   s.kind = d.Group().kind;
   CopyOut(FirstMeshPoint(d), d.meshPointCount, s.meshPoints);
-  CopyOut(d.userPoints, d.pointCount, s.points);
+  CopyOut(d.UserPoints(), d.pointCount, s.points);
   CopyOut(d.lines.data(), d.lineCount, s.lines);
   CopyOut(d.triangles.data(), d.triangleCount, s.triangles);
   CopyOut(d.faceColors.data(), d.faceCount, s.faces);
@@ -56,7 +56,7 @@ void RestoreSnapshot(TilingDocument& d, const DocumentSnapshot& s) {
     if (!records.empty()) std::memcpy(into, records.data(), BytesOf(records));
   };
   copyIn(s.meshPoints, &d.Point(-d.meshPointCount));
-  copyIn(s.points, d.userPoints);
+  copyIn(s.points, d.UserPoints());
   copyIn(s.lines, d.lines.data());
   copyIn(s.triangles, d.triangles.data());
   copyIn(s.faces, d.faceColors.data());
@@ -69,7 +69,7 @@ void RestoreSnapshot(TilingDocument& d, const DocumentSnapshot& s) {
 bool SnapshotMatches(const TilingDocument& d, const DocumentSnapshot& s) {
   return d.Group().kind == s.kind &&
          SameRecords(FirstMeshPoint(d), d.meshPointCount, s.meshPoints) &&
-         SameRecords(d.userPoints, d.pointCount, s.points) &&
+         SameRecords(d.UserPoints(), d.pointCount, s.points) &&
          SameRecords(d.lines.data(), d.lineCount, s.lines) &&
          SameRecords(d.triangles.data(), d.triangleCount, s.triangles) &&
          SameRecords(d.faceColors.data(), d.faceCount, s.faces);

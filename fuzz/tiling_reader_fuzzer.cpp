@@ -139,7 +139,7 @@ Verdict Judge(const std::uint8_t* data, std::size_t size) {
 // document is reused from run to run, as the editor's is from load to load: whatever reads
 // a slot beyond its table's count then sees garbage and trips the invariants.
 void Poison(TilingDocument& document) {
-  std::memset(static_cast<void*>(document.userPoints), 0xff,
+  std::memset(static_cast<void*>(document.UserPoints()), 0xff,
               sizeof(orvalis::TilePoint) * orvalis::kMaxUserPoints);
   std::memset(static_cast<void*>(document.lines.data()), 0x7f, sizeof document.lines);
   std::memset(static_cast<void*>(document.triangles.data()), 0x7f, sizeof document.triangles);

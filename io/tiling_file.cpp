@@ -239,7 +239,7 @@ bool FormatTiling(const TilingDocument& document, std::string& bytes, std::strin
   AppendInt32(bytes, document.pointCount);
   AppendInt32(bytes, document.lineCount);
   AppendInt32(bytes, document.triangleCount);
-  AppendRecords(bytes, document.userPoints, points);
+  AppendRecords(bytes, document.UserPoints(), points);
   AppendRecords(bytes, document.lines.data(), lines);
   AppendRecords(bytes, document.triangles.data(), triangles);
   AppendInt32(bytes, document.faceCount);
@@ -264,7 +264,7 @@ int ReadTiling(TilingDocument& document, const std::string& path, std::string* r
   // The file is sound: only now does the document change.
   const LoadedTiling& t = *tiling;
   if (t.pointCount > 0) {
-    std::memcpy(document.userPoints, t.points.data(), t.points.size() * sizeof(TilePoint));
+    std::memcpy(document.UserPoints(), t.points.data(), t.points.size() * sizeof(TilePoint));
   }
   if (t.lineCount > 0) {
     std::memcpy(document.lines.data(), t.lines.data(), t.lines.size() * sizeof(TileLine));

@@ -24,9 +24,9 @@ std::int32_t TilingDocument::OrbitStart(std::int32_t i) const {
   // The block is an orbit only if it is one geometrically: member k is R_k of member 0. Our
   // own orbits pass exactly, since R_0 is the identity and every member is computed by the
   // same Transform from the same generator.
-  const Vector3 first = userPoints[s].base;
+  const Vector3 first = UserPoints()[s].base;
   for (int k = 0; k < n; ++k) {
-    if (!IsNear(Transform(group_.rotations[k], first), userPoints[s + k].base)) return NoIndex;
+    if (!IsNear(Transform(group_.rotations[k], first), UserPoints()[s + k].base)) return NoIndex;
   }
   return s;
 }
@@ -35,7 +35,7 @@ std::int32_t TilingDocument::AppendPoint(Vector3 base, float weight) {
   if (pointCount < 0 || pointCount >= kMaxUserPoints) return NoIndex;
   const Vector3 position = ScaleInFloat(base, weight);
   if (!IsFinite(base) || !std::isfinite(weight) || !IsFinite(position)) return NoIndex;
-  TilePoint& p = userPoints[pointCount];
+  TilePoint& p = UserPoints()[pointCount];
   p.base = base;
   p.weight = weight;
   p.position = position;
@@ -61,10 +61,10 @@ std::int32_t TilingDocument::InsertPointOrbit(Vector3 p, float weight) {
   const std::int32_t s = (pointCount / n) * n;
   const std::int32_t tail = pointCount - s;
   for (std::int32_t k = 0; k < tail; ++k)
-    userPoints[s + n + k] = userPoints[s + k];
+    UserPoints()[s + n + k] = UserPoints()[s + k];
   ShiftPointReferences(s, tail, n);
   for (int i = 0; i < n; ++i)
-    userPoints[s + i] = members[i];
+    UserPoints()[s + i] = members[i];
   pointCount += n;
   return s;
 }
@@ -78,13 +78,13 @@ void TilingDocument::MovePointOrbit(std::int32_t i, Vector3 q) {
   TilePoint moved[kMaxOrder];
   for (int k = 0; k < group_.order; ++k) {
     TilePoint& p = moved[k];
-    p.weight = userPoints[s + k].weight;
+    p.weight = UserPoints()[s + k].weight;
     p.base = Transform(group_.rotations[k], generator);
     p.position = ScaleInFloat(p.base, p.weight);
     if (!IsFinite(p.base) || !IsFinite(p.position)) return;
   }
   for (int k = 0; k < group_.order; ++k)
-    userPoints[s + k] = moved[k];
+    UserPoints()[s + k] = moved[k];
 }
 
 void TilingDocument::DeletePointOrbit(std::int32_t i) {
@@ -99,11 +99,11 @@ void TilingDocument::DeletePointOrbit(std::int32_t i) {
   const std::int32_t tail = pointCount - full;
   if (lastBlock != s) {
     for (int k = 0; k < n; ++k)
-      userPoints[s + k] = userPoints[lastBlock + k];
+      UserPoints()[s + k] = UserPoints()[lastBlock + k];
     ShiftPointReferences(lastBlock, n, s - lastBlock);
   }
   for (std::int32_t k = 0; k < tail; ++k)
-    userPoints[lastBlock + k] = userPoints[full + k];
+    UserPoints()[lastBlock + k] = UserPoints()[full + k];
   ShiftPointReferences(full, tail, -n);
   pointCount -= n;
 }
@@ -141,7 +141,7 @@ void TilingDocument::SnapOrbitToMesh(std::int32_t g) {
   const std::int32_t s = OrbitStart(g);
   if (s == NoIndex || meshPointCount <= 0) return;
   const int gm = g - s;
-  const std::int32_t meshOfG = NearestMeshPoint(userPoints[g].base);
+  const std::int32_t meshOfG = NearestMeshPoint(UserPoints()[g].base);
   // The mesh is symmetric under the group: send member k to the image under R_k of the
   // generator of g's mesh point, rather than to each member's own nearest, so that a tie
   // broken differently for two members cannot tear a line block apart.

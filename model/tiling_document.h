@@ -68,19 +68,19 @@ inline constexpr FaceColor kDefaultFaceColor{0, 255, 255, 255};
 // points; indices −meshPointCount … −1 are the reserved mesh points (sphere-mesh vertex
 // meshPointCount + i). User point i is member i mod order of orbit i / order.
 //
-// About 1 MB of fixed tables: allocate documents on the heap. A document refers into itself
-// (userPoints) and is neither copied nor moved.
+// About 1 MB of fixed tables: allocate documents on the heap. A document is a value: a copy
+// (or a moved-to document) holds its own tables and equals the original record for record.
 class TilingDocument {
  public:
   TilingDocument();
-  TilingDocument(const TilingDocument&) = delete;
-  TilingDocument& operator=(const TilingDocument&) = delete;
 
   // The rotation group of the current kind; built by InitIcosahedral / InitOctahedral.
   const RotationGroup& Group() const { return group_; }
 
   std::array<TilePoint, kReservedPointSlots + kMaxUserPoints> points{};
-  TilePoint* const userPoints = points.data() + kReservedPointSlots;
+  // User point 0 and those after it: slot kReservedPointSlots of points onwards.
+  TilePoint* UserPoints() { return points.data() + kReservedPointSlots; }
+  const TilePoint* UserPoints() const { return points.data() + kReservedPointSlots; }
   std::int32_t pointCount = 0;
   std::int32_t meshPointCount = 0;
   std::array<TileLine, kMaxLines> lines{};
@@ -108,8 +108,8 @@ class TilingDocument {
   bool IsFaceIndex(std::int32_t index) const { return index >= 0 && index < faceCount; }
 
   // The point with index i (user or reserved); the caller checks IsPointIndex.
-  TilePoint& Point(std::int32_t index) { return userPoints[index]; }
-  const TilePoint& Point(std::int32_t index) const { return userPoints[index]; }
+  TilePoint& Point(std::int32_t index) { return UserPoints()[index]; }
+  const TilePoint& Point(std::int32_t index) const { return UserPoints()[index]; }
 
   // --- Orbits -----------------------------------------------------------------------------
   // Points and lines are kept in aligned blocks of n = order: block k holds slots k·n …

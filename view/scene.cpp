@@ -177,13 +177,13 @@ void SceneRenderer::DrawPointRange(const TilingDocument& document, std::int32_t 
     glBegin(GL_POINTS);
     for (std::int32_t i = from; i < to; ++i) {
       SetColor(colorOf(i));
-      Vertex(document.userPoints[i].position);
+      Vertex(document.UserPoints()[i].position);
     }
     glEnd();
     return;
   }
   glEnableClientState(GL_VERTEX_ARRAY);
-  glVertexPointer(3, GL_FLOAT, kPointStride, &document.userPoints[0].position);
+  glVertexPointer(3, GL_FLOAT, kPointStride, &document.UserPoints()[0].position);
   if (selectedOrbit * n >= to || selectedOrbit * n + n <= from || selectedOrbit < 0) {
     SetColor(plainColor);
     glDrawArrays(GL_POINTS, from, to - from);
@@ -240,7 +240,7 @@ void SceneRenderer::DrawNormalStubs(const TilingDocument& document, const SceneS
                                           : state.showOtherNormals != 0 && a.unselected.normal != 0;
     if (!shown) continue;
     for (std::int32_t i = k * n; i < k * n + n; ++i) {
-      const Vector3& base = document.userPoints[i].base;
+      const Vector3& base = document.UserPoints()[i].base;
       SetColor(k != selectedOrbit   ? a.unselected.color
                : i == selectedPoint ? a.selected.color
                                     : kSelectedOrbitColor);

@@ -10,7 +10,7 @@ namespace {
 // The table slots a frame reads: reserved mesh points (drawn from their bases) and user
 // points, lines and triangles up to their counts.
 const TilePoint* FirstDrawnPoint(const TilingDocument& d) {
-  return d.userPoints - d.meshPointCount;
+  return d.UserPoints() - d.meshPointCount;
 }
 
 std::size_t DrawnPointCount(const TilingDocument& d) {

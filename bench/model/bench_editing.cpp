@@ -76,7 +76,7 @@ void BM_MovePointOrbit(benchmark::State& state) {
   int k = 0;
   for (auto _ : state) {
     d->MovePointOrbit(4 * 60 + 17, targets[k ^= 1]);
-    benchmark::DoNotOptimize(d->userPoints[4 * 60].base);
+    benchmark::DoNotOptimize(d->UserPoints()[4 * 60].base);
   }
   SetCounters(state, *d);
 }

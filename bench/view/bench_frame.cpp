@@ -98,7 +98,7 @@ class BufferFloor {
     for (const TilePoint& p : d.points)
       xyz.insert(xyz.end(), {p.position.x, p.position.y, p.position.z});
     for (int i = selectedOrbit * n; i < selectedOrbit * n + n; ++i) {
-      const Vector3& b = d.userPoints[i].base;
+      const Vector3& b = d.UserPoints()[i].base;
       xyz.insert(xyz.end(), {b.x, b.y, b.z, float(b.x * kStubFactor), float(b.y * kStubFactor),
                              float(b.z * kStubFactor)});
     }

@@ -23,7 +23,7 @@ inline void FillToCapacity(TilingDocument& d) {
     const Vector3 seed{float(std::sin(b) * std::cos(a)), float(std::cos(b)),
                        float(std::sin(b) * std::sin(a))};
     for (int j = 0; j < n && d.pointCount < kMaxUserPoints; ++j) {
-      TilePoint& p = d.userPoints[d.pointCount++];
+      TilePoint& p = d.UserPoints()[d.pointCount++];
       p.base = Transform(d.Group().rotations[j], seed);
       p.weight = 1.0f;
       p.position = p.base;

@@ -140,11 +140,11 @@ void EditingTest::ShiftClicksChainOrbits() {
     QCOMPARE(d.lineCount, k * n);
     QCOMPARE(editor().SelectedPoint(), k * n);
     // Member 0 is the sphere point under the mouse; member j is R_j of it.
-    const Vector3 first = d.userPoints[k * n].base;
+    const Vector3 first = d.UserPoints()[k * n].base;
     QVERIFY(Near(first, hit, 1e-6f));
     QVERIFY(Near(first, targets[k], 0.01f));  // within a pixel of the aim
     for (int j = 0; j < n; ++j) {
-      const TilePoint& member = d.userPoints[k * n + j];
+      const TilePoint& member = d.UserPoints()[k * n + j];
       QVERIFY(Near(member.base, Transform(d.Group().rotations[j], first), 1e-6f));
       QCOMPARE(member.weight, 1.0f);
     }
@@ -206,7 +206,7 @@ void EditingTest::LeftDragMovesTheOrbit() {
   QCOMPARE(editor().SelectedPoint(), 0);
   // With Shift held the orbit stays put.
   testing::MoveMouse(view(), to, Qt::LeftButton, Qt::ShiftModifier);
-  QVERIFY(Near(d.userPoints[0].base, kQuad[0], 0.01f));
+  QVERIFY(Near(d.UserPoints()[0].base, kQuad[0], 0.01f));
   testing::MoveMouse(view(), (from + to) / 2, Qt::LeftButton);
   testing::MoveMouse(view(), to, Qt::LeftButton);
   QTest::mouseRelease(view(), Qt::LeftButton, Qt::NoModifier, to);
@@ -215,9 +215,9 @@ void EditingTest::LeftDragMovesTheOrbit() {
   Vector3 hit;
   QVERIFY(SphereHit(editor(), to, hit));
   QCOMPARE(editor().CursorPoint(), hit);
-  QVERIFY(Near(d.userPoints[0].base, hit, 1e-6f));
+  QVERIFY(Near(d.UserPoints()[0].base, hit, 1e-6f));
   for (int j = 0; j < d.Group().order; ++j)
-    QVERIFY(Near(d.userPoints[j].base, Transform(d.Group().rotations[j], hit), 1e-6f));
+    QVERIFY(Near(d.UserPoints()[j].base, Transform(d.Group().rotations[j], hit), 1e-6f));
   QCOMPARE(d.pointCount, d.Group().order);
 }
 
@@ -237,7 +237,7 @@ void EditingTest::GrabThenClickMerges() {
   QCOMPARE(d.pointCount, 2 * n);
   QCOMPARE(d.lineCount, n);
   QCOMPARE(editor().SelectedPoint(), 0);
-  QVERIFY(Near(d.userPoints[n].base, kQuad[2], 0.01f));
+  QVERIFY(Near(d.UserPoints()[n].base, kQuad[2], 0.01f));
   // Each member of C joined to the same member of A, each member once (removing the
   // degenerate lines one by one may have reversed the block's order).
   QSet<std::int32_t> members;
@@ -255,7 +255,7 @@ void EditingTest::GrabThenClickOnEmptySpaceSnaps() {
   Chain({kQuad[0], kQuad[2]});  // block B–A
   Click(At(kQuad[2]));
   Key(Qt::Key_G);
-  const Vector3 b = d.userPoints[n].base;
+  const Vector3 b = d.UserPoints()[n].base;
   Click(QPoint(2, 2));
   // B's orbit is gone; its line ends moved to the mesh points nearest to its members.
   QCOMPARE(editor().GrabPending(), false);

@@ -278,14 +278,14 @@ TEST(EditorSelectionTest, DeleteKeepsAPendingGrabSound) {
   const TilingDocument& d = editor->Document();
   editor->SelectPoint(125);  // member 5 of the last orbit
   editor->KeyDown(kKeyG);
-  const Vector3 grabbed = d.userPoints[125].base;
+  const Vector3 grabbed = d.UserPoints()[125].base;
   editor->SelectPoint(3);
   editor->KeyDown(kKeyDelete);
   EXPECT_EQ(d.pointCount, 120);
   EXPECT_EQ(editor->SelectedPoint(), NoIndex);
   ASSERT_EQ(editor->GrabPending(), true);
   EXPECT_EQ(editor->GrabbedPoint(), 5);
-  EXPECT_EQ(d.userPoints[5].base, grabbed);
+  EXPECT_EQ(d.UserPoints()[5].base, grabbed);
 
   editor->SelectPoint(0);
   editor->KeyDown(kKeyDelete);
@@ -297,14 +297,14 @@ TEST(EditorSelectionTest, DeleteKeepsAPendingGrabSound) {
 TEST(EditorSelectionTest, CompletedGrabFollowsThePickedPoint) {
   auto editor = EditorWithChain({kA, kB, kC});
   const TilingDocument& d = editor->Document();
-  const Vector3 picked = d.userPoints[120].base;
+  const Vector3 picked = d.UserPoints()[120].base;
   editor->SelectPoint(0);
   editor->KeyDown(kKeyG);
   Click(*editor, kC);
   EXPECT_EQ(editor->GrabPending(), false);
   EXPECT_EQ(d.pointCount, 120);
   ASSERT_EQ(editor->SelectedPoint(), 0);
-  EXPECT_EQ(d.userPoints[0].base, picked);
+  EXPECT_EQ(d.UserPoints()[0].base, picked);
   EXPECT_TRUE(editor->SelectionsAreSound());
   // A click on a single point cannot take the grabbed orbit: the grab waits, nothing changes.
   editor->EditDocument("set-up", [](TilingDocument& t) { t.AppendPoint(kA, 1.0f); });
@@ -346,7 +346,7 @@ TEST(EditorSelectionTest, ShiftClickCarriesASelectedSinglePointAlong) {
   ASSERT_TRUE(Click(*editor, kC, kLeftButton | kShift));
   EXPECT_EQ(d.pointCount, 121);
   EXPECT_EQ(editor->SelectedPoint(), 60);
-  EXPECT_EQ(d.userPoints[120].base, kB);
+  EXPECT_EQ(d.UserPoints()[120].base, kB);
   EXPECT_EQ(d.lineCount, 0);  // a single point has no orbit to join
 }
 

@@ -87,7 +87,7 @@ class Scene {
   void AddOrbit(const Vector3& p) {
     editor.EditDocument("set-up", [&](TilingDocument& d) {
       for (int j = 0; j < d.Group().order; ++j) {
-        TilePoint& point = d.userPoints[d.pointCount++];
+        TilePoint& point = d.UserPoints()[d.pointCount++];
         point.base = Transform(d.Group().rotations[j], p);
         point.weight = 1.0f;
         point.position = point.base;
@@ -315,11 +315,11 @@ void RenderTest::PointOrbitsInTheirColours() {
   // Members in front of the sphere centre and at least 7 pixels from every other point.
   std::vector<int> isolated;
   for (int i = 0; i < d.pointCount; ++i) {
-    if (scene.Eye(d.userPoints[i].position)[2] + scene.editor.ViewDistance() < 0.2) continue;
+    if (scene.Eye(d.UserPoints()[i].position)[2] + scene.editor.ViewDistance() < 0.2) continue;
     bool alone = true;
     for (int j = 0; j < d.pointCount && alone; ++j) {
       const QPoint gap =
-          scene.Pixel(d.userPoints[i].position) - scene.Pixel(d.userPoints[j].position);
+          scene.Pixel(d.UserPoints()[i].position) - scene.Pixel(d.UserPoints()[j].position);
       alone = j == i || gap.manhattanLength() >= 7;
     }
     if (alone) isolated.push_back(i);
@@ -330,7 +330,7 @@ void RenderTest::PointOrbitsInTheirColours() {
   Probe probe(scene.Render(), "points");
   int stubs = 0;
   for (int i : isolated) {
-    const TilePoint& p = d.userPoints[i];
+    const TilePoint& p = d.UserPoints()[i];
     const QColor expected = i == 0 ? kSelectedMember : i < n ? kSelectedOrbit : kPlainPoint;
     PROBE(probe, Near(scene.Pixel(p.position), expected, 2));
     // The stubs run 0.2 outwards in the member's colour, on the selected orbit only. Only
@@ -349,7 +349,7 @@ void RenderTest::PointOrbitsInTheirColours() {
   scene.editor.SelectPoint(NoIndex);
   Probe plain(scene.Render(), "points_unselected");
   for (int i : isolated)
-    PROBE(plain, Near(scene.Pixel(d.userPoints[i].position), kPlainPoint, 2));
+    PROBE(plain, Near(scene.Pixel(d.UserPoints()[i].position), kPlainPoint, 2));
 }
 
 void RenderTest::LineOrbitsInTheirColours() {
@@ -387,7 +387,7 @@ void RenderTest::LineOrbitsInTheirColours() {
       clear = j == i || DistanceToSegment(at, p, q) >= 4.0;
     }
     for (int j = 0; j < d.pointCount && clear; ++j) {
-      clear = (at - scene.Pixel(d.userPoints[j].position)).manhattanLength() >= 8;
+      clear = (at - scene.Pixel(d.UserPoints()[j].position)).manhattanLength() >= 8;
     }
     if (!clear) continue;
     const QColor expected = i == 0 ? kSelectedMember : i < n ? kSelectedOrbit : kPlainLine;
@@ -406,7 +406,7 @@ void RenderTest::TrianglesInFaceColoursFrontOnly() {
                               Unit(0.3, 0.4, 0.8), Unit(0.6, 0.4, 0.7), Unit(0.45, 0.65, 0.6)};
   scene.editor.EditDocument("set-up", [&](TilingDocument& t) {
     for (const Vector3& c : corners)
-      t.userPoints[t.pointCount++] = TilePoint{c, 1.0f, c};
+      t.UserPoints()[t.pointCount++] = TilePoint{c, 1.0f, c};
     t.faceColors[1] = FaceColor{255, 128, 0, 255};
     t.faceCount = 2;
     t.triangles[0] = TileTriangle{0, 1, 2, 1};  // counter-clockwise seen from outside
@@ -467,10 +467,10 @@ void RenderTest::AppearanceOptions() {
   // The front-most member of the orbit.
   int front = 0;
   for (int i = 1; i < d.pointCount; ++i) {
-    if (scene.Eye(d.userPoints[i].position)[2] > scene.Eye(d.userPoints[front].position)[2])
+    if (scene.Eye(d.UserPoints()[i].position)[2] > scene.Eye(d.UserPoints()[front].position)[2])
       front = i;
   }
-  const QPoint at = scene.Pixel(d.userPoints[front].position);
+  const QPoint at = scene.Pixel(d.UserPoints()[front].position);
   QCOMPARE(RunWidth(scene.Render(), at, kPlainPoint), 5);
   Appearance a;
   a.sphere = kSphereNone;  // the appearance's sphere style also shows or hides the sphere
@@ -661,7 +661,7 @@ void RenderTest::CursorMovesKeepTheScene() {
       {"cursor off the sphere", [&] { scene.editor.SetCursor(false, Vector3{}); }, false},
       {"cursor back", [&] { scene.editor.SetCursor(true, scene.editor.CursorPoint()); }, false},
       {"a point moves",
-       [&] { edit([](TilingDocument& d) { d.userPoints[5].position = Unit(0.2, 0.9, 0.4); }); },
+       [&] { edit([](TilingDocument& d) { d.UserPoints()[5].position = Unit(0.2, 0.9, 0.4); }); },
        true},
       {"a face colour changes",
        [&] { edit([](TilingDocument& d) {

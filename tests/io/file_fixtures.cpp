@@ -105,7 +105,7 @@ void BuildSampleTiling(TilingDocument& d) {
   const std::int32_t n = d.Group().order;
   const Vector3 p{0.48f, 0.6f, 0.64f};
   for (std::int32_t j = 0; j < n; ++j) {
-    TilePoint& member = d.userPoints[j];
+    TilePoint& member = d.UserPoints()[j];
     member.base = Transform(d.Group().rotations[std::size_t(j)], p);
     member.weight = 1.0f;
     member.position = member.base;
@@ -121,8 +121,8 @@ void BuildSampleTiling(TilingDocument& d) {
   d.lineCount = n;
   // Members 0 and 1 raised as a face is raised; their duplicates keep weight 1.
   for (std::int32_t j = 0; j < 2; ++j) {
-    TilePoint& raised = d.userPoints[j];
-    TilePoint& copy = d.userPoints[n + j];
+    TilePoint& raised = d.UserPoints()[j];
+    TilePoint& copy = d.UserPoints()[n + j];
     copy = raised;
     raised.weight = float(1.0 * (0.1f + 1.0));
     raised.position = Scaled(raised.base, raised.weight);
@@ -172,7 +172,7 @@ void BuildClosedTiling(TilingDocument& d, bool raise) {
     why << "counts P/L/T/F " << a.pointCount << "/" << a.lineCount << "/" << a.triangleCount << "/"
         << a.faceCount << " vs " << b.pointCount << "/" << b.lineCount << "/" << b.triangleCount
         << "/" << b.faceCount;
-  } else if (std::memcmp(a.userPoints, b.userPoints, sizeof(TilePoint) * a.pointCount) != 0) {
+  } else if (std::memcmp(a.UserPoints(), b.UserPoints(), sizeof(TilePoint) * a.pointCount) != 0) {
     why << "point records differ";
   } else if (std::memcmp(a.lines.data(), b.lines.data(), sizeof(TileLine) * a.lineCount) != 0) {
     why << "line records differ";

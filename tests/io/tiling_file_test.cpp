@@ -66,7 +66,7 @@ std::unique_ptr<TilingDocument> MakeBusyDocument() {
   auto d = MakeDocument(kIcosahedral);
   d->pointCount = 3;
   for (int i = 0; i < 3; ++i)
-    d->userPoints[i] = {{0.6f, 0.8f, 0.0f}, 1.5f, {0.9f, 1.2f, i * 1.0f}};
+    d->UserPoints()[i] = {{0.6f, 0.8f, 0.0f}, 1.5f, {0.9f, 1.2f, i * 1.0f}};
   d->lines[0] = {0, -62};
   d->lines[1] = {1, 2};
   d->lineCount = 2;

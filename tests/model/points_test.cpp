@@ -32,9 +32,9 @@ TEST(PointOrbitTest, InsertAppendsTheImagesUnderTheGroup) {
     const Vector3 p{0, 0, 1};
     ASSERT_EQ(doc->InsertPointOrbit(p, 1.0f), n);
     ASSERT_EQ(doc->pointCount, 2 * n);
-    EXPECT_EQ(doc->userPoints[n].base, p);  // R_0 is the identity
+    EXPECT_EQ(doc->UserPoints()[n].base, p);  // R_0 is the identity
     for (int i = 0; i < n; ++i) {
-      const TilePoint& q = doc->userPoints[n + i];
+      const TilePoint& q = doc->UserPoints()[n + i];
       EXPECT_EQ(q.base, Transform(doc->Group().rotations[i], p));
       EXPECT_EQ(q.weight, 1.0f);
       EXPECT_EQ(q.position, q.base);
@@ -129,7 +129,7 @@ TEST(PointOrbitTest, OrbitStartNamesOnlyWholeGeometricOrbits) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(doc->OrbitStart(c.index), c.start);
   }
-  doc->userPoints[n + 5].base.x += 0.001f;  // one member off its place
+  doc->UserPoints()[n + 5].base.x += 0.001f;  // one member off its place
   EXPECT_EQ(doc->OrbitStart(n), NoIndex);
 }
 
@@ -139,19 +139,19 @@ TEST(PointOrbitTest, MovePutsTheMemberOnTheTargetAndKeepsWeights) {
     auto doc = MakeDocument(kind);
     const int n = doc->Group().order;
     AddOrbits(*doc, 2);
-    doc->userPoints[n + 7].weight = 1.21f;  // a raised member stays raised
+    doc->UserPoints()[n + 7].weight = 1.21f;  // a raised member stays raised
     const Vector3 q = Unit(-0.2, 0.9, 0.4);
     doc->MovePointOrbit(n + 5, q);
-    EXPECT_LT(Distance(doc->userPoints[n + 5].base, q), 1e-6);
+    EXPECT_LT(Distance(doc->UserPoints()[n + 5].base, q), 1e-6);
     const Vector3 generator = Transform(doc->Group().inverses[5], q);
     for (int k = 0; k < n; ++k) {
-      const TilePoint& p = doc->userPoints[n + k];
+      const TilePoint& p = doc->UserPoints()[n + k];
       EXPECT_EQ(p.base, Transform(doc->Group().rotations[k], generator));
       const float w = k == 7 ? 1.21f : 1.0f;
       EXPECT_EQ(p.weight, w);
       EXPECT_EQ(p.position, (Vector3{p.base.x * w, p.base.y * w, p.base.z * w}));
     }
-    EXPECT_EQ(doc->userPoints[0].base, GenericDirection(0));  // other orbit untouched
+    EXPECT_EQ(doc->UserPoints()[0].base, GenericDirection(0));  // other orbit untouched
     EXPECT_EQ(doc->OrbitStart(n + 5), n);
   }
 }
@@ -187,7 +187,7 @@ TEST(PointOrbitTest, RefusedIndicesChangeNothing) {
 
   // A target whose images, times a raised member's weight, leave the float range: no member
   // moves (each would otherwise get an infinite position, which no file can hold).
-  TilePoint& raised = doc->userPoints[1];
+  TilePoint& raised = doc->UserPoints()[1];
   raised.weight = 1000.0f;
   raised.position = {raised.base.x * 1000.0f, raised.base.y * 1000.0f, raised.base.z * 1000.0f};
   const std::string beforeMove = Fingerprint(*doc);
@@ -229,7 +229,7 @@ TEST(PointOrbitTest, DeleteMovesTheLastOrbitAndRewritesReferences) {
       ThreeOrbits f = MakeThreeOrbits(kind);
       TilingDocument& d = *f.doc;
       const int n = f.n;
-      std::vector<TilePoint> expectedPoints(d.userPoints, d.userPoints + 3 * n);
+      std::vector<TilePoint> expectedPoints(d.UserPoints(), d.UserPoints() + 3 * n);
       const auto touches = [&](const std::vector<float>& sig) {
         const Vector3 first = expectedPoints[std::size_t(c.deleted * n)].base;
         for (std::size_t at = 0; at + 3 < sig.size(); at += 4) {
@@ -248,14 +248,14 @@ TEST(PointOrbitTest, DeleteMovesTheLastOrbitAndRewritesReferences) {
       std::erase_if(triangles, touches);
       expectedPoints.erase(expectedPoints.begin() + 2 * n, expectedPoints.end());
       if (c.deleted != 2) {
-        std::copy(d.userPoints + 2 * n, d.userPoints + 3 * n,
+        std::copy(d.UserPoints() + 2 * n, d.UserPoints() + 3 * n,
                   expectedPoints.begin() + c.deleted * n);
       }
 
       d.DeletePointOrbit(c.deleted * n + 3);
       ASSERT_EQ(d.pointCount, 2 * n);
       for (int i = 0; i < 2 * n; ++i)
-        EXPECT_EQ(d.userPoints[i].base, expectedPoints[i].base);
+        EXPECT_EQ(d.UserPoints()[i].base, expectedPoints[i].base);
       EXPECT_EQ(LineSignatures(d), lines);
       EXPECT_EQ(TriangleSignatures(d), triangles);
       EXPECT_TRUE(IsSound(d));
@@ -291,7 +291,7 @@ TEST(PointOrbitTest, DeleteMovesTrailingSinglePointsDown) {
     const auto triangles = TriangleSignatures(*d);
     d->DeletePointOrbit(deleted * n);
     ASSERT_EQ(d->pointCount, n + 3);
-    EXPECT_EQ(d->userPoints[n + 2].weight, 3.0f);
+    EXPECT_EQ(d->UserPoints()[n + 2].weight, 3.0f);
     EXPECT_EQ(d->lines[0].end0, n + 1);
     EXPECT_EQ(LineSignatures(*d), lines);
     EXPECT_EQ(d->triangleCount, deleted == 0 ? 1 : 0);
@@ -333,7 +333,7 @@ TEST(PointOrbitTest, MergeMapsEachMemberToTheMemberPlayingTheSamePart) {
       EXPECT_FALSE(d->lines[l].end0 < n && d->lines[l].end0 >= 0);
       EXPECT_FALSE(d->lines[l].end1 < n && d->lines[l].end1 >= 0);
     }
-    EXPECT_EQ(d->userPoints[0].base, GenericDirection(0));  // A keeps its records
+    EXPECT_EQ(d->UserPoints()[0].base, GenericDirection(0));  // A keeps its records
     d->DeletePointOrbit(g);
     d->RemoveDegenerateLines();
     EXPECT_EQ(d->lineCount, n);  // the B-A block vanished whole
@@ -367,7 +367,7 @@ TEST(PointOrbitTest, SnapSendsEveryMemberToItsNearestMeshPoint) {
       d->AppendTriangle(x, n + x, -1, 0);
     std::vector<std::int32_t> nearest;
     for (int x = 0; x < n; ++x)
-      nearest.push_back(d->NearestMeshPoint(d->userPoints[x].base));
+      nearest.push_back(d->NearestMeshPoint(d->UserPoints()[x].base));
     d->SnapOrbitToMesh(7);
     for (int x = 0; x < n; ++x)
       EXPECT_EQ(d->triangles[x].corner0, nearest[x]);

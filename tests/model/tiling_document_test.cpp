@@ -1,4 +1,4 @@
-// The tiling document: construction, initialisation for both kinds, clearing.
+// The tiling document: construction, initialisation for both kinds, copies, clearing.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -18,7 +18,7 @@ TEST(TilingDocumentTest, Construction) {
   EXPECT_EQ(doc->triangleCount, 0);
   ASSERT_EQ(doc->faceCount, 1);
   EXPECT_EQ(doc->faceColors[0], (FaceColor{0, 255, 255, 255}));
-  EXPECT_EQ(doc->userPoints, &doc->points[100]);
+  EXPECT_EQ(doc->UserPoints(), &doc->points[100]);
   EXPECT_EQ(doc->sphereMesh.VertexCount(), 0);
   EXPECT_LT(NoIndex, 0);
   EXPECT_EQ(NoIndex, -2147483647);
@@ -36,7 +36,7 @@ TEST(TilingDocumentTest, InitialisationKeepsTheUserTables) {
     SCOPED_TRACE(c.name);
     auto doc = std::make_unique<TilingDocument>();
     doc->pointCount = 3;
-    doc->userPoints[0].base = {1, 2, 3};
+    doc->UserPoints()[0].base = {1, 2, 3};
     doc->lineCount = 2;
     doc->triangleCount = 1;
     for (int pass = 0; pass < 2; ++pass) {
@@ -60,7 +60,7 @@ TEST(TilingDocumentTest, InitialisationKeepsTheUserTables) {
       EXPECT_EQ(p.position, p.base);
     }
     EXPECT_EQ(doc->pointCount, 3);
-    EXPECT_EQ(doc->userPoints[0].base, (Vector3{1, 2, 3}));
+    EXPECT_EQ(doc->UserPoints()[0].base, (Vector3{1, 2, 3}));
     EXPECT_EQ(doc->lineCount, 2);
     EXPECT_EQ(doc->triangleCount, 1);
     EXPECT_EQ(doc->faceCount, 1);
@@ -72,6 +72,33 @@ TEST(TilingDocumentTest, InitialisationKeepsTheUserTables) {
     EXPECT_FALSE(doc->IsUserPointIndex(NoIndex));
     EXPECT_FALSE(doc->IsPointIndex(3));
   }
+}
+
+// A copy (and a document moved from it) reads and writes its own tables: an edit of one
+// leaves the other as it was.
+TEST(TilingDocumentTest, CopiesAreIndependentValues) {
+  auto doc = testing::MakeDocument(kOctahedral);
+  const std::int32_t p = doc->InsertPointOrbit(Vector3{0.6f, 0.0f, 0.8f}, 1.0f);
+  ASSERT_NE(doc->AddLineOrbit(p, -1), NoIndex);
+  const Vector3 before = doc->Point(p + 5).base;
+
+  auto copy = std::make_unique<TilingDocument>(*doc);
+  EXPECT_EQ(&copy->Point(0), copy->UserPoints());
+  EXPECT_EQ(&copy->Point(-26), &copy->points[100 - 26]);
+  EXPECT_EQ(copy->pointCount, 24);
+  EXPECT_EQ(copy->Point(p + 5).base, before);
+  copy->MovePointOrbit(p, Vector3{0.0f, 0.6f, 0.8f});
+  EXPECT_NE(copy->Point(p + 5).base, before);
+  EXPECT_EQ(doc->Point(p + 5).base, before);
+
+  auto moved = std::make_unique<TilingDocument>();
+  *moved = std::move(*copy);
+  EXPECT_EQ(moved->Group().order, 24);
+  EXPECT_EQ(moved->lineCount, 24);
+  EXPECT_EQ(moved->Point(p).base, (Vector3{0.0f, 0.6f, 0.8f}));
+  doc->DeletePointOrbit(p);
+  EXPECT_EQ(moved->pointCount, 24);
+  EXPECT_EQ(moved->lineCount, 24);
 }
 
 TEST(TilingDocumentTest, ClearTilingLeavesOneDefaultFace) {
