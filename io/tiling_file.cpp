@@ -247,6 +247,14 @@ bool FormatTiling(const TilingDocument& document, std::string& bytes, std::strin
   return true;
 }
 
+std::string DocumentStateBytes(const TilingDocument& document) {
+  std::string bytes;
+  if (!FormatTiling(document, bytes)) return {};
+  AppendRecords(bytes, &document.Point(-document.meshPointCount),
+                std::size_t(document.meshPointCount) * sizeof(TilePoint));
+  return bytes;
+}
+
 int WriteTiling(const TilingDocument& document, const std::string& path, std::string* reason) {
   std::string bytes;
   if (!FormatTiling(document, bytes, reason)) return 0;

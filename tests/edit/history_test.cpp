@@ -14,16 +14,6 @@
 namespace orvalis {
 namespace {
 
-// The tiling file's bytes and the reserved mesh points (a raise lifts those): equal states
-// give equal strings.
-std::string State(const TilingDocument& d) {
-  std::string state;
-  EXPECT_TRUE(FormatTiling(d, state));
-  state.append(reinterpret_cast<const char*>(&d.Point(-d.meshPointCount)),
-               std::size_t(d.meshPointCount) * sizeof(TilePoint));
-  return state;
-}
-
 Vector3 Unit(double x, double y, double z) {
   Vector3 v{float(x), float(y), float(z)};
   v.Normalize();
@@ -148,19 +138,20 @@ TEST(HistoryTest, EveryCommandUndoesAndRedoesByteForByte) {
     Fixture f;
     TilingDocument& d = *f.document;
     EditHistory history;
-    const std::string before = State(d);
+    const std::string before = DocumentStateBytes(d);
+    ASSERT_FALSE(before.empty());
     history.Begin(d, c.name);
     c.run(d, f.selection);
     ASSERT_TRUE(history.End(d)) << "the command changed nothing";
-    const std::string after = State(d);
+    const std::string after = DocumentStateBytes(d);
     const std::uint64_t edited = history.Revision();
     EXPECT_EQ(history.UndoName(), c.name);
     ASSERT_TRUE(history.Undo(d));
-    EXPECT_TRUE(State(d) == before);
+    EXPECT_TRUE(DocumentStateBytes(d) == before);
     EXPECT_EQ(history.Revision(), 0u);
     EXPECT_FALSE(history.CanUndo());
     ASSERT_TRUE(history.Redo(d));
-    EXPECT_TRUE(State(d) == after);
+    EXPECT_TRUE(DocumentStateBytes(d) == after);
     EXPECT_EQ(history.Revision(), edited);
     // Undo across a change of group rebuilds it: the order and meshes follow the kind.
     ASSERT_TRUE(history.Undo(d));
