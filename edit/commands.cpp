@@ -297,7 +297,7 @@ FillReport FillSelectedRegion(TilingDocument& d, Selection& s, FillMethod method
   if (report.status != FillStatus::Filled) return report;
   // The fills only append: taking a refused fill back is cutting the table to its old end.
   const auto refuse = [&] {
-    d.triangleCount = before;
+    d.TruncateTriangles(before);
     report.added = report.region = 0;
     return report;
   };

@@ -52,18 +52,9 @@ void RestoreSnapshot(TilingDocument& d, const DocumentSnapshot& s) {
       d.InitIcosahedral();
     }
   }
-  const auto copyIn = [](const auto& records, auto* into) {
-    if (!records.empty()) std::memcpy(into, records.data(), BytesOf(records));
-  };
-  copyIn(s.meshPoints, &d.Point(-d.meshPointCount));
-  copyIn(s.points, d.UserPoints());
-  copyIn(s.lines, d.lines.data());
-  copyIn(s.triangles, d.triangles.data());
-  copyIn(s.faces, d.faceColors.data());
-  d.pointCount = std::int32_t(s.points.size());
-  d.lineCount = std::int32_t(s.lines.size());
-  d.triangleCount = std::int32_t(s.triangles.size());
-  d.faceCount = std::int32_t(s.faces.size());
+  d.ReplaceMeshPoints(s.meshPoints);
+  d.ReplaceUserTables(s.points, s.lines, s.triangles);
+  d.ReplaceFaceColors(s.faces, std::int32_t(s.faces.size()));
 }
 
 bool SnapshotMatches(const TilingDocument& d, const DocumentSnapshot& s) {

@@ -271,25 +271,12 @@ int ReadTiling(TilingDocument& document, const std::string& path, std::string* r
 
   // The file is sound: only now does the document change.
   const LoadedTiling& t = *tiling;
-  if (t.pointCount > 0) {
-    std::memcpy(document.UserPoints(), t.points.data(), t.points.size() * sizeof(TilePoint));
-  }
-  if (t.lineCount > 0) {
-    std::memcpy(document.lines.data(), t.lines.data(), t.lines.size() * sizeof(TileLine));
-  }
-  if (t.triangleCount > 0) {
-    std::memcpy(document.triangles.data(), t.triangles.data(),
-                t.triangles.size() * sizeof(TileTriangle));
-  }
-  document.pointCount = t.pointCount;
-  document.lineCount = t.lineCount;
-  document.triangleCount = t.triangleCount;
+  document.ReplaceUserTables(t.points, t.lines, t.triangles);
   if (t.hasFaceBlock) {
-    document.faceColors = t.faceColors;
-    document.faceCount = t.faceCount;
+    // Every slot, also those beyond the count: a face number may run ahead of it.
+    document.ReplaceFaceColors(t.faceColors, t.faceCount);
   } else {
-    document.faceColors[0] = kDefaultFaceColor;
-    document.faceCount = 1;
+    document.ReplaceFaceColors(std::span(&kDefaultFaceColor, 1), 1);
   }
   // The group, the meshes and the reserved mesh points follow from the kind alone; the
   // stored negative indices name the rebuilt mesh points again.

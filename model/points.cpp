@@ -204,4 +204,19 @@ void TilingDocument::RemapOrbitReferences(std::int32_t first, const std::int32_t
   }
 }
 
+void TilingDocument::SetPointWeight(std::int32_t index, float w) {
+  if (!IsPointIndex(index)) return;
+  TilePoint& p = Point(index);
+  p.weight = w;
+  p.position = ScaleInFloat(p.base, w);
+}
+
+void TilingDocument::RecomputePositions(std::int32_t end) {
+  if (end < 0 || end > pointCount) return;
+  for (std::int32_t i = -meshPointCount; i < end; ++i) {
+    TilePoint& p = Point(i);
+    p.position = ScaleInFloat(p.base, p.weight);
+  }
+}
+
 }  // namespace orvalis

@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 
 #include "geometry/rotation_group.h"
 #include "geometry/sphere_mesh.h"
@@ -98,6 +99,20 @@ class TilingDocument {
   void InitIcosahedral();
   void InitOctahedral();
 
+  // --- Whole tables (a file's load, an undo) ---------------------------------------------
+  // The user points, lines and triangles become copies of the given records and the counts
+  // their sizes. False, and nothing changes, when one is longer than its table. The records
+  // are taken as they are: the caller has checked them (CheckTableRecords).
+  bool ReplaceUserTables(std::span<const TilePoint> userPoints, std::span<const TileLine> lines,
+                         std::span<const TileTriangle> triangles);
+  // Face slots 0 … colors.size() − 1 get the given colours (slots beyond keep theirs) and
+  // faceCount becomes count. False, and nothing changes, unless colors.size() and count lie
+  // in 0 … kMaxFaces.
+  bool ReplaceFaceColors(std::span<const FaceColor> colors, std::int32_t count);
+  // The reserved mesh points get the given records (a raise may have lifted them). False,
+  // and nothing changes, unless there is one record for each of the meshPointCount points.
+  bool ReplaceMeshPoints(std::span<const TilePoint> records);
+
   // True when index names a stored user point or a reserved mesh point.
   bool IsPointIndex(std::int32_t index) const {
     return index >= -meshPointCount && index < pointCount;
@@ -155,6 +170,12 @@ class TilingDocument {
   // generator onto, so lines and triangles stay symmetric even where two mesh points are
   // equally near. Does nothing unless g is an orbit member and mesh points exist.
   void SnapOrbitToMesh(std::int32_t g);
+  // Point index (user or reserved mesh point) gets the weight w and the position base × w in
+  // float; its base stays. Does nothing unless index names a stored point.
+  void SetPointWeight(std::int32_t index, float w);
+  // Every point from −meshPointCount up to (not including) end gets its position recomputed
+  // as base × weight in float. Does nothing unless end lies in 0 … pointCount.
+  void RecomputePositions(std::int32_t end);
   // Index (−meshPointCount … −1) of the reserved mesh point whose base is nearest to p
   // (squared distance in float); the lower index wins a tie. −meshPointCount when no
   // distance is below 5 (p far off the sphere or not finite); NoIndex when no mesh exists.
@@ -198,6 +219,9 @@ class TilingDocument {
   void DeleteTrianglesOfOrbit(std::int32_t p);
   // Removes every triangle whose face is f.
   void DeleteTrianglesOfFace(std::int32_t f);
+  // Keeps the first count triangles and removes those after them. Does nothing unless
+  // 0 <= count <= triangleCount.
+  void TruncateTriangles(std::int32_t count);
 
   // --- Faces ------------------------------------------------------------------------------
   // Appends a face colour and returns the new face number; NoIndex when 100 faces exist.

@@ -48,4 +48,8 @@ void TilingDocument::DeleteTrianglesOfFace(std::int32_t f) {
   }
 }
 
+void TilingDocument::TruncateTriangles(std::int32_t count) {
+  if (count >= 0 && count <= triangleCount) triangleCount = count;
+}
+
 }  // namespace orvalis

@@ -1,7 +1,10 @@
-// The tiling document: construction, initialisation for both kinds, copies, clearing.
+// The tiling document: construction, initialisation for both kinds, copies, whole tables,
+// clearing.
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <span>
+#include <vector>
 
 #include "support/test_support.h"
 
@@ -99,6 +102,42 @@ TEST(TilingDocumentTest, CopiesAreIndependentValues) {
   doc->DeletePointOrbit(p);
   EXPECT_EQ(moved->pointCount, 24);
   EXPECT_EQ(moved->lineCount, 24);
+}
+
+// The whole-table operations refuse what does not fit, leaving the document as it was.
+TEST(TilingDocumentTest, WholeTablesReplacedOnlyWhenTheyFit) {
+  auto doc = testing::MakeDocument(kOctahedral);
+  doc->InsertPointOrbit(Vector3{0.6f, 0.0f, 0.8f}, 1.0f);
+  doc->AppendTriangle(0, 1, 2, 0);
+  doc->AppendTriangle(0, 2, 3, 0);
+  const std::vector<TilePoint> points(doc->UserPoints(), doc->UserPoints() + 24);
+  const std::vector<TilePoint> tooMany(kMaxUserPoints + 1);
+  const std::vector<FaceColor> colors(kMaxFaces + 1, FaceColor{1, 2, 3, 4});
+  const std::vector<TilePoint> mesh(25);
+
+  EXPECT_FALSE(doc->ReplaceUserTables(tooMany, {}, {}));
+  EXPECT_FALSE(doc->ReplaceFaceColors(colors, 1));
+  EXPECT_FALSE(doc->ReplaceFaceColors(std::span(colors).first(3), kMaxFaces + 1));
+  EXPECT_FALSE(doc->ReplaceMeshPoints(mesh));
+  doc->TruncateTriangles(3);
+  doc->TruncateTriangles(-1);
+  EXPECT_EQ(doc->pointCount, 24);
+  EXPECT_EQ(doc->triangleCount, 2);
+  EXPECT_EQ(doc->faceCount, 1);
+  EXPECT_EQ(doc->faceColors[1], FaceColor{});
+  EXPECT_NE(doc->Point(-1).weight, 0.0f);
+
+  const TileLine line{-1, 5};
+  EXPECT_TRUE(doc->ReplaceUserTables(std::span(points).first(3), std::span(&line, 1), {}));
+  EXPECT_TRUE(doc->ReplaceFaceColors(std::span(colors).first(3), 2));
+  doc->TruncateTriangles(0);
+  EXPECT_EQ(doc->pointCount, 3);
+  EXPECT_EQ(doc->lineCount, 1);
+  EXPECT_EQ(doc->lines[0].end1, 5);
+  EXPECT_EQ(doc->triangleCount, 0);
+  EXPECT_EQ(doc->faceCount, 2);
+  EXPECT_EQ(doc->faceColors[2], (FaceColor{1, 2, 3, 4}));  // slots beyond the count written too
+  EXPECT_EQ(doc->faceColors[3], FaceColor{});
 }
 
 TEST(TilingDocumentTest, ClearTilingLeavesOneDefaultFace) {
