@@ -224,7 +224,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Require(text.size() >= 13 && text.compare(text.size() - 13, 13, ")\nendobject\n\n") == 0,
           "the export does not end with its object");
 
-  const std::string initial = orvalis::fuzzing::DocumentState(*document);
+  const std::string initial = orvalis::DocumentStateBytes(*document);
   orvalis::fuzzing::EditDriver driver(data + verdict.fileSize, size - verdict.fileSize);
   while (driver.Step(*document)) {
     const std::string broken = orvalis::CheckDocumentInvariants(*document);
