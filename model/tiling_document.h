@@ -72,6 +72,10 @@ inline constexpr FaceColor kDefaultFaceColor{0, 255, 255, 255};
 // About 1 MB of fixed tables: allocate documents on the heap. A document is a value: a copy
 // (or a moved-to document) holds its own tables and equals the original record for record.
 class TilingDocument {
+  // Kept first: the tables then lie at the offsets they had when the document derived from
+  // the group, which the whole-table copies of a load or an undo are measured with.
+  RotationGroup group_;
+
  public:
   TilingDocument();
 
@@ -235,8 +239,6 @@ class TilingDocument {
   void RenumberFace(std::int32_t oldFace, std::int32_t newFace);
 
  private:
-  RotationGroup group_;
-
   void PublishMeshPoints();
   // Adds delta to every line end and triangle corner in first … first + count − 1.
   void ShiftPointReferences(std::int32_t first, std::int32_t count, std::int32_t delta);
