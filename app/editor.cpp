@@ -464,18 +464,18 @@ std::string Editor::Summary() const {
   const auto count = [](std::int32_t n, const char* one, const char* many) {
     return std::to_string(n) + " " + (n == 1 ? one : many);
   };
-  const std::int32_t orbits = d.order > 0 ? d.pointCount / d.order : 0;
+  const std::int32_t orbits = d.Group().order > 0 ? d.pointCount / d.Group().order : 0;
   // Blocks of single points (a raise's duplicates) are counted as single points.
   std::int32_t orbitMembers = 0;
   for (std::int32_t k = 0; k < orbits; ++k)
-    orbitMembers += d.IsOrbitPoint(k * d.order) ? d.order : 0;
-  std::string points = count(orbitMembers / std::max(d.order, 1), "orbit", "orbits");
+    orbitMembers += d.IsOrbitPoint(k * d.Group().order) ? d.Group().order : 0;
+  std::string points = count(orbitMembers / std::max(d.Group().order, 1), "orbit", "orbits");
   if (d.pointCount > orbitMembers) {
     points += " + " + count(d.pointCount - orbitMembers, "single point", "single points");
   }
   const std::string sep = " \u00b7 ";
-  return std::string(GroupName(d.kind)) + sep + SelectModeName(selectMode_) + sep + points + ", " +
-         count(d.lineCount, "line", "lines") + ", " +
+  return std::string(GroupName(d.Group().kind)) + sep + SelectModeName(selectMode_) + sep + points +
+         ", " + count(d.lineCount, "line", "lines") + ", " +
          count(d.triangleCount, "triangle", "triangles") + ", " +
          count(d.faceCount, "face", "faces");
 }
@@ -690,6 +690,8 @@ SceneState Editor::Scene() const {
   s.showSphere = display_.showSphere;
   s.showBasis = display_.showBasis;
   s.showFundamentalZone = display_.showFundamentalZone;
+  s.showSelectedNormals = display_.showSelectedNormals;
+  s.showOtherNormals = display_.showOtherNormals;
   s.appearance = appearance_;
   s.pixelRatio = devicePixelRatio_;
   s.cursorHit = cursorHit_;

@@ -77,11 +77,14 @@ inline constexpr double kZoomPerPixel = 0.0078125;
 inline constexpr int kWheelNotch = 120;
 inline constexpr double kWheelZoomPerNotch = 0.9;
 
-// The display flags of the View menu.
+// The display flags of the View menu, and the switches of the normal stubs of the selected
+// orbit and of the others (no menu item sets these; the stubs also follow the appearance).
 struct DisplayFlags {
   std::int32_t showSphere = 1;
   std::int32_t showBasis = 1;
   std::int32_t showFundamentalZone = 1;
+  std::int32_t showSelectedNormals = 1;
+  std::int32_t showOtherNormals = 0;
 };
 
 class Editor;

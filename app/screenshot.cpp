@@ -79,7 +79,7 @@ int main(int argc, char** argv) {
     d.AddLineOrbit(b, e);
     d.AddLineOrbit(e, c);
   }));
-  const std::int32_t n = editor.Document().order;
+  const std::int32_t n = editor.Document().Group().order;
   window.SelectMode(orvalis::kSelectLines);
   FillWithImages(window, 0);
   window.Apply(editor.NewFace());

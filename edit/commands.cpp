@@ -146,7 +146,7 @@ enum class ImageResult { Added, SinglePoint, TableFull };
 // region onto a region already filled, and every image triangle whose corners a triangle of
 // face already has. On a refusal the caller cuts the table back.
 ImageResult AppendImages(TilingDocument& d, std::int32_t first, std::int32_t face) {
-  const int n = d.order;
+  const int n = d.Group().order;
   const std::int32_t regionEnd = d.triangleCount;
   // images[c][i]: the image of the region's corner c under R_i.
   std::map<std::int32_t, std::array<std::int32_t, kMaxOrder>> images;
@@ -159,11 +159,12 @@ ImageResult AppendImages(TilingDocument& d, std::int32_t first, std::int32_t fac
         const std::int32_t start = d.OrbitStart(p);
         if (start == NoIndex) return ImageResult::SinglePoint;
         for (int i = 0; i < n; ++i)
-          image[std::size_t(i)] = start + d.Product(i, p - start);
+          image[std::size_t(i)] = start + d.Group().Product(i, p - start);
       } else {
         image[0] = p;
         for (int i = 1; i < n; ++i)
-          image[std::size_t(i)] = d.NearestMeshPoint(Transform(d.rotations[i], d.Point(p).base));
+          image[std::size_t(i)] =
+              d.NearestMeshPoint(Transform(d.Group().rotations[i], d.Point(p).base));
       }
     }
   }
@@ -202,10 +203,11 @@ bool InsertOrbitAt(TilingDocument& d, Selection& s, Vector3 at) {
   const PointMemo grabbed = Remember(d, s.grabMode == 1 ? s.grabbedPoint : NoIndex);
   const std::int32_t h = d.InsertPointOrbit(at, 1.0f);
   if (h == NoIndex) return false;
-  const std::int32_t joined = Recall(d, previous, IndexAfterInsert(previous.index, h, d.order));
+  const std::int32_t joined =
+      Recall(d, previous, IndexAfterInsert(previous.index, h, d.Group().order));
   if (joined != NoIndex) d.AddLineOrbit(h, joined);
   if (s.grabMode == 1) {
-    s.grabbedPoint = Recall(d, grabbed, IndexAfterInsert(grabbed.index, h, d.order));
+    s.grabbedPoint = Recall(d, grabbed, IndexAfterInsert(grabbed.index, h, d.Group().order));
     if (s.grabbedPoint == NoIndex) s.grabMode = 0;
   }
   s.selectedPoint = h;
@@ -239,7 +241,7 @@ bool CompleteGrab(TilingDocument& d, Selection& s, std::int32_t picked) {
   d.DeletePointOrbit(s.grabbedPoint);
   d.RemoveDegenerateLines();
   s.selectedPoint =
-      Recall(d, selected, IndexAfterDelete(selected.index, grabStart, count, d.order));
+      Recall(d, selected, IndexAfterDelete(selected.index, grabStart, count, d.Group().order));
   s.grabMode = 0;
   s.grabbedPoint = NoIndex;
   return true;
@@ -255,7 +257,8 @@ bool DeleteSelectedOrbit(TilingDocument& d, Selection& s) {
     d.DeletePointOrbit(s.selectedPoint);
     if (s.grabMode == 1) {
       // A pending grab stays, following its orbit if that moved into the hole.
-      s.grabbedPoint = Recall(d, grabbed, IndexAfterDelete(grabbed.index, start, count, d.order));
+      s.grabbedPoint =
+          Recall(d, grabbed, IndexAfterDelete(grabbed.index, start, count, d.Group().order));
       if (s.grabbedPoint == NoIndex) s.grabMode = 0;
     }
   }
@@ -294,7 +297,7 @@ FillReport FillSelectedRegion(TilingDocument& d, Selection& s, FillMethod method
   if (report.status != FillStatus::Filled) return report;
   // The fills only append: taking a refused fill back is cutting the table to its old end.
   const auto refuse = [&] {
-    d.triangleCount = before;
+    d.TruncateTriangles(before);
     report.added = report.region = 0;
     return report;
   };

@@ -36,39 +36,31 @@ std::size_t DocumentSnapshot::Bytes() const {
 }
 
 void CaptureSnapshot(const TilingDocument& d, DocumentSnapshot& s) {
-  s.kind = d.kind;
+  s.kind = d.Group().kind;
   CopyOut(FirstMeshPoint(d), d.meshPointCount, s.meshPoints);
-  CopyOut(d.userPoints, d.pointCount, s.points);
+  CopyOut(d.UserPoints(), d.pointCount, s.points);
   CopyOut(d.lines.data(), d.lineCount, s.lines);
   CopyOut(d.triangles.data(), d.triangleCount, s.triangles);
   CopyOut(d.faceColors.data(), d.faceCount, s.faces);
 }
 
 void RestoreSnapshot(TilingDocument& d, const DocumentSnapshot& s) {
-  if (d.kind != s.kind || std::size_t(d.meshPointCount) != s.meshPoints.size()) {
+  if (d.Group().kind != s.kind || std::size_t(d.meshPointCount) != s.meshPoints.size()) {
     if (s.kind == kOctahedral) {
       d.InitOctahedral();
     } else {
       d.InitIcosahedral();
     }
   }
-  const auto copyIn = [](const auto& records, auto* into) {
-    if (!records.empty()) std::memcpy(into, records.data(), BytesOf(records));
-  };
-  copyIn(s.meshPoints, &d.Point(-d.meshPointCount));
-  copyIn(s.points, d.userPoints);
-  copyIn(s.lines, d.lines.data());
-  copyIn(s.triangles, d.triangles.data());
-  copyIn(s.faces, d.faceColors.data());
-  d.pointCount = std::int32_t(s.points.size());
-  d.lineCount = std::int32_t(s.lines.size());
-  d.triangleCount = std::int32_t(s.triangles.size());
-  d.faceCount = std::int32_t(s.faces.size());
+  d.ReplaceMeshPoints(s.meshPoints);
+  d.ReplaceUserTables(s.points, s.lines, s.triangles);
+  d.ReplaceFaceColors(s.faces, std::int32_t(s.faces.size()));
 }
 
 bool SnapshotMatches(const TilingDocument& d, const DocumentSnapshot& s) {
-  return d.kind == s.kind && SameRecords(FirstMeshPoint(d), d.meshPointCount, s.meshPoints) &&
-         SameRecords(d.userPoints, d.pointCount, s.points) &&
+  return d.Group().kind == s.kind &&
+         SameRecords(FirstMeshPoint(d), d.meshPointCount, s.meshPoints) &&
+         SameRecords(d.UserPoints(), d.pointCount, s.points) &&
          SameRecords(d.lines.data(), d.lineCount, s.lines) &&
          SameRecords(d.triangles.data(), d.triangleCount, s.triangles) &&
          SameRecords(d.faceColors.data(), d.faceCount, s.faces);

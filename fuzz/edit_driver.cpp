@@ -85,25 +85,15 @@ void EditDriver::Note(const char* name, std::initializer_list<std::int64_t> argu
   last_ += ")";
 }
 
-std::string DocumentState(const TilingDocument& d) {
-  std::string state;
-  FormatTiling(d, state);
-  if (d.meshPointCount > 0) {
-    state.append(reinterpret_cast<const char*>(&d.Point(-d.meshPointCount)),
-                 std::size_t(d.meshPointCount) * sizeof(TilePoint));
-  }
-  return state;
-}
-
 void EditDriver::CheckUndoRedo(TilingDocument& d, const std::string& before) {
-  const std::string after = DocumentState(d);
+  const std::string after = DocumentStateBytes(d);
   if (!history_.Undo(d)) {
     problem_ = "a kept step cannot be undone";
-  } else if (DocumentState(d) != before) {
+  } else if (DocumentStateBytes(d) != before) {
     problem_ = "undo did not give back the document";
   } else if (!history_.Redo(d)) {
     problem_ = "an undone step cannot be redone";
-  } else if (DocumentState(d) != after) {
+  } else if (DocumentStateBytes(d) != after) {
     problem_ = "redo did not give back the edited document";
   }
 }
@@ -112,7 +102,7 @@ bool EditDriver::Step(TilingDocument& d) {
   if (at_ >= size_ || steps_ >= kMaxSteps) return false;
   ++steps_;
   problem_.clear();
-  const std::string before = DocumentState(d);
+  const std::string before = DocumentStateBytes(d);
   history_.Begin(d, "step");
   Selection s;
   // New rebuilds the group, which costs as much as many other steps: it is kept rare.
@@ -339,15 +329,15 @@ bool EditDriver::Step(TilingDocument& d) {
 }
 
 std::string EditDriver::RewindAndReplay(TilingDocument& d, const std::string& initial) {
-  const std::string final = DocumentState(d);
+  const std::string final = DocumentStateBytes(d);
   const bool complete = history_.UndoCount() == keptSteps_;
   while (history_.Undo(d)) {
   }
-  if (complete && DocumentState(d) != initial)
+  if (complete && DocumentStateBytes(d) != initial)
     return "undoing every step did not give back the start";
   while (history_.Redo(d)) {
   }
-  if (DocumentState(d) != final) return "redoing every step did not give back the end";
+  if (DocumentStateBytes(d) != final) return "redoing every step did not give back the end";
   return "";
 }
 

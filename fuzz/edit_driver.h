@@ -64,8 +64,4 @@ class EditDriver {
   std::size_t keptSteps_ = 0;
 };
 
-// The document's tiling-file bytes followed by its reserved mesh points: equal states give
-// equal strings.
-std::string DocumentState(const TilingDocument& document);
-
 }  // namespace orvalis::fuzzing

@@ -41,9 +41,9 @@ orvalis::Vector3 Unit(double x, double y, double z) {
 std::int32_t NearestMember(const TilingDocument& d, std::int32_t s) {
   std::int32_t best = s + 1;
   double bestDistance = 1e9;
-  for (std::int32_t k = 1; k < d.order; ++k) {
-    const orvalis::Vector3& a = d.userPoints[s].base;
-    const orvalis::Vector3& b = d.userPoints[s + k].base;
+  for (std::int32_t k = 1; k < d.Group().order; ++k) {
+    const orvalis::Vector3& a = d.UserPoints()[s].base;
+    const orvalis::Vector3& b = d.UserPoints()[s + k].base;
     const double dx = double(a.x) - b.x, dy = double(a.y) - b.y, dz = double(a.z) - b.z;
     const double distance = dx * dx + dy * dy + dz * dz;
     if (distance < bestDistance) {
@@ -62,7 +62,7 @@ void BuildSample(TilingDocument& d) {
   d.AddLineOrbit(a, NearestMember(d, a));
   d.AddLineOrbit(b, NearestMember(d, b));
   d.AddLineOrbit(a, b);
-  d.AddLineOrbit(b, d.NearestMeshPoint(d.userPoints[b].base));
+  d.AddLineOrbit(b, d.NearestMeshPoint(d.UserPoints()[b].base));
   d.AppendFaceColor(200, 40, 10, 255);
   d.AppendFaceColor(10, 40, 200, 7);
   // Both sides of the first line, by both fills (a walk that does not close fills nothing).

@@ -139,7 +139,7 @@ Verdict Judge(const std::uint8_t* data, std::size_t size) {
 // document is reused from run to run, as the editor's is from load to load: whatever reads
 // a slot beyond its table's count then sees garbage and trips the invariants.
 void Poison(TilingDocument& document) {
-  std::memset(static_cast<void*>(document.userPoints), 0xff,
+  std::memset(static_cast<void*>(document.UserPoints()), 0xff,
               sizeof(orvalis::TilePoint) * orvalis::kMaxUserPoints);
   std::memset(static_cast<void*>(document.lines.data()), 0x7f, sizeof document.lines);
   std::memset(static_cast<void*>(document.triangles.data()), 0x7f, sizeof document.triangles);
@@ -194,16 +194,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   WriteWhole(inputPath, data, size);
   const Verdict verdict = Judge(data, size);
   Poison(*document);
-  const std::int32_t kindBefore = document->kind;
+  const std::int32_t kindBefore = document->Group().kind;
 
   std::string reason;
   const int loaded = orvalis::ReadTiling(*document, inputPath, &reason);
   if (!loaded) {
     Require(!verdict.loads, "a sound file is refused", reason);
     Require(!reason.empty(), "a refusal gives no reason");
-    Require(document->kind == kindBefore && document->pointCount == 0 && document->lineCount == 0 &&
-                document->triangleCount == 0 && document->faceCount == 1 &&
-                document->faceColors[0] == orvalis::kDefaultFaceColor,
+    Require(document->Group().kind == kindBefore && document->pointCount == 0 &&
+                document->lineCount == 0 && document->triangleCount == 0 &&
+                document->faceCount == 1 && document->faceColors[0] == orvalis::kDefaultFaceColor,
             "a refused file changed the document");
     return 0;
   }
@@ -224,7 +224,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Require(text.size() >= 13 && text.compare(text.size() - 13, 13, ")\nendobject\n\n") == 0,
           "the export does not end with its object");
 
-  const std::string initial = orvalis::fuzzing::DocumentState(*document);
+  const std::string initial = orvalis::DocumentStateBytes(*document);
   orvalis::fuzzing::EditDriver driver(data + verdict.fileSize, size - verdict.fileSize);
   while (driver.Step(*document)) {
     const std::string broken = orvalis::CheckDocumentInvariants(*document);

@@ -235,16 +235,24 @@ bool FormatTiling(const TilingDocument& document, std::string& bytes, std::strin
   bytes.clear();
   bytes.reserve(kTilingHeaderSize + points + lines + triangles + 4 + faces);
   bytes.append(kTilingMagic, kTilingMagicSize);
-  AppendInt32(bytes, document.kind);
+  AppendInt32(bytes, document.Group().kind);
   AppendInt32(bytes, document.pointCount);
   AppendInt32(bytes, document.lineCount);
   AppendInt32(bytes, document.triangleCount);
-  AppendRecords(bytes, document.userPoints, points);
+  AppendRecords(bytes, document.UserPoints(), points);
   AppendRecords(bytes, document.lines.data(), lines);
   AppendRecords(bytes, document.triangles.data(), triangles);
   AppendInt32(bytes, document.faceCount);
   AppendRecords(bytes, document.faceColors.data(), faces);
   return true;
+}
+
+std::string DocumentStateBytes(const TilingDocument& document) {
+  std::string bytes;
+  if (!FormatTiling(document, bytes)) return {};
+  AppendRecords(bytes, &document.Point(-document.meshPointCount),
+                std::size_t(document.meshPointCount) * sizeof(TilePoint));
+  return bytes;
 }
 
 int WriteTiling(const TilingDocument& document, const std::string& path, std::string* reason) {
@@ -263,25 +271,12 @@ int ReadTiling(TilingDocument& document, const std::string& path, std::string* r
 
   // The file is sound: only now does the document change.
   const LoadedTiling& t = *tiling;
-  if (t.pointCount > 0) {
-    std::memcpy(document.userPoints, t.points.data(), t.points.size() * sizeof(TilePoint));
-  }
-  if (t.lineCount > 0) {
-    std::memcpy(document.lines.data(), t.lines.data(), t.lines.size() * sizeof(TileLine));
-  }
-  if (t.triangleCount > 0) {
-    std::memcpy(document.triangles.data(), t.triangles.data(),
-                t.triangles.size() * sizeof(TileTriangle));
-  }
-  document.pointCount = t.pointCount;
-  document.lineCount = t.lineCount;
-  document.triangleCount = t.triangleCount;
+  document.ReplaceUserTables(t.points, t.lines, t.triangles);
   if (t.hasFaceBlock) {
-    document.faceColors = t.faceColors;
-    document.faceCount = t.faceCount;
+    // Every slot, also those beyond the count: a face number may run ahead of it.
+    document.ReplaceFaceColors(t.faceColors, t.faceCount);
   } else {
-    document.faceColors[0] = kDefaultFaceColor;
-    document.faceCount = 1;
+    document.ReplaceFaceColors(std::span(&kDefaultFaceColor, 1), 1);
   }
   // The group, the meshes and the reserved mesh points follow from the kind alone; the
   // stored negative indices name the rebuilt mesh points again.

@@ -39,6 +39,12 @@ int WriteTiling(const TilingDocument& document, const std::string& path, std::st
 bool FormatTiling(const TilingDocument& document, std::string& bytes,
                   std::string* reason = nullptr);
 
+// The state of a document an edit can change, as bytes: FormatTiling's bytes followed by the
+// records of the reserved mesh points (a file does not hold them, but a raise may lift them).
+// Documents that differ in anything an edit or its undo touches give different strings; ""
+// when FormatTiling refuses the document.
+std::string DocumentStateBytes(const TilingDocument& document);
+
 // Loads a tiling file into the document. The whole file is checked first: the magic, the
 // kind (1 or 2), every count within its table, every promised record present, every line
 // end and triangle corner naming a point of the file (−m … P − 1, m from the file's kind),

@@ -82,10 +82,11 @@ std::string CheckTableRecords(const TableRecords& t) {
 }
 
 std::string CheckDocumentInvariants(const TilingDocument& d) {
-  const std::int32_t n = d.order;
+  const std::int32_t n = d.Group().order;
   if (n != 60 && n != 24) return "group order " + std::to_string(n) + " is not 60 or 24";
-  if (std::int32_t(d.rotations.size()) != n || std::int32_t(d.inverses.size()) != n ||
-      std::int32_t(d.productTable.size()) != n * n) {
+  if (std::int32_t(d.Group().rotations.size()) != n ||
+      std::int32_t(d.Group().inverses.size()) != n ||
+      std::int32_t(d.Group().productTable.size()) != n * n) {
     return "group tables do not match the order";
   }
   if (d.meshPointCount < 0 || d.meshPointCount > kReservedPointSlots ||
@@ -103,7 +104,7 @@ std::string CheckDocumentInvariants(const TilingDocument& d) {
 }
 
 std::string CheckLineBlocks(const TilingDocument& d) {
-  const std::int32_t n = d.order;
+  const std::int32_t n = d.Group().order;
   if (n <= 0) return "no group";
   if (d.lineCount % n != 0) {
     return "lineCount " + std::to_string(d.lineCount) + " is not a multiple of " +

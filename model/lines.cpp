@@ -12,7 +12,7 @@ std::int32_t TilingDocument::AppendLine(std::int32_t a, std::int32_t b) {
 }
 
 std::int32_t TilingDocument::AddLineOrbit(std::int32_t a, std::int32_t b) {
-  const int n = order;
+  const int n = group_.order;
   if (n <= 0 || n > kMaxOrder || lineCount < 0 || lineCount + n >= kMaxLines) return NoIndex;
   // ends[i] is the image of the end under R_i. A user end maps inside its orbit through the
   // product table; a reserved mesh point has no member number, so its image is found on the
@@ -25,12 +25,12 @@ std::int32_t TilingDocument::AddLineOrbit(std::int32_t a, std::int32_t b) {
       const std::int32_t s = OrbitStart(p);
       if (s == NoIndex) return NoIndex;
       for (int i = 0; i < n; ++i)
-        ends[e][i] = s + Product(i, p - s);
+        ends[e][i] = s + group_.Product(i, p - s);
     } else {
       if (!IsPointIndex(p)) return NoIndex;
       ends[e][0] = p;
       for (int i = 1; i < n; ++i) {
-        ends[e][i] = NearestMeshPoint(Transform(rotations[i], Point(p).base));
+        ends[e][i] = NearestMeshPoint(Transform(group_.rotations[i], Point(p).base));
       }
     }
   }
@@ -52,7 +52,7 @@ void TilingDocument::DeleteLine(std::int32_t l) {
 }
 
 void TilingDocument::DeleteLineOrbit(std::int32_t l) {
-  const int n = order;
+  const int n = group_.order;
   if (n <= 0 || !IsLineIndex(l)) return;
   const std::int32_t s = (l / n) * n;
   const std::int32_t full = (lineCount / n) * n;
@@ -70,7 +70,7 @@ void TilingDocument::DeleteLineOrbit(std::int32_t l) {
 void TilingDocument::DeleteLinesOfOrbit(std::int32_t p) {
   const std::int32_t start = OrbitStart(p);
   if (start == NoIndex) return;
-  const int n = order;
+  const int n = group_.order;
   const std::int32_t k = start / n;
   const auto touches = [&](const TileLine& line) {
     return (line.end0 >= 0 && line.end0 / n == k) || (line.end1 >= 0 && line.end1 / n == k);

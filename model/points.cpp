@@ -17,16 +17,16 @@ bool IsNear(const Vector3& a, const Vector3& b) {
 }  // namespace
 
 std::int32_t TilingDocument::OrbitStart(std::int32_t i) const {
-  const int n = order;
+  const int n = group_.order;
   if (n <= 0 || n > kMaxOrder || !IsUserPointIndex(i)) return NoIndex;
   const std::int32_t s = (i / n) * n;
   if (s + n > pointCount) return NoIndex;
   // The block is an orbit only if it is one geometrically: member k is R_k of member 0. Our
   // own orbits pass exactly, since R_0 is the identity and every member is computed by the
   // same Transform from the same generator.
-  const Vector3 first = userPoints[s].base;
+  const Vector3 first = UserPoints()[s].base;
   for (int k = 0; k < n; ++k) {
-    if (!IsNear(Transform(rotations[k], first), userPoints[s + k].base)) return NoIndex;
+    if (!IsNear(Transform(group_.rotations[k], first), UserPoints()[s + k].base)) return NoIndex;
   }
   return s;
 }
@@ -35,7 +35,7 @@ std::int32_t TilingDocument::AppendPoint(Vector3 base, float weight) {
   if (pointCount < 0 || pointCount >= kMaxUserPoints) return NoIndex;
   const Vector3 position = ScaleInFloat(base, weight);
   if (!IsFinite(base) || !std::isfinite(weight) || !IsFinite(position)) return NoIndex;
-  TilePoint& p = userPoints[pointCount];
+  TilePoint& p = UserPoints()[pointCount];
   p.base = base;
   p.weight = weight;
   p.position = position;
@@ -43,13 +43,13 @@ std::int32_t TilingDocument::AppendPoint(Vector3 base, float weight) {
 }
 
 std::int32_t TilingDocument::InsertPointOrbit(Vector3 p, float weight) {
-  const int n = order;
+  const int n = group_.order;
   if (n <= 0 || n > kMaxOrder || pointCount < 0 || pointCount + n >= kMaxUserPoints) {
     return NoIndex;
   }
   TilePoint members[kMaxOrder];
   for (int i = 0; i < n; ++i) {
-    members[i].base = Transform(rotations[i], p);
+    members[i].base = Transform(group_.rotations[i], p);
     members[i].weight = weight;
     members[i].position = ScaleInFloat(members[i].base, weight);
     if (!IsFinite(members[i].base) || !std::isfinite(weight) || !IsFinite(members[i].position)) {
@@ -61,10 +61,10 @@ std::int32_t TilingDocument::InsertPointOrbit(Vector3 p, float weight) {
   const std::int32_t s = (pointCount / n) * n;
   const std::int32_t tail = pointCount - s;
   for (std::int32_t k = 0; k < tail; ++k)
-    userPoints[s + n + k] = userPoints[s + k];
+    UserPoints()[s + n + k] = UserPoints()[s + k];
   ShiftPointReferences(s, tail, n);
   for (int i = 0; i < n; ++i)
-    userPoints[s + i] = members[i];
+    UserPoints()[s + i] = members[i];
   pointCount += n;
   return s;
 }
@@ -72,19 +72,19 @@ std::int32_t TilingDocument::InsertPointOrbit(Vector3 p, float weight) {
 void TilingDocument::MovePointOrbit(std::int32_t i, Vector3 q) {
   const std::int32_t s = OrbitStart(i);
   if (s == NoIndex || !IsFinite(q)) return;
-  const Vector3 generator = Transform(inverses[i - s], q);
+  const Vector3 generator = Transform(group_.inverses[i - s], q);
   // All or nothing: far off the sphere, or times a raised member's weight, a member's base
   // or position can leave the float range.
   TilePoint moved[kMaxOrder];
-  for (int k = 0; k < order; ++k) {
+  for (int k = 0; k < group_.order; ++k) {
     TilePoint& p = moved[k];
-    p.weight = userPoints[s + k].weight;
-    p.base = Transform(rotations[k], generator);
+    p.weight = UserPoints()[s + k].weight;
+    p.base = Transform(group_.rotations[k], generator);
     p.position = ScaleInFloat(p.base, p.weight);
     if (!IsFinite(p.base) || !IsFinite(p.position)) return;
   }
-  for (int k = 0; k < order; ++k)
-    userPoints[s + k] = moved[k];
+  for (int k = 0; k < group_.order; ++k)
+    UserPoints()[s + k] = moved[k];
 }
 
 void TilingDocument::DeletePointOrbit(std::int32_t i) {
@@ -93,17 +93,17 @@ void TilingDocument::DeletePointOrbit(std::int32_t i) {
   // Nothing may keep referring to the slots that are about to be overwritten or dropped.
   DeleteLinesOfOrbit(i);
   DeleteTrianglesOfOrbit(i);
-  const int n = order;
+  const int n = group_.order;
   const std::int32_t full = (pointCount / n) * n;
   const std::int32_t lastBlock = full - n;
   const std::int32_t tail = pointCount - full;
   if (lastBlock != s) {
     for (int k = 0; k < n; ++k)
-      userPoints[s + k] = userPoints[lastBlock + k];
+      UserPoints()[s + k] = UserPoints()[lastBlock + k];
     ShiftPointReferences(lastBlock, n, s - lastBlock);
   }
   for (std::int32_t k = 0; k < tail; ++k)
-    userPoints[lastBlock + k] = userPoints[full + k];
+    UserPoints()[lastBlock + k] = UserPoints()[full + k];
   ShiftPointReferences(full, tail, -n);
   pointCount -= n;
 }
@@ -132,8 +132,8 @@ void TilingDocument::MergePointOrbits(std::int32_t g, std::int32_t j) {
   // The image of g under R_i goes to the image of j under R_i. As i runs over the group,
   // productTable(i, gm) runs over every member once, so each member gets one target.
   std::int32_t target[kMaxOrder];
-  for (int i = 0; i < order; ++i)
-    target[Product(i, gm)] = b + Product(i, jm);
+  for (int i = 0; i < group_.order; ++i)
+    target[group_.Product(i, gm)] = b + group_.Product(i, jm);
   RemapOrbitReferences(a, target);
 }
 
@@ -141,14 +141,14 @@ void TilingDocument::SnapOrbitToMesh(std::int32_t g) {
   const std::int32_t s = OrbitStart(g);
   if (s == NoIndex || meshPointCount <= 0) return;
   const int gm = g - s;
-  const std::int32_t meshOfG = NearestMeshPoint(userPoints[g].base);
+  const std::int32_t meshOfG = NearestMeshPoint(UserPoints()[g].base);
   // The mesh is symmetric under the group: send member k to the image under R_k of the
   // generator of g's mesh point, rather than to each member's own nearest, so that a tie
   // broken differently for two members cannot tear a line block apart.
-  const Vector3 generator = Transform(inverses[gm], Point(meshOfG).base);
+  const Vector3 generator = Transform(group_.inverses[gm], Point(meshOfG).base);
   std::int32_t target[kMaxOrder];
-  for (int k = 0; k < order; ++k) {
-    target[k] = k == gm ? meshOfG : NearestMeshPoint(Transform(rotations[k], generator));
+  for (int k = 0; k < group_.order; ++k) {
+    target[k] = k == gm ? meshOfG : NearestMeshPoint(Transform(group_.rotations[k], generator));
   }
   RemapOrbitReferences(s, target);
 }
@@ -189,7 +189,7 @@ void TilingDocument::ShiftPointReferences(std::int32_t first, std::int32_t count
 }
 
 void TilingDocument::RemapOrbitReferences(std::int32_t first, const std::int32_t* target) {
-  const std::int32_t n = order;
+  const std::int32_t n = group_.order;
   const auto remap = [&](std::int32_t& e) {
     if (e >= first && e - first < n) e = target[e - first];
   };
@@ -201,6 +201,21 @@ void TilingDocument::RemapOrbitReferences(std::int32_t first, const std::int32_t
     remap(triangles[t].corner0);
     remap(triangles[t].corner1);
     remap(triangles[t].corner2);
+  }
+}
+
+void TilingDocument::SetPointWeight(std::int32_t index, float w) {
+  if (!IsPointIndex(index)) return;
+  TilePoint& p = Point(index);
+  p.weight = w;
+  p.position = ScaleInFloat(p.base, w);
+}
+
+void TilingDocument::RecomputePositions(std::int32_t end) {
+  if (end < 0 || end > pointCount) return;
+  for (std::int32_t i = -meshPointCount; i < end; ++i) {
+    TilePoint& p = Point(i);
+    p.position = ScaleInFloat(p.base, p.weight);
   }
 }
 

@@ -1,10 +1,12 @@
 // Construction, initialisation for a symmetry kind and clearing of the tiling document.
 #include "model/tiling_document.h"
 
+#include <algorithm>
+
 namespace orvalis {
 
 TilingDocument::TilingDocument() {
-  BuildIcosahedral();
+  group_.BuildIcosahedral();
   faceColors[0] = kDefaultFaceColor;
   faceCount = 1;
 }
@@ -21,15 +23,44 @@ void TilingDocument::ClearTiling() {
 void TilingDocument::InitIcosahedral() {
   BuildBaseIcosahedron(baseMesh);
   BuildSphereMesh(sphereMesh, baseMesh);
-  BuildIcosahedral();
+  group_.BuildIcosahedral();
   PublishMeshPoints();
 }
 
 void TilingDocument::InitOctahedral() {
   BuildBaseOctahedron(baseMesh);
   BuildSphereMesh(sphereMesh, baseMesh);
-  BuildOctahedral();
+  group_.BuildOctahedral();
   PublishMeshPoints();
+}
+
+bool TilingDocument::ReplaceUserTables(std::span<const TilePoint> userPoints,
+                                       std::span<const TileLine> newLines,
+                                       std::span<const TileTriangle> newTriangles) {
+  if (userPoints.size() > std::size_t(kMaxUserPoints) || newLines.size() > lines.size() ||
+      newTriangles.size() > triangles.size()) {
+    return false;
+  }
+  std::copy(userPoints.begin(), userPoints.end(), UserPoints());
+  std::copy(newLines.begin(), newLines.end(), lines.begin());
+  std::copy(newTriangles.begin(), newTriangles.end(), triangles.begin());
+  pointCount = std::int32_t(userPoints.size());
+  lineCount = std::int32_t(newLines.size());
+  triangleCount = std::int32_t(newTriangles.size());
+  return true;
+}
+
+bool TilingDocument::ReplaceFaceColors(std::span<const FaceColor> colors, std::int32_t count) {
+  if (colors.size() > faceColors.size() || count < 0 || count > kMaxFaces) return false;
+  std::copy(colors.begin(), colors.end(), faceColors.begin());
+  faceCount = count;
+  return true;
+}
+
+bool TilingDocument::ReplaceMeshPoints(std::span<const TilePoint> records) {
+  if (records.size() != std::size_t(meshPointCount)) return false;
+  std::copy(records.begin(), records.end(), &Point(-meshPointCount));
+  return true;
 }
 
 // Sphere-mesh vertex m becomes the point with index m − meshPointCount.

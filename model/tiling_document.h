@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 
 #include "geometry/rotation_group.h"
 #include "geometry/sphere_mesh.h"
@@ -63,21 +64,28 @@ struct FaceColor {
 
 inline constexpr FaceColor kDefaultFaceColor{0, 255, 255, 255};
 
-// The document leads with its rotation group (kind, order, rotations, inverses and
+// The document holds its rotation group (Group(): kind, order, rotations, inverses and
 // productTable). Point index i >= 0 is user point i, in slot kReservedPointSlots + i of
 // points; indices −meshPointCount … −1 are the reserved mesh points (sphere-mesh vertex
 // meshPointCount + i). User point i is member i mod order of orbit i / order.
 //
-// About 1 MB of fixed tables: allocate documents on the heap. A document refers into itself
-// (userPoints) and is neither copied nor moved.
-class TilingDocument : public RotationGroup {
+// About 1 MB of fixed tables: allocate documents on the heap. A document is a value: a copy
+// (or a moved-to document) holds its own tables and equals the original record for record.
+class TilingDocument {
+  // Kept first: the tables then lie at the offsets they had when the document derived from
+  // the group, which the whole-table copies of a load or an undo are measured with.
+  RotationGroup group_;
+
  public:
   TilingDocument();
-  TilingDocument(const TilingDocument&) = delete;
-  TilingDocument& operator=(const TilingDocument&) = delete;
+
+  // The rotation group of the current kind; built by InitIcosahedral / InitOctahedral.
+  const RotationGroup& Group() const { return group_; }
 
   std::array<TilePoint, kReservedPointSlots + kMaxUserPoints> points{};
-  TilePoint* const userPoints = points.data() + kReservedPointSlots;
+  // User point 0 and those after it: slot kReservedPointSlots of points onwards.
+  TilePoint* UserPoints() { return points.data() + kReservedPointSlots; }
+  const TilePoint* UserPoints() const { return points.data() + kReservedPointSlots; }
   std::int32_t pointCount = 0;
   std::int32_t meshPointCount = 0;
   std::array<TileLine, kMaxLines> lines{};
@@ -88,14 +96,26 @@ class TilingDocument : public RotationGroup {
   std::int32_t faceCount = 0;
   SphereMesh baseMesh;
   SphereMesh sphereMesh;
-  std::int32_t showSelectedNormals = 1;
-  std::int32_t showOtherNormals = 0;
 
   // Empties the user tables and leaves the single default face; group and meshes stay.
   void ClearTiling();
   // Build meshes, group and reserved mesh points for kind 1 or 2; user tables are kept.
   void InitIcosahedral();
   void InitOctahedral();
+
+  // --- Whole tables (a file's load, an undo) ---------------------------------------------
+  // The user points, lines and triangles become copies of the given records and the counts
+  // their sizes. False, and nothing changes, when one is longer than its table. The records
+  // are taken as they are: the caller has checked them (CheckTableRecords).
+  bool ReplaceUserTables(std::span<const TilePoint> userPoints, std::span<const TileLine> lines,
+                         std::span<const TileTriangle> triangles);
+  // Face slots 0 … colors.size() − 1 get the given colours (slots beyond keep theirs) and
+  // faceCount becomes count. False, and nothing changes, unless colors.size() and count lie
+  // in 0 … kMaxFaces.
+  bool ReplaceFaceColors(std::span<const FaceColor> colors, std::int32_t count);
+  // The reserved mesh points get the given records (a raise may have lifted them). False,
+  // and nothing changes, unless there is one record for each of the meshPointCount points.
+  bool ReplaceMeshPoints(std::span<const TilePoint> records);
 
   // True when index names a stored user point or a reserved mesh point.
   bool IsPointIndex(std::int32_t index) const {
@@ -107,8 +127,8 @@ class TilingDocument : public RotationGroup {
   bool IsFaceIndex(std::int32_t index) const { return index >= 0 && index < faceCount; }
 
   // The point with index i (user or reserved); the caller checks IsPointIndex.
-  TilePoint& Point(std::int32_t index) { return userPoints[index]; }
-  const TilePoint& Point(std::int32_t index) const { return userPoints[index]; }
+  TilePoint& Point(std::int32_t index) { return UserPoints()[index]; }
+  const TilePoint& Point(std::int32_t index) const { return UserPoints()[index]; }
 
   // --- Orbits -----------------------------------------------------------------------------
   // Points and lines are kept in aligned blocks of n = order: block k holds slots k·n …
@@ -154,6 +174,12 @@ class TilingDocument : public RotationGroup {
   // generator onto, so lines and triangles stay symmetric even where two mesh points are
   // equally near. Does nothing unless g is an orbit member and mesh points exist.
   void SnapOrbitToMesh(std::int32_t g);
+  // Point index (user or reserved mesh point) gets the weight w and the position base × w in
+  // float; its base stays. Does nothing unless index names a stored point.
+  void SetPointWeight(std::int32_t index, float w);
+  // Every point from −meshPointCount up to (not including) end gets its position recomputed
+  // as base × weight in float. Does nothing unless end lies in 0 … pointCount.
+  void RecomputePositions(std::int32_t end);
   // Index (−meshPointCount … −1) of the reserved mesh point whose base is nearest to p
   // (squared distance in float); the lower index wins a tie. −meshPointCount when no
   // distance is below 5 (p far off the sphere or not finite); NoIndex when no mesh exists.
@@ -197,6 +223,9 @@ class TilingDocument : public RotationGroup {
   void DeleteTrianglesOfOrbit(std::int32_t p);
   // Removes every triangle whose face is f.
   void DeleteTrianglesOfFace(std::int32_t f);
+  // Keeps the first count triangles and removes those after them. Does nothing unless
+  // 0 <= count <= triangleCount.
+  void TruncateTriangles(std::int32_t count);
 
   // --- Faces ------------------------------------------------------------------------------
   // Appends a face colour and returns the new face number; NoIndex when 100 faces exist.

@@ -22,7 +22,7 @@ void TilingDocument::DeleteTriangle(std::int32_t t) {
 void TilingDocument::DeleteTrianglesOfOrbit(std::int32_t p) {
   const std::int32_t start = OrbitStart(p);
   if (start == NoIndex) return;
-  const int n = order;
+  const int n = group_.order;
   const std::int32_t k = start / n;
   // Reserved mesh points (negative) belong to no orbit.
   const auto inOrbit = [&](std::int32_t corner) { return corner >= 0 && corner / n == k; };
@@ -46,6 +46,10 @@ void TilingDocument::DeleteTrianglesOfFace(std::int32_t f) {
       ++i;
     }
   }
+}
+
+void TilingDocument::TruncateTriangles(std::int32_t count) {
+  if (count >= 0 && count <= triangleCount) triangleCount = count;
 }
 
 }  // namespace orvalis

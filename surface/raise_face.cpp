@@ -194,13 +194,11 @@ void Lift(Raise& r) {
     const TileTriangle& t = d.triangles[k];
     if (!r.IsFaceTriangle(t)) continue;
     for (std::int32_t corner : {t.corner0, t.corner1, t.corner2}) {
-      d.Point(corner).weight = float(double(savedWeight[r.Slot(corner)]) * r.factor);
+      d.SetPointWeight(corner, float(double(savedWeight[r.Slot(corner)]) * r.factor));
     }
   }
-  for (std::int32_t p = -r.meshCount; p < r.pointCount0; ++p) {
-    TilePoint& point = d.Point(p);
-    point.position = ScaleInFloat(point.base, point.weight);
-  }
+  // Also the points off the face: a position read from a file may not be base × weight.
+  d.RecomputePositions(r.pointCount0);
 }
 
 }  // namespace

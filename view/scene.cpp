@@ -45,7 +45,7 @@ void Normal(const Vector3& v) {
 
 // Items are drawn by whole orbits of n = order consecutive entries.
 std::int32_t OrbitSize(const TilingDocument& document) {
-  return document.order > 0 ? document.order : 1;
+  return document.Group().order > 0 ? document.Group().order : 1;
 }
 
 // The unlit colour of member `index` of orbit k, given the selected orbit S and the selected
@@ -177,13 +177,13 @@ void SceneRenderer::DrawPointRange(const TilingDocument& document, std::int32_t 
     glBegin(GL_POINTS);
     for (std::int32_t i = from; i < to; ++i) {
       SetColor(colorOf(i));
-      Vertex(document.userPoints[i].position);
+      Vertex(document.UserPoints()[i].position);
     }
     glEnd();
     return;
   }
   glEnableClientState(GL_VERTEX_ARRAY);
-  glVertexPointer(3, GL_FLOAT, kPointStride, &document.userPoints[0].position);
+  glVertexPointer(3, GL_FLOAT, kPointStride, &document.UserPoints()[0].position);
   // No selected orbit first: NoIndex · n overflows.
   if (selectedOrbit < 0 || selectedOrbit * n >= to || selectedOrbit * n + n <= from) {
     SetColor(plainColor);
@@ -237,12 +237,11 @@ void SceneRenderer::DrawNormalStubs(const TilingDocument& document, const SceneS
   glLineWidth(Scaled(1.0, state.pixelRatio));
   glBegin(GL_LINES);
   for (std::int32_t k = 0; k < orbits; ++k) {
-    const bool shown = k == selectedOrbit
-                           ? document.showSelectedNormals != 0 && a.selected.normal != 0
-                           : document.showOtherNormals != 0 && a.unselected.normal != 0;
+    const bool shown = k == selectedOrbit ? state.showSelectedNormals != 0 && a.selected.normal != 0
+                                          : state.showOtherNormals != 0 && a.unselected.normal != 0;
     if (!shown) continue;
     for (std::int32_t i = k * n; i < k * n + n; ++i) {
-      const Vector3& base = document.userPoints[i].base;
+      const Vector3& base = document.UserPoints()[i].base;
       SetColor(k != selectedOrbit   ? a.unselected.color
                : i == selectedPoint ? a.selected.color
                                     : kSelectedOrbitColor);
@@ -328,7 +327,7 @@ void SceneRenderer::DrawSphere(const TilingDocument& document, const SceneState&
 // its surface, hidden by the sphere.
 void SceneRenderer::DrawFundamentalZone(const TilingDocument& document, double pixelRatio) {
   ZoneCorner corners[4];
-  FundamentalZoneCorners(document.kind, corners);
+  FundamentalZoneCorners(document.Group().kind, corners);
   glDisable(GL_LIGHTING);
   SetColor(kZoneColor);
   glLineWidth(Scaled(1.0, pixelRatio));
@@ -512,8 +511,7 @@ void SceneRenderer::DrawTrianglesAsArrays(const TilingDocument& document) {
   glDisableClientState(GL_VERTEX_ARRAY);
 }
 
-void SceneRenderer::DrawSolidCheckEdges(const std::vector<SolidEdge>& edges,
-                                        double pixelRatio) {
+void SceneRenderer::DrawSolidCheckEdges(const std::vector<SolidEdge>& edges, double pixelRatio) {
   if (edges.empty()) return;
   glDisable(GL_LIGHTING);
   glPushMatrix();

@@ -24,6 +24,10 @@ struct SceneState {
   std::int32_t showSphere = 1;
   std::int32_t showBasis = 1;
   std::int32_t showFundamentalZone = 1;
+  // Normal stubs of the selected orbit and of the others (each also needs the appearance's
+  // normal switch of its class).
+  std::int32_t showSelectedNormals = 1;
+  std::int32_t showOtherNormals = 0;
   Appearance appearance;
   double pixelRatio = 1.0;
   std::int32_t cursorHit = 0;

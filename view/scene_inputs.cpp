@@ -10,7 +10,7 @@ namespace {
 // The table slots a frame reads: reserved mesh points (drawn from their bases) and user
 // points, lines and triangles up to their counts.
 const TilePoint* FirstDrawnPoint(const TilingDocument& d) {
-  return d.userPoints - d.meshPointCount;
+  return d.UserPoints() - d.meshPointCount;
 }
 
 std::size_t DrawnPointCount(const TilingDocument& d) {
@@ -48,7 +48,9 @@ bool SceneInputs::Matches(const TilingDocument& d, const SceneState& state, cons
       camera.modelView != camera_.modelView || s.selectedPoint != state_.selectedPoint ||
       s.selectedLine != state_.selectedLine || s.selectedTriangle != state_.selectedTriangle ||
       s.showSphere != state_.showSphere || s.showBasis != state_.showBasis ||
-      s.showFundamentalZone != state_.showFundamentalZone || !(s.appearance == state_.appearance) ||
+      s.showFundamentalZone != state_.showFundamentalZone ||
+      s.showSelectedNormals != state_.showSelectedNormals ||
+      s.showOtherNormals != state_.showOtherNormals || !(s.appearance == state_.appearance) ||
       s.pixelRatio != state_.pixelRatio) {
     return false;
   }
@@ -58,10 +60,9 @@ bool SceneInputs::Matches(const TilingDocument& d, const SceneState& state, cons
        !SameBytes(solidEdges_, state.solidCheckEdges->data(), state.solidCheckEdges->size()))) {
     return false;
   }
-  if (d.kind != kind_ || d.order != order_ || d.pointCount != pointCount_ ||
+  if (d.Group().kind != kind_ || d.Group().order != order_ || d.pointCount != pointCount_ ||
       d.meshPointCount != meshPointCount_ || d.lineCount != lineCount_ ||
-      d.triangleCount != triangleCount_ || d.showSelectedNormals != showSelectedNormals_ ||
-      d.showOtherNormals != showOtherNormals_) {
+      d.triangleCount != triangleCount_) {
     return false;
   }
   return SameBytes(points_, FirstDrawnPoint(d), DrawnPointCount(d)) &&
@@ -87,14 +88,12 @@ void SceneInputs::Capture(const TilingDocument& d, const SceneState& state, cons
   } else {
     solidEdges_.clear();
   }
-  kind_ = d.kind;
-  order_ = d.order;
+  kind_ = d.Group().kind;
+  order_ = d.Group().order;
   pointCount_ = d.pointCount;
   meshPointCount_ = d.meshPointCount;
   lineCount_ = d.lineCount;
   triangleCount_ = d.triangleCount;
-  showSelectedNormals_ = d.showSelectedNormals;
-  showOtherNormals_ = d.showOtherNormals;
   const TilePoint* first = FirstDrawnPoint(d);
   points_.assign(first, first + DrawnPointCount(d));
   lines_.assign(d.lines.begin(), d.lines.begin() + d.lineCount);

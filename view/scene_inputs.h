@@ -41,7 +41,6 @@ class SceneInputs {
   std::vector<SolidEdge> solidEdges_;
   std::int32_t kind_ = 0, order_ = 0;
   std::int32_t pointCount_ = 0, meshPointCount_ = 0, lineCount_ = 0, triangleCount_ = 0;
-  std::int32_t showSelectedNormals_ = 0, showOtherNormals_ = 0;
   std::vector<TilePoint> points_;  // the reserved mesh slots and the user points
   std::vector<TileLine> lines_;
   std::vector<TileTriangle> triangles_;

@@ -37,7 +37,7 @@ void BM_InitDocument(benchmark::State& state) {
     icosahedral ? doc->InitOctahedral() : doc->InitIcosahedral();
     state.ResumeTiming();
     icosahedral ? doc->InitIcosahedral() : doc->InitOctahedral();
-    benchmark::DoNotOptimize(doc->userPoints);
+    benchmark::DoNotOptimize(doc->UserPoints());
   }
 }
 BENCHMARK(BM_InitDocument)->Arg(kIcosahedral)->Arg(kOctahedral)->ArgName("kind");

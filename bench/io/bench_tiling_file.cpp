@@ -20,7 +20,7 @@ std::unique_ptr<TilingDocument> MakeFullDocument() {
   d->InitIcosahedral();
   for (int i = 0; i < kMaxUserPoints; ++i) {
     const float t = float(i) / kMaxUserPoints;
-    d->userPoints[i] = {{t, 1.0f - t, 0.5f}, 1.0f + t, {t * (1.0f + t), 1.0f, 0.25f}};
+    d->UserPoints()[i] = {{t, 1.0f - t, 0.5f}, 1.0f + t, {t * (1.0f + t), 1.0f, 0.25f}};
   }
   d->pointCount = kMaxUserPoints;
   for (int l = 0; l < kMaxLines; ++l)

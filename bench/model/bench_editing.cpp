@@ -32,7 +32,7 @@ std::unique_ptr<TilingDocument> FullDocument(int orbits, int triangles, int stri
     return std::uniform_int_distribution<std::int32_t>(0, d->pointCount - 1)(random);
   };
   const int stripLines = strip > 0 ? 2 * strip + 1 : 0;
-  while (d->lineCount + d->order + stripLines < kMaxLines)
+  while (d->lineCount + d->Group().order + stripLines < kMaxLines)
     d->AddLineOrbit(point(), point());
   for (int i = 0; i <= strip && strip > 0; ++i) {
     d->AppendLine(i, i + 1);
@@ -76,7 +76,7 @@ void BM_MovePointOrbit(benchmark::State& state) {
   int k = 0;
   for (auto _ : state) {
     d->MovePointOrbit(4 * 60 + 17, targets[k ^= 1]);
-    benchmark::DoNotOptimize(d->userPoints[4 * 60].base);
+    benchmark::DoNotOptimize(d->UserPoints()[4 * 60].base);
   }
   SetCounters(state, *d);
 }

@@ -46,7 +46,7 @@ void BM_PickPoint(benchmark::State& state) {
   std::mt19937 random(11);
   for (int i = 0; i < kMaxUserPoints; ++i) {
     const Vector3 p = RandomDirection(random);
-    d->userPoints[i] = TilePoint{p, 1.0f, p};
+    d->UserPoints()[i] = TilePoint{p, 1.0f, p};
   }
   d->pointCount = kMaxUserPoints;
   const PickView view = CameraView();
@@ -66,7 +66,7 @@ void BM_PickTriangle(benchmark::State& state) {
   std::uniform_real_distribution<float> step(-0.05f, 0.05f);
   Vector3 p = RandomDirection(random);
   for (int i = 0; i < kMaxTriangles + 2; ++i) {
-    d->userPoints[i] = TilePoint{p, 1.0f, p};
+    d->UserPoints()[i] = TilePoint{p, 1.0f, p};
     p = Vector3{p.x + step(random), p.y + step(random), p.z + step(random)};
     p.Normalize();
   }

@@ -74,7 +74,7 @@ int main(int argc, char** argv) {
     }
     if (redraw) {  // a change the scene must show, undone by the next move
       editor.EditDocument("nudge", [&](orvalis::TilingDocument& d) {
-        orvalis::Vector3& p = d.userPoints[0].position;
+        orvalis::Vector3& p = d.UserPoints()[0].position;
         p.x = std::nextafter(p.x, sent % 2 ? 0.0f : 2.0f);
       });
     }

@@ -146,14 +146,14 @@ class BufferFloor {
  public:
   explicit BufferFloor(QOpenGLFunctions& gl, const TilingDocument& d, const SceneState& s)
       : gl_(gl) {
-    const int n = d.order;
+    const int n = d.Group().order;
     const int selectedOrbit = s.selectedPoint / n;
     // Points: positions of every slot, then normal stubs of the selected orbit.
     std::vector<float> xyz;
     for (const TilePoint& p : d.points)
       xyz.insert(xyz.end(), {p.position.x, p.position.y, p.position.z});
     for (int i = selectedOrbit * n; i < selectedOrbit * n + n; ++i) {
-      const Vector3& b = d.userPoints[i].base;
+      const Vector3& b = d.UserPoints()[i].base;
       xyz.insert(xyz.end(), {b.x, b.y, b.z, float(b.x * kStubFactor), float(b.y * kStubFactor),
                              float(b.z * kStubFactor)});
     }

@@ -16,15 +16,15 @@ namespace orvalis {
 inline void FillToCapacity(TilingDocument& d) {
   d.ClearTiling();
   d.InitIcosahedral();
-  const int n = d.order;
+  const int n = d.Group().order;
   const int orbits = kMaxUserPoints / n + 1;  // the last one only partly: the table is full
   for (int k = 0; k < orbits; ++k) {
     const double a = 0.37 * k, b = std::acos(1.0 - 2.0 * (k + 0.5) / orbits);
     const Vector3 seed{float(std::sin(b) * std::cos(a)), float(std::cos(b)),
                        float(std::sin(b) * std::sin(a))};
     for (int j = 0; j < n && d.pointCount < kMaxUserPoints; ++j) {
-      TilePoint& p = d.userPoints[d.pointCount++];
-      p.base = Transform(d.rotations[j], seed);
+      TilePoint& p = d.UserPoints()[d.pointCount++];
+      p.base = Transform(d.Group().rotations[j], seed);
       p.weight = 1.0f;
       p.position = p.base;
     }

@@ -37,7 +37,7 @@ void Normal(const Vector3& v) {
 }
 
 std::int32_t OrbitSize(const TilingDocument& document) {
-  return document.order > 0 ? document.order : 1;
+  return document.Group().order > 0 ? document.Group().order : 1;
 }
 
 const Rgb& MemberColor(std::int32_t k, std::int32_t index, std::int32_t selectedOrbit,
@@ -61,7 +61,7 @@ std::uint32_t Slot(std::int32_t index) {
 void ReferenceSceneRenderer::RenderScene(const TilingDocument& document, const SceneState& state) {
   glPointSize(kPointSize);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  DrawPoints(document, state.selectedPoint);
+  DrawPoints(document, state);
   if (state.showSphere) DrawSphere(document);
   if (state.showFundamentalZone) DrawFundamentalZone(document);
   if (state.showBasis) DrawBasis(kBasisLength);
@@ -72,13 +72,14 @@ void ReferenceSceneRenderer::RenderScene(const TilingDocument& document, const S
 }
 
 void ReferenceSceneRenderer::DrawPoints(const TilingDocument& document,
-                                        std::int32_t selectedPoint) {
+                                        const SceneState& state) {
+  const std::int32_t selectedPoint = state.selectedPoint;
   const std::int32_t n = OrbitSize(document);
   const std::int32_t orbits = document.pointCount / n;
   const std::int32_t selectedOrbit = SelectedOrbit(selectedPoint, n);
   glDisable(GL_LIGHTING);
   glEnableClientState(GL_VERTEX_ARRAY);
-  glVertexPointer(3, GL_FLOAT, kPointStride, &document.userPoints[0].position);
+  glVertexPointer(3, GL_FLOAT, kPointStride, &document.UserPoints()[0].position);
   const std::int32_t drawn = orbits * n;
   if (selectedOrbit < 0 || selectedOrbit >= orbits) {
     SetColor(kPointColor);
@@ -95,21 +96,22 @@ void ReferenceSceneRenderer::DrawPoints(const TilingDocument& document,
     glDrawArrays(GL_POINTS, first + n, drawn - first - n);
   }
   glDisableClientState(GL_VERTEX_ARRAY);
-  DrawNormalStubs(document, selectedPoint);
+  DrawNormalStubs(document, state);
 }
 
 void ReferenceSceneRenderer::DrawNormalStubs(const TilingDocument& document,
-                                             std::int32_t selectedPoint) {
+                                             const SceneState& state) {
+  const std::int32_t selectedPoint = state.selectedPoint;
   const std::int32_t n = OrbitSize(document);
   const std::int32_t orbits = document.pointCount / n;
   const std::int32_t selectedOrbit = SelectedOrbit(selectedPoint, n);
   glBegin(GL_LINES);
   for (std::int32_t k = 0; k < orbits; ++k) {
     const bool shown =
-        k == selectedOrbit ? document.showSelectedNormals != 0 : document.showOtherNormals != 0;
+        k == selectedOrbit ? state.showSelectedNormals != 0 : state.showOtherNormals != 0;
     if (!shown) continue;
     for (std::int32_t i = k * n; i < k * n + n; ++i) {
-      const Vector3& base = document.userPoints[i].base;
+      const Vector3& base = document.UserPoints()[i].base;
       SetColor(MemberColor(k, i, selectedOrbit, selectedPoint, kPointColor));
       Vertex(base);
       Vertex(ScaleInDouble(base, kStubFactor));
@@ -146,7 +148,7 @@ void ReferenceSceneRenderer::DrawSphere(const TilingDocument& document) {
 
 void ReferenceSceneRenderer::DrawFundamentalZone(const TilingDocument& document) {
   ZoneCorner corners[4];
-  FundamentalZoneCorners(document.kind, corners);
+  FundamentalZoneCorners(document.Group().kind, corners);
   glDisable(GL_LIGHTING);
   SetColor(kZoneColor);
   glBegin(GL_LINE_LOOP);

@@ -20,8 +20,8 @@ class ReferenceSceneRenderer {
   void RenderScene(const TilingDocument& document, const SceneState& state);
 
  private:
-  void DrawPoints(const TilingDocument& document, std::int32_t selectedPoint);
-  void DrawNormalStubs(const TilingDocument& document, std::int32_t selectedPoint);
+  void DrawPoints(const TilingDocument& document, const SceneState& state);
+  void DrawNormalStubs(const TilingDocument& document, const SceneState& state);
   void DrawSphere(const TilingDocument& document);
   void DrawFundamentalZone(const TilingDocument& document);
   void DrawBasis(float length);

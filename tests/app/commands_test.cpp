@@ -225,15 +225,15 @@ void CommandsTest::NewThroughTheSymmetryDialog() {
     QVERIFY2(opened, c.name);
     QVERIFY2(startedIcosahedral, c.name);
     if (!c.confirm) {
-      QCOMPARE(document().kind, kIcosahedral);
+      QCOMPARE(document().Group().kind, kIcosahedral);
       QCOMPARE(document().pointCount, points);
       QCOMPARE(editor().SelectedPoint(), 5);
       QCOMPARE(editor().CurrentFace(), 1);
     }
   }
   const TilingDocument& d = document();
-  QCOMPARE(d.kind, kOctahedral);
-  QCOMPARE(d.order, 24);
+  QCOMPARE(d.Group().kind, kOctahedral);
+  QCOMPARE(d.Group().order, 24);
   QCOMPARE(d.meshPointCount, 26);
   QCOMPARE(d.pointCount, 0);
   QCOMPARE(d.lineCount, 0);
@@ -404,7 +404,7 @@ void CommandsTest::FacesDialogDeleteAndLimits() {
 void CommandsTest::SaveAndLoad() {
   MakeTiling();
   const TilingDocument& d = document();
-  const std::vector<TilePoint> points(d.userPoints, d.userPoints + d.pointCount);
+  const std::vector<TilePoint> points(d.UserPoints(), d.UserPoints() + d.pointCount);
   const std::vector<TileLine> lines(d.lines.begin(), d.lines.begin() + d.lineCount);
   const std::vector<TileTriangle> triangles(d.triangles.begin(),
                                             d.triangles.begin() + d.triangleCount);
@@ -436,7 +436,7 @@ void CommandsTest::SaveAndLoad() {
   window_->Action(CommandId::LoadTiling)->trigger();
   QVERIFY(guard.opened);
   QVERIFY(load.opened);
-  QCOMPARE(d.kind, kOctahedral);
+  QCOMPARE(d.Group().kind, kOctahedral);
 
   FacesDialog* faces = OpenFacesDialog();
   editor().SelectPoint(-1);
@@ -448,10 +448,10 @@ void CommandsTest::SaveAndLoad() {
   QCOMPARE(load.suffix, QString("til"));
   QCOMPARE(load.mode, QFileDialog::AcceptOpen);
   QCOMPARE(load.fileMode, QFileDialog::ExistingFile);
-  QCOMPARE(d.kind, kIcosahedral);
+  QCOMPARE(d.Group().kind, kIcosahedral);
   QCOMPARE(d.meshPointCount, 62);
   QVERIFY(std::equal(
-      points.begin(), points.end(), d.userPoints, d.userPoints + d.pointCount,
+      points.begin(), points.end(), d.UserPoints(), d.UserPoints() + d.pointCount,
       [](const TilePoint& a, const TilePoint& b) { return std::memcmp(&a, &b, sizeof a) == 0; }));
   QVERIFY(std::equal(
       lines.begin(), lines.end(), d.lines.begin(), d.lines.begin() + d.lineCount,
@@ -473,7 +473,7 @@ void CommandsTest::FailedLoadKeepsTheTiling() {
     file.write("SPHERICALTILINX\x01\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0", 31);
   }
   const TilingDocument& d = document();
-  const std::vector<TilePoint> points(d.userPoints, d.userPoints + d.pointCount);
+  const std::vector<TilePoint> points(d.UserPoints(), d.UserPoints() + d.pointCount);
   const std::int32_t lines = d.lineCount, triangles = d.triangleCount, faces = d.faceCount;
   editor().SelectPoint(61);
   editor().SetCurrentFace(1);
@@ -496,7 +496,7 @@ void CommandsTest::FailedLoadKeepsTheTiling() {
       QString("Could not load \"%1\": not a tiling file.").arg(QDir::toNativeSeparators(path)));
   QCOMPARE(message.caption, QString("Orvalis"));
   QVERIFY(message.onlyOk);
-  QVERIFY(std::memcmp(points.data(), d.userPoints, sizeof(TilePoint) * points.size()) == 0);
+  QVERIFY(std::memcmp(points.data(), d.UserPoints(), sizeof(TilePoint) * points.size()) == 0);
   QCOMPARE(d.pointCount, std::int32_t(points.size()));
   QCOMPARE(d.lineCount, lines);
   QCOMPARE(d.triangleCount, triangles);
@@ -698,7 +698,7 @@ void CommandsTest::RaiseCurrentFace() {
   QCOMPARE(d.faceColors[2], (FaceColor{0, 0, 128, 255}));
   QCOMPARE(d.pointCount, 6);     // a duplicate of each rim point
   QCOMPARE(d.triangleCount, 7);  // and two walls along each side
-  QCOMPARE(d.userPoints[a].weight, float(1.0 * (double(0.1f) + 1.0)));
+  QCOMPARE(d.UserPoints()[a].weight, float(1.0 * (double(0.1f) + 1.0)));
   QCOMPARE(Entries(faces->faceList), QStringList({"Face 0", "Face 1", "Face 2"}));
   QCOMPARE(faces->faceList->currentIndex(), 0);
   QCOMPARE(editor().CurrentFace(), 0);

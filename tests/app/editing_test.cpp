@@ -129,7 +129,7 @@ void EditingTest::cleanup() {
 
 void EditingTest::ShiftClicksChainOrbits() {
   const TilingDocument& d = document();
-  const int n = d.order;
+  const int n = d.Group().order;
   const Vector3 targets[3] = {kQuad[0], kQuad[1], kQuad[2]};
   for (int k = 0; k < 3; ++k) {
     const QPoint at = At(targets[k]);
@@ -140,12 +140,12 @@ void EditingTest::ShiftClicksChainOrbits() {
     QCOMPARE(d.lineCount, k * n);
     QCOMPARE(editor().SelectedPoint(), k * n);
     // Member 0 is the sphere point under the mouse; member j is R_j of it.
-    const Vector3 first = d.userPoints[k * n].base;
+    const Vector3 first = d.UserPoints()[k * n].base;
     QVERIFY(Near(first, hit, 1e-6f));
     QVERIFY(Near(first, targets[k], 0.01f));  // within a pixel of the aim
     for (int j = 0; j < n; ++j) {
-      const TilePoint& member = d.userPoints[k * n + j];
-      QVERIFY(Near(member.base, Transform(d.rotations[j], first), 1e-6f));
+      const TilePoint& member = d.UserPoints()[k * n + j];
+      QVERIFY(Near(member.base, Transform(d.Group().rotations[j], first), 1e-6f));
       QCOMPARE(member.weight, 1.0f);
     }
   }
@@ -206,7 +206,7 @@ void EditingTest::LeftDragMovesTheOrbit() {
   QCOMPARE(editor().SelectedPoint(), 0);
   // With Shift held the orbit stays put.
   testing::MoveMouse(view(), to, Qt::LeftButton, Qt::ShiftModifier);
-  QVERIFY(Near(d.userPoints[0].base, kQuad[0], 0.01f));
+  QVERIFY(Near(d.UserPoints()[0].base, kQuad[0], 0.01f));
   testing::MoveMouse(view(), (from + to) / 2, Qt::LeftButton);
   testing::MoveMouse(view(), to, Qt::LeftButton);
   QTest::mouseRelease(view(), Qt::LeftButton, Qt::NoModifier, to);
@@ -215,15 +215,15 @@ void EditingTest::LeftDragMovesTheOrbit() {
   Vector3 hit;
   QVERIFY(SphereHit(editor(), to, hit));
   QCOMPARE(editor().CursorPoint(), hit);
-  QVERIFY(Near(d.userPoints[0].base, hit, 1e-6f));
-  for (int j = 0; j < d.order; ++j)
-    QVERIFY(Near(d.userPoints[j].base, Transform(d.rotations[j], hit), 1e-6f));
-  QCOMPARE(d.pointCount, d.order);
+  QVERIFY(Near(d.UserPoints()[0].base, hit, 1e-6f));
+  for (int j = 0; j < d.Group().order; ++j)
+    QVERIFY(Near(d.UserPoints()[j].base, Transform(d.Group().rotations[j], hit), 1e-6f));
+  QCOMPARE(d.pointCount, d.Group().order);
 }
 
 void EditingTest::GrabThenClickMerges() {
   const TilingDocument& d = document();
-  const int n = d.order;
+  const int n = d.Group().order;
   Chain({kQuad[0], kQuad[1], kQuad[2]});  // orbits A, B, C; blocks B–A and C–B
   Click(At(kQuad[1]));
   QCOMPARE(editor().SelectedPoint(), n);
@@ -237,7 +237,7 @@ void EditingTest::GrabThenClickMerges() {
   QCOMPARE(d.pointCount, 2 * n);
   QCOMPARE(d.lineCount, n);
   QCOMPARE(editor().SelectedPoint(), 0);
-  QVERIFY(Near(d.userPoints[n].base, kQuad[2], 0.01f));
+  QVERIFY(Near(d.UserPoints()[n].base, kQuad[2], 0.01f));
   // Each member of C joined to the same member of A, each member once (removing the
   // degenerate lines one by one may have reversed the block's order).
   QSet<std::int32_t> members;
@@ -251,11 +251,11 @@ void EditingTest::GrabThenClickMerges() {
 
 void EditingTest::GrabThenClickOnEmptySpaceSnaps() {
   const TilingDocument& d = document();
-  const int n = d.order;
+  const int n = d.Group().order;
   Chain({kQuad[0], kQuad[2]});  // block B–A
   Click(At(kQuad[2]));
   Key(Qt::Key_G);
-  const Vector3 b = d.userPoints[n].base;
+  const Vector3 b = d.UserPoints()[n].base;
   Click(QPoint(2, 2));
   // B's orbit is gone; its line ends moved to the mesh points nearest to its members.
   QCOMPARE(editor().GrabPending(), false);
@@ -271,7 +271,7 @@ void EditingTest::GrabThenClickOnEmptySpaceSnaps() {
 
 void EditingTest::WalkAndFillAQuadrilateral() {
   const TilingDocument& d = document();
-  const int n = d.order;
+  const int n = d.Group().order;
   // A, B, C, D and A' just below A, then A' is grabbed and dropped on A: a closed quadrilateral
   // of line blocks B–A, C–B, D–C, A–D.
   const QPoint belowA = At(kQuad[0]) + QPoint(0, 8);
@@ -410,14 +410,14 @@ void EditingTest::UndoAndRedoThroughKeysAndMenu() {
   const std::string one = Bytes(d);
   ShiftClick(kQuad[1]);
   const std::string two = Bytes(d);
-  QCOMPARE(d.lineCount, d.order);
+  QCOMPARE(d.lineCount, d.Group().order);
   QCOMPARE(undo->text(), QString("&Undo Add Point"));
   QVERIFY(undo->isEnabled() && !redo->isEnabled());
 
   // Ctrl+Z takes back the second orbit with its line block; the selection it named goes.
   QTest::keyClick(view(), Qt::Key_Z, Qt::ControlModifier);
   QVERIFY(Bytes(d) == one);
-  QCOMPARE(d.pointCount, d.order);
+  QCOMPARE(d.pointCount, d.Group().order);
   QCOMPARE(d.lineCount, 0);
   QCOMPARE(editor().SelectedPoint(), NoIndex);
   QCOMPARE(redo->text(), QString("&Redo Add Point"));

@@ -36,11 +36,13 @@ TEST(EditorTest, StartUpState) {
   EXPECT_EQ(editor->Display().showSphere, 1);
   EXPECT_EQ(editor->Display().showBasis, 1);
   EXPECT_EQ(editor->Display().showFundamentalZone, 1);
+  EXPECT_EQ(editor->Display().showSelectedNormals, 1);
+  EXPECT_EQ(editor->Display().showOtherNormals, 0);
   EXPECT_EQ(editor->ViewDistance(), 10.0f);
   EXPECT_EQ(editor->ViewRotation(), (Quaternion{0, 0, 0, 1}));
   EXPECT_EQ(editor->CenterX(), 300);
   EXPECT_EQ(editor->CenterY(), 200);
-  EXPECT_EQ(editor->Document().kind, kIcosahedral);
+  EXPECT_EQ(editor->Document().Group().kind, kIcosahedral);
   EXPECT_EQ(editor->Document().meshPointCount, 62);
   EXPECT_EQ(editor->Document().pointCount, 0);
   EXPECT_EQ(editor->Document().faceCount, 1);
@@ -292,14 +294,14 @@ TEST(EditorSelectionTest, DeleteKeepsAPendingGrabSound) {
   const TilingDocument& d = editor->Document();
   editor->SelectPoint(125);  // member 5 of the last orbit
   editor->KeyDown(kKeyG);
-  const Vector3 grabbed = d.userPoints[125].base;
+  const Vector3 grabbed = d.UserPoints()[125].base;
   editor->SelectPoint(3);
   editor->KeyDown(kKeyDelete);
   EXPECT_EQ(d.pointCount, 120);
   EXPECT_EQ(editor->SelectedPoint(), NoIndex);
   ASSERT_EQ(editor->GrabPending(), true);
   EXPECT_EQ(editor->GrabbedPoint(), 5);
-  EXPECT_EQ(d.userPoints[5].base, grabbed);
+  EXPECT_EQ(d.UserPoints()[5].base, grabbed);
 
   editor->SelectPoint(0);
   editor->KeyDown(kKeyDelete);
@@ -311,14 +313,14 @@ TEST(EditorSelectionTest, DeleteKeepsAPendingGrabSound) {
 TEST(EditorSelectionTest, CompletedGrabFollowsThePickedPoint) {
   auto editor = EditorWithChain({kA, kB, kC});
   const TilingDocument& d = editor->Document();
-  const Vector3 picked = d.userPoints[120].base;
+  const Vector3 picked = d.UserPoints()[120].base;
   editor->SelectPoint(0);
   editor->KeyDown(kKeyG);
   Click(*editor, kC);
   EXPECT_EQ(editor->GrabPending(), false);
   EXPECT_EQ(d.pointCount, 120);
   ASSERT_EQ(editor->SelectedPoint(), 0);
-  EXPECT_EQ(d.userPoints[0].base, picked);
+  EXPECT_EQ(d.UserPoints()[0].base, picked);
   EXPECT_TRUE(editor->SelectionsAreSound());
   // A click on a single point cannot take the grabbed orbit: the grab waits, nothing changes.
   editor->EditDocument("set-up", [](TilingDocument& t) { t.AppendPoint(kA, 1.0f); });
@@ -339,12 +341,13 @@ TEST(EditorSelectionTest, ShiftClickJoinsAReservedMeshPointToItsImages) {
   const std::int32_t mesh = d.NearestMeshPoint(Unit(0, 0, 1));
   editor->SelectPoint(mesh);
   ASSERT_TRUE(Click(*editor, kA, kLeftButton | kShift));
-  ASSERT_EQ(d.lineCount, d.order);
+  ASSERT_EQ(d.lineCount, d.Group().order);
   EXPECT_EQ(d.lines[0].end0, 0);
   EXPECT_EQ(d.lines[0].end1, mesh);
-  for (int i = 0; i < d.order; ++i) {
+  for (int i = 0; i < d.Group().order; ++i) {
     EXPECT_EQ(d.lines[i].end0, i);
-    EXPECT_EQ(d.lines[i].end1, d.NearestMeshPoint(Transform(d.rotations[i], d.Point(mesh).base)));
+    EXPECT_EQ(d.lines[i].end1,
+              d.NearestMeshPoint(Transform(d.Group().rotations[i], d.Point(mesh).base)));
   }
   EXPECT_EQ(editor->SelectedPoint(), 0);
 }
@@ -359,7 +362,7 @@ TEST(EditorSelectionTest, ShiftClickCarriesASelectedSinglePointAlong) {
   ASSERT_TRUE(Click(*editor, kC, kLeftButton | kShift));
   EXPECT_EQ(d.pointCount, 121);
   EXPECT_EQ(editor->SelectedPoint(), 60);
-  EXPECT_EQ(d.userPoints[120].base, kB);
+  EXPECT_EQ(d.UserPoints()[120].base, kB);
   EXPECT_EQ(d.lineCount, 0);  // a single point has no orbit to join
 }
 

@@ -471,7 +471,7 @@ void FileTest::CommandLineOpen() {
     QCOMPARE(script.icons[0], QMessageBox::Warning);
     // The empty tiling of the start.
     QCOMPARE(d.pointCount, 0);
-    QCOMPARE(d.kind, kIcosahedral);
+    QCOMPARE(d.Group().kind, kIcosahedral);
     QCOMPARE(window->windowTitle(), QString("Untitled[*]"));
     QVERIFY(window->RecentFiles().isEmpty());
   }

@@ -92,9 +92,9 @@ class Scene {
   // Places one orbit of n points: member j is R_j applied to p.
   void AddOrbit(const Vector3& p) {
     editor.EditDocument("set-up", [&](TilingDocument& d) {
-      for (int j = 0; j < d.order; ++j) {
-        TilePoint& point = d.userPoints[d.pointCount++];
-        point.base = Transform(d.rotations[j], p);
+      for (int j = 0; j < d.Group().order; ++j) {
+        TilePoint& point = d.UserPoints()[d.pointCount++];
+        point.base = Transform(d.Group().rotations[j], p);
         point.weight = 1.0f;
         point.position = point.base;
       }
@@ -103,8 +103,8 @@ class Scene {
   // Joins member j of orbit a to member j of orbit b, for every j: one block of n lines.
   void AddLineBlock(int a, int b) {
     editor.EditDocument("set-up", [&](TilingDocument& d) {
-      for (int j = 0; j < d.order; ++j) {
-        d.lines[d.lineCount++] = TileLine{a * d.order + j, b * d.order + j};
+      for (int j = 0; j < d.Group().order; ++j) {
+        d.lines[d.lineCount++] = TileLine{a * d.Group().order + j, b * d.Group().order + j};
       }
     });
   }
@@ -321,17 +321,17 @@ void RenderTest::PointOrbitsInTheirColours() {
   scene.AddOrbit(Unit(0.3, 0.5, 0.8));
   scene.AddOrbit(Unit(0.8, -0.3, 0.5));
   const TilingDocument& d = scene.editor.Document();
-  const int n = d.order;
+  const int n = d.Group().order;
   scene.editor.SelectPoint(0);
 
   // Members in front of the sphere centre and at least 7 pixels from every other point.
   std::vector<int> isolated;
   for (int i = 0; i < d.pointCount; ++i) {
-    if (scene.Eye(d.userPoints[i].position)[2] + scene.editor.ViewDistance() < 0.2) continue;
+    if (scene.Eye(d.UserPoints()[i].position)[2] + scene.editor.ViewDistance() < 0.2) continue;
     bool alone = true;
     for (int j = 0; j < d.pointCount && alone; ++j) {
       const QPoint gap =
-          scene.Pixel(d.userPoints[i].position) - scene.Pixel(d.userPoints[j].position);
+          scene.Pixel(d.UserPoints()[i].position) - scene.Pixel(d.UserPoints()[j].position);
       alone = j == i || gap.manhattanLength() >= 7;
     }
     if (alone) isolated.push_back(i);
@@ -342,7 +342,7 @@ void RenderTest::PointOrbitsInTheirColours() {
   Probe probe(scene.Render(), "points");
   int stubs = 0;
   for (int i : isolated) {
-    const TilePoint& p = d.userPoints[i];
+    const TilePoint& p = d.UserPoints()[i];
     const QColor expected = i == 0 ? kSelectedMember : i < n ? kSelectedOrbit : kPlainPoint;
     PROBE(probe, Near(scene.Pixel(p.position), expected, 2));
     // The stubs run 0.2 outwards in the member's colour, on the selected orbit only. Only
@@ -361,7 +361,7 @@ void RenderTest::PointOrbitsInTheirColours() {
   scene.editor.SelectPoint(NoIndex);
   Probe plain(scene.Render(), "points_unselected");
   for (int i : isolated)
-    PROBE(plain, Near(scene.Pixel(d.userPoints[i].position), kPlainPoint, 2));
+    PROBE(plain, Near(scene.Pixel(d.UserPoints()[i].position), kPlainPoint, 2));
 }
 
 void RenderTest::LineOrbitsInTheirColours() {
@@ -377,7 +377,7 @@ void RenderTest::LineOrbitsInTheirColours() {
   // start distance the lines would crowd too closely to probe many of them.
   scene.editor.SetView(7.5f, Quaternion{});
   const TilingDocument& d = scene.editor.Document();
-  const int n = d.order;
+  const int n = d.Group().order;
   scene.editor.SelectLine(0, d.lines[0].end0);
 
   auto ends = [&](int line) {
@@ -399,7 +399,7 @@ void RenderTest::LineOrbitsInTheirColours() {
       clear = j == i || DistanceToSegment(at, p, q) >= 4.0;
     }
     for (int j = 0; j < d.pointCount && clear; ++j) {
-      clear = (at - scene.Pixel(d.userPoints[j].position)).manhattanLength() >= 8;
+      clear = (at - scene.Pixel(d.UserPoints()[j].position)).manhattanLength() >= 8;
     }
     if (!clear) continue;
     const QColor expected = i == 0 ? kSelectedMember : i < n ? kSelectedOrbit : kPlainLine;
@@ -418,7 +418,7 @@ void RenderTest::TrianglesInFaceColoursFrontOnly() {
                               Unit(0.3, 0.4, 0.8), Unit(0.6, 0.4, 0.7), Unit(0.45, 0.65, 0.6)};
   scene.editor.EditDocument("set-up", [&](TilingDocument& t) {
     for (const Vector3& c : corners)
-      t.userPoints[t.pointCount++] = TilePoint{c, 1.0f, c};
+      t.UserPoints()[t.pointCount++] = TilePoint{c, 1.0f, c};
     t.faceColors[1] = FaceColor{255, 128, 0, 255};
     t.faceCount = 2;
     t.triangles[0] = TileTriangle{0, 1, 2, 1};  // counter-clockwise seen from outside
@@ -479,10 +479,10 @@ void RenderTest::AppearanceOptions() {
   // The front-most member of the orbit.
   int front = 0;
   for (int i = 1; i < d.pointCount; ++i) {
-    if (scene.Eye(d.userPoints[i].position)[2] > scene.Eye(d.userPoints[front].position)[2])
+    if (scene.Eye(d.UserPoints()[i].position)[2] > scene.Eye(d.UserPoints()[front].position)[2])
       front = i;
   }
-  const QPoint at = scene.Pixel(d.userPoints[front].position);
+  const QPoint at = scene.Pixel(d.UserPoints()[front].position);
   QCOMPARE(RunWidth(scene.Render(), at, kPlainPoint), 5);
   Appearance a;
   a.sphere = kSphereNone;  // the appearance's sphere style also shows or hides the sphere
@@ -575,8 +575,8 @@ void RenderTest::VertexArraysDrawTheSamePicture() {
     for (int f = 1; f < 4; ++f)
       t.faceColors[f] = FaceColor{std::uint8_t(60 * f), 200, 90, 255};
     t.faceCount = 4;
-    for (int j = 0; j < t.order; ++j) {
-      const int n = t.order;
+    for (int j = 0; j < t.Group().order; ++j) {
+      const int n = t.Group().order;
       t.triangles[t.triangleCount++] = TileTriangle{j, n + j, 2 * n + j, j / 20};
       t.triangles[t.triangleCount++] = TileTriangle{2 * n + j, n + j, 3 * n + j, 3 - j / 30};
       t.triangles[t.triangleCount++] = TileTriangle{j, -1 - j % 62, 3 * n + j, j % 4};
@@ -690,8 +690,9 @@ void RenderTest::CursorMovesKeepTheScene() {
     scene.editor.EditDocument("set-up", change);
   };
   edit([](TilingDocument& d) {
-    for (int j = 0; j < d.order; ++j)
-      d.triangles[d.triangleCount++] = TileTriangle{j, d.order + j, 2 * d.order + j, j % 2};
+    for (int j = 0; j < d.Group().order; ++j)
+      d.triangles[d.triangleCount++] =
+          TileTriangle{j, d.Group().order + j, 2 * d.Group().order + j, j % 2};
   });
   scene.editor.SelectPoint(3);
   scene.editor.SetCursor(true, Unit(1, 1, 1));
@@ -709,7 +710,7 @@ void RenderTest::CursorMovesKeepTheScene() {
       {"cursor off the sphere", [&] { scene.editor.SetCursor(false, Vector3{}); }, false},
       {"cursor back", [&] { scene.editor.SetCursor(true, scene.editor.CursorPoint()); }, false},
       {"a point moves",
-       [&] { edit([](TilingDocument& d) { d.userPoints[5].position = Unit(0.2, 0.9, 0.4); }); },
+       [&] { edit([](TilingDocument& d) { d.UserPoints()[5].position = Unit(0.2, 0.9, 0.4); }); },
        true},
       {"a face colour changes",
        [&] { edit([](TilingDocument& d) {
@@ -834,7 +835,7 @@ void RenderTest::ExportedPictureShowsTheView() {
   const Vector3 a = Unit(1.0, 0.9, 0.3), b = Unit(1.1, 0.7, 0.3), c = Unit(1.0, 0.8, 0.5);
   scene.editor.EditDocument("set-up", [&](TilingDocument& t) {
     for (const Vector3& v : {a, b, c})
-      t.userPoints[t.pointCount++] = TilePoint{v, 1.0f, v};
+      t.UserPoints()[t.pointCount++] = TilePoint{v, 1.0f, v};
     t.faceColors[1] = FaceColor{255, 128, 0, 255};
     t.faceCount = 2;
     t.triangles[0] = TileTriangle{0, 1, 2, 1};
@@ -908,7 +909,7 @@ void RenderTest::DotSizeFollowsThePixelRatio() {
   const TilingDocument& d = scene.editor.Document();
   int front = 0;
   for (int i = 1; i < d.pointCount; ++i) {
-    if (scene.Eye(d.userPoints[i].position)[2] > scene.Eye(d.userPoints[front].position)[2])
+    if (scene.Eye(d.UserPoints()[i].position)[2] > scene.Eye(d.UserPoints()[front].position)[2])
       front = i;
   }
   // The same framebuffer of kWidth × kHeight pixels, at the given ratio.
@@ -919,7 +920,7 @@ void RenderTest::DotSizeFollowsThePixelRatio() {
   const QImage picture =
       RenderPicture(scene.editor, QSize(scale * kWidth, scale * kHeight), false, &reason, 0);
   QVERIFY2(!picture.isNull(), reason.c_str());
-  const QPoint at = scene.Pixel(d.userPoints[front].position) * scale;
+  const QPoint at = scene.Pixel(d.UserPoints()[front].position) * scale;
   const int run = RunWidth(picture, at, kPlainPoint);
   if (run != width) picture.save(QString("render_dot_ratio_%1.actual.png").arg(ratio * scale));
   QCOMPARE(run, width);

@@ -109,16 +109,18 @@ TEST(FillCommandsTest, FillWithImagesAddsEveryImageByTheOrbitRule) {
         history.Record(d, "fill", [&] { return FillSelectedRegion(d, s, method, true); });
     EXPECT_EQ(report.region, 1);
     EXPECT_FALSE(report.facingAway);
-    ASSERT_EQ(report.added, d.order);
-    ASSERT_EQ(d.triangleCount, d.order);
+    ASSERT_EQ(report.added, d.Group().order);
+    ASSERT_EQ(d.triangleCount, d.Group().order);
     // The region's own triangle first, as the fill without images makes it.
     const TileTriangle& first = d.triangles[0];
     const TileTriangle& alone = plain.d->triangles[0];
     EXPECT_EQ((std::array{first.corner0, first.corner1, first.corner2, first.face}),
               (std::array{alone.corner0, alone.corner1, alone.corner2, alone.face}));
     // Image i: member j of an orbit becomes member Product(i, j) of the same orbit.
-    const int n = d.order;
-    const auto image = [&](std::int32_t p, int i) { return (p / n) * n + d.Product(i, p % n); };
+    const int n = d.Group().order;
+    const auto image = [&](std::int32_t p, int i) {
+      return (p / n) * n + d.Group().Product(i, p % n);
+    };
     for (int i = 0; i < n; ++i) {
       const TileTriangle& tri = d.triangles[i];
       EXPECT_EQ(tri.corner0, image(first.corner0, i));
@@ -164,12 +166,13 @@ TEST(FillCommandsTest, RegionsRoundAnAxisAreFilledOnce) {
     auto doc = MakeDocument(kIcosahedral);
     TilingDocument& d = *doc;
     int k = 0;
-    while (k < d.order && std::fabs(d.rotations[k].At(0, 0) + d.rotations[k].At(1, 1) +
-                                    d.rotations[k].At(2, 2) - c.trace) > 1e-6) {
+    while (k < d.Group().order &&
+           std::fabs(d.Group().rotations[k].At(0, 0) + d.Group().rotations[k].At(1, 1) +
+                     d.Group().rotations[k].At(2, 2) - c.trace) > 1e-6) {
       ++k;
     }
-    ASSERT_LT(k, d.order);
-    const Vector3 axis = AxisOf(d.rotations[k]);
+    ASSERT_LT(k, d.Group().order);
+    const Vector3 axis = AxisOf(d.Group().rotations[k]);
     // A point a few degrees off the axis: its images under the powers of R_k make a small
     // polygon round the axis, and the line block p-R_k p draws its sides.
     const Vector3 side = Unit(axis.y + 0.3, -axis.x + 0.2, 0.1);

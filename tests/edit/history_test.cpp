@@ -14,16 +14,6 @@
 namespace orvalis {
 namespace {
 
-// The tiling file's bytes and the reserved mesh points (a raise lifts those): equal states
-// give equal strings.
-std::string State(const TilingDocument& d) {
-  std::string state;
-  EXPECT_TRUE(FormatTiling(d, state));
-  state.append(reinterpret_cast<const char*>(&d.Point(-d.meshPointCount)),
-               std::size_t(d.meshPointCount) * sizeof(TilePoint));
-  return state;
-}
-
 Vector3 Unit(double x, double y, double z) {
   Vector3 v{float(x), float(y), float(z)};
   v.Normalize();
@@ -41,8 +31,8 @@ struct Fixture {
     TilingDocument& d = *document;
     for (const Vector3& p : {Unit(0.1, 0.02, 1), Unit(0.16, 0.03, 1), Unit(0.12, 0.09, 1)})
       InsertOrbitAt(d, selection, p);
-    d.AddLineOrbit(0, 2 * d.order);
-    d.AppendTriangle(0, d.order, 2 * d.order, 0);
+    d.AddLineOrbit(0, 2 * d.Group().order);
+    d.AppendTriangle(0, d.Group().order, 2 * d.Group().order, 0);
     d.AppendFaceColor(200, 10, 10, 255);
     d.AppendTriangle(-1, -2, -3, 1);
   }
@@ -73,7 +63,7 @@ TEST(HistoryTest, EveryCommandUndoesAndRedoesByteForByte) {
       {"grab merged into another orbit",
        [](TilingDocument& d, Selection& s) {
          s.grabMode = 1;
-         s.grabbedPoint = d.order;
+         s.grabbedPoint = d.Group().order;
          CompleteGrab(d, s, 0);
        }},
       {"grab snapped onto the mesh",
@@ -84,12 +74,12 @@ TEST(HistoryTest, EveryCommandUndoesAndRedoesByteForByte) {
        }},
       {"delete an orbit",
        [](TilingDocument& d, Selection& s) {
-         s.selectedPoint = d.order + 1;
+         s.selectedPoint = d.Group().order + 1;
          DeleteSelectedOrbit(d, s);
        }},
       {"delete a line block",
        [](TilingDocument& d, Selection& s) {
-         s.selectedLine = d.order + 2;
+         s.selectedLine = d.Group().order + 2;
          DeleteSelectedLineBlock(d, s);
        }},
       {"walk triangle",
@@ -148,24 +138,25 @@ TEST(HistoryTest, EveryCommandUndoesAndRedoesByteForByte) {
     Fixture f;
     TilingDocument& d = *f.document;
     EditHistory history;
-    const std::string before = State(d);
+    const std::string before = DocumentStateBytes(d);
+    ASSERT_FALSE(before.empty());
     history.Begin(d, c.name);
     c.run(d, f.selection);
     ASSERT_TRUE(history.End(d)) << "the command changed nothing";
-    const std::string after = State(d);
+    const std::string after = DocumentStateBytes(d);
     const std::uint64_t edited = history.Revision();
     EXPECT_EQ(history.UndoName(), c.name);
     ASSERT_TRUE(history.Undo(d));
-    EXPECT_TRUE(State(d) == before);
+    EXPECT_TRUE(DocumentStateBytes(d) == before);
     EXPECT_EQ(history.Revision(), 0u);
     EXPECT_FALSE(history.CanUndo());
     ASSERT_TRUE(history.Redo(d));
-    EXPECT_TRUE(State(d) == after);
+    EXPECT_TRUE(DocumentStateBytes(d) == after);
     EXPECT_EQ(history.Revision(), edited);
     // Undo across a change of group rebuilds it: the order and meshes follow the kind.
     ASSERT_TRUE(history.Undo(d));
-    EXPECT_EQ(d.kind, kIcosahedral);
-    EXPECT_EQ(d.order, 60);
+    EXPECT_EQ(d.Group().kind, kIcosahedral);
+    EXPECT_EQ(d.Group().order, 60);
     EXPECT_EQ(d.meshPointCount, 62);
   }
   std::remove(path.c_str());

@@ -102,11 +102,11 @@ std::int32_t NearestMeshPoint(const TilingDocument& d, const Vector3& v) {
 void BuildSampleTiling(TilingDocument& d) {
   d.InitOctahedral();
   d.ClearTiling();
-  const std::int32_t n = d.order;
+  const std::int32_t n = d.Group().order;
   const Vector3 p{0.48f, 0.6f, 0.64f};
   for (std::int32_t j = 0; j < n; ++j) {
-    TilePoint& member = d.userPoints[j];
-    member.base = Transform(d.rotations[std::size_t(j)], p);
+    TilePoint& member = d.UserPoints()[j];
+    member.base = Transform(d.Group().rotations[std::size_t(j)], p);
     member.weight = 1.0f;
     member.position = member.base;
   }
@@ -115,13 +115,14 @@ void BuildSampleTiling(TilingDocument& d) {
   const Vector3 meshEnd = d.Point(-1).base;
   for (std::int32_t j = 0; j < n; ++j) {
     d.lines[std::size_t(j)] = {
-        d.Product(j, 0), NearestMeshPoint(d, Transform(d.rotations[std::size_t(j)], meshEnd))};
+        d.Group().Product(j, 0),
+        NearestMeshPoint(d, Transform(d.Group().rotations[std::size_t(j)], meshEnd))};
   }
   d.lineCount = n;
   // Members 0 and 1 raised as a face is raised; their duplicates keep weight 1.
   for (std::int32_t j = 0; j < 2; ++j) {
-    TilePoint& raised = d.userPoints[j];
-    TilePoint& copy = d.userPoints[n + j];
+    TilePoint& raised = d.UserPoints()[j];
+    TilePoint& copy = d.UserPoints()[n + j];
     copy = raised;
     raised.weight = float(1.0 * (0.1f + 1.0));
     raised.position = Scaled(raised.base, raised.weight);
@@ -161,15 +162,17 @@ void BuildClosedTiling(TilingDocument& d, bool raise) {
 
 ::testing::AssertionResult SameTiling(const TilingDocument& a, const TilingDocument& b) {
   std::ostringstream why;
-  if (a.kind != b.kind || a.order != b.order || a.meshPointCount != b.meshPointCount) {
-    why << "kind/order/mesh points " << a.kind << "/" << a.order << "/" << a.meshPointCount
-        << " vs " << b.kind << "/" << b.order << "/" << b.meshPointCount;
+  if (a.Group().kind != b.Group().kind || a.Group().order != b.Group().order ||
+      a.meshPointCount != b.meshPointCount) {
+    why << "kind/order/mesh points " << a.Group().kind << "/" << a.Group().order << "/"
+        << a.meshPointCount << " vs " << b.Group().kind << "/" << b.Group().order << "/"
+        << b.meshPointCount;
   } else if (a.pointCount != b.pointCount || a.lineCount != b.lineCount ||
              a.triangleCount != b.triangleCount || a.faceCount != b.faceCount) {
     why << "counts P/L/T/F " << a.pointCount << "/" << a.lineCount << "/" << a.triangleCount << "/"
         << a.faceCount << " vs " << b.pointCount << "/" << b.lineCount << "/" << b.triangleCount
         << "/" << b.faceCount;
-  } else if (std::memcmp(a.userPoints, b.userPoints, sizeof(TilePoint) * a.pointCount) != 0) {
+  } else if (std::memcmp(a.UserPoints(), b.UserPoints(), sizeof(TilePoint) * a.pointCount) != 0) {
     why << "point records differ";
   } else if (std::memcmp(a.lines.data(), b.lines.data(), sizeof(TileLine) * a.lineCount) != 0) {
     why << "line records differ";

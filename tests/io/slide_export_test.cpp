@@ -54,7 +54,7 @@ TEST(SlideExportTest, SampleTilingMatchesReference) {
 TEST(SlideExportTest, TriangleOfAFaceWithoutColour) {
   auto document = testing::MakeDocument(kOctahedral);
   document->pointCount = 1;
-  document->userPoints[0] = {{0, 1, 0}, 1.0f, {0, 1, 0}};
+  document->UserPoints()[0] = {{0, 1, 0}, 1.0f, {0, 1, 0}};
   document->triangles[0] = {0, -1, -26, 7};
   document->triangleCount = 1;
   const std::string text = ExportText(*document);

@@ -66,7 +66,7 @@ std::unique_ptr<TilingDocument> MakeBusyDocument() {
   auto d = MakeDocument(kIcosahedral);
   d->pointCount = 3;
   for (int i = 0; i < 3; ++i)
-    d->userPoints[i] = {{0.6f, 0.8f, 0.0f}, 1.5f, {0.9f, 1.2f, i * 1.0f}};
+    d->UserPoints()[i] = {{0.6f, 0.8f, 0.0f}, 1.5f, {0.9f, 1.2f, i * 1.0f}};
   d->lines[0] = {0, -62};
   d->lines[1] = {1, 2};
   d->lineCount = 2;
@@ -169,8 +169,8 @@ TEST(TilingFileTest, AcceptsWhatStoredFilesMayHold) {
          PutInt32(b, LineEnd(5, 1), -62);
        },
        [](const TilingDocument& d) {
-         EXPECT_EQ(d.kind, kIcosahedral);
-         EXPECT_EQ(d.order, 60);
+         EXPECT_EQ(d.Group().kind, kIcosahedral);
+         EXPECT_EQ(d.Group().order, 60);
          EXPECT_EQ(d.meshPointCount, 62);
          EXPECT_EQ(d.lines[5].end1, -62);
          EXPECT_EQ(d.pointCount, kSamplePoints);  // not a multiple of 60 either

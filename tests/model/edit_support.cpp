@@ -32,8 +32,8 @@ void AppendPoint(std::vector<float>& out, const TilingDocument& d, std::int32_t 
 
 std::string Fingerprint(const TilingDocument& d) {
   std::string out;
-  const std::int32_t counts[] = {d.kind,      d.order,         d.pointCount, d.meshPointCount,
-                                 d.lineCount, d.triangleCount, d.faceCount};
+  const std::int32_t counts[] = {d.Group().kind, d.Group().order, d.pointCount, d.meshPointCount,
+                                 d.lineCount,    d.triangleCount, d.faceCount};
   AppendBytes(out, counts, 7);
   AppendBytes(out, d.points.data(), kReservedPointSlots + d.pointCount);
   AppendBytes(out, d.lines.data(), d.lineCount);

@@ -16,16 +16,16 @@ using testing::MakeDocument;
 // Line i of every block is the image under R_i of the block's first line, ends in the
 // same order.
 void ExpectSymmetricBlock(const TilingDocument& d, std::int32_t first) {
-  for (int i = 0; i < d.order; ++i) {
+  for (int i = 0; i < d.Group().order; ++i) {
     const TileLine& line = d.lines[first + i];
     const TileLine& line0 = d.lines[first];
-    EXPECT_LT(
-        Distance(d.Point(line.end0).base, Transform(d.rotations[i], d.Point(line0.end0).base)),
-        1e-5)
+    EXPECT_LT(Distance(d.Point(line.end0).base,
+                       Transform(d.Group().rotations[i], d.Point(line0.end0).base)),
+              1e-5)
         << "line " << i;
-    EXPECT_LT(
-        Distance(d.Point(line.end1).base, Transform(d.rotations[i], d.Point(line0.end1).base)),
-        1e-5)
+    EXPECT_LT(Distance(d.Point(line.end1).base,
+                       Transform(d.Group().rotations[i], d.Point(line0.end1).base)),
+              1e-5)
         << "line " << i;
   }
 }
@@ -50,7 +50,7 @@ TEST(LineOrbitTest, AddLineOrbitAppendsTheImagesOfTheLine) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     auto d = MakeDocument(c.kind);
-    const int n = d->order;
+    const int n = d->Group().order;
     AddOrbits(*d, 2);
     const std::int32_t b = c.bInOrbit1 ? n + c.b : c.b;
     d->AddLineOrbit(0, 1);
@@ -62,12 +62,12 @@ TEST(LineOrbitTest, AddLineOrbitAppendsTheImagesOfTheLine) {
       const TileLine& line = d->lines[n + i];
       // User ends follow the product table within their orbit.
       if (c.a >= 0) {
-        EXPECT_EQ(line.end0, (c.a / n) * n + d->Product(i, c.a % n));
+        EXPECT_EQ(line.end0, (c.a / n) * n + d->Group().Product(i, c.a % n));
       } else {
         EXPECT_LT(line.end0, 0);
       }
       if (b >= 0) {
-        EXPECT_EQ(line.end1, (b / n) * n + d->Product(i, b % n));
+        EXPECT_EQ(line.end1, (b / n) * n + d->Group().Product(i, b % n));
       }
       EXPECT_EQ(line.end0 == line.end1, c.degenerate);
     }
@@ -78,7 +78,7 @@ TEST(LineOrbitTest, AddLineOrbitAppendsTheImagesOfTheLine) {
 
 TEST(LineOrbitTest, AddLineOrbitRefusals) {
   auto d = MakeDocument(kOctahedral);
-  const int n = d->order;
+  const int n = d->Group().order;
   AddOrbits(*d, 2);
   d->AppendPoint({0, 0, 1}, 1.0f);  // single point 2n
   const std::string before = Fingerprint(*d);
@@ -104,7 +104,7 @@ TEST(LineOrbitTest, AddLineOrbitRefusals) {
 
 TEST(LineOrbitTest, SingleLinesStayBehindTheBlocks) {
   auto d = MakeDocument(kOctahedral);
-  const int n = d->order;
+  const int n = d->Group().order;
   AddOrbits(*d, 2);
   d->AddLineOrbit(0, n);
   d->AppendLine(1, 2);
@@ -137,7 +137,7 @@ TEST(LineOrbitTest, DeleteLineOrbitMovesTheLastBlock) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     auto d = MakeDocument(kOctahedral);
-    const int n = d->order;
+    const int n = d->Group().order;
     AddOrbits(*d, 3);
     for (int k = 0; k < 3; ++k)
       d->AddLineOrbit(k * n + 1, ((k + 1) % 3) * n + 2);
@@ -180,7 +180,7 @@ TEST(LineOrbitTest, DeleteLinesOfOrbit) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     auto d = MakeDocument(kOctahedral);
-    const int n = d->order;
+    const int n = d->Group().order;
     ASSERT_EQ(n, 24);
     AddOrbits(*d, 4);
     d->AddLineOrbit(0, n);
@@ -224,7 +224,7 @@ TEST(LineOrbitTest, RemoveDegenerateLinesRetestsMovedLines) {
 
   // Whole degenerate blocks vanish and leave the other blocks whole.
   auto e = MakeDocument(kOctahedral);
-  const int n = e->order;
+  const int n = e->Group().order;
   AddOrbits(*e, 2);
   e->AddLineOrbit(2, 2);
   e->AddLineOrbit(0, n);
@@ -286,7 +286,7 @@ TEST(TriangleTest, AppendAndDeleteTriangles) {
 
 TEST(TriangleTest, DeleteByFaceAndByOrbit) {
   auto d = MakeDocument(kOctahedral);
-  const int n = d->order;
+  const int n = d->Group().order;
   AddOrbits(*d, 2);
   d->AppendTriangle(0, 1, 2, 1);
   d->AppendTriangle(n, n + 1, -1, 0);

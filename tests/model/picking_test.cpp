@@ -304,7 +304,7 @@ TEST(PickPointTest, FrontHalfAndLowestIndex) {
     for (const Vector3& p : c.points) {
       const std::int32_t i = d->AppendPoint({0, 0, 1}, 1.0f);
       ASSERT_NE(i, NoIndex);
-      d->userPoints[i].position = p;  // written directly: the pick projects positions
+      d->UserPoints()[i].position = p;  // written directly: the pick projects positions
     }
     EXPECT_EQ(PickPoint(*d, view, 300, 211), c.expected);
   }
@@ -399,10 +399,10 @@ TEST(PickLineTest, MeshPointEndsAndUnusableLines) {
   ASSERT_EQ(d->AppendPoint(a, 1.0f), 0);
   ASSERT_EQ(d->AppendPoint({0.2f, 0, 1}, 1.0f), 1);
   ASSERT_EQ(d->AppendPoint({0.2f, 0, 1}, 1.0f), 2);
-  d->userPoints[2].base.y = kNaN;
+  d->UserPoints()[2].base.y = kNaN;
   // Line 0 names a slot beyond the count that still holds an old point, line 1 ends at a
   // base that is not a number; both would lie on the probe and are passed over.
-  d->userPoints[5000].base = {0.2f, 0, 1};
+  d->UserPoints()[5000].base = {0.2f, 0, 1};
   d->lines[0] = {0, 5000};
   d->lines[1] = {0, 2};
   d->lineCount = 2;
@@ -469,9 +469,9 @@ TEST(PickTriangleTest, UnusableTrianglesArePassedOver) {
   AddDepthTriangle(*d, {-2, true});
   AddDepthTriangle(*d, {-3, true});
   AddDepthTriangle(*d, {-4, true});
-  d->userPoints[9999].position = {0, 1, -2};  // an old point beyond the count
+  d->UserPoints()[9999].position = {0, 1, -2};  // an old point beyond the count
   d->triangles[0].corner2 = 9999;
-  d->userPoints[4].position.x = kNaN;  // a corner of triangle 1
+  d->UserPoints()[4].position.x = kNaN;  // a corner of triangle 1
   EXPECT_EQ(PickTriangleOnRay(*d, {0, 0, 0}, {0, 0, -1}), 2);
   EXPECT_EQ(PickTriangleOnRay(*d, {0, 0, 0}, {kNaN, 0, -1}), NoIndex);
 }

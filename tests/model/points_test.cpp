@@ -27,15 +27,15 @@ TEST(PointOrbitTest, InsertAppendsTheImagesUnderTheGroup) {
   for (int kind : kKinds) {
     SCOPED_TRACE(kind);
     auto doc = MakeDocument(kind);
-    const int n = doc->order;
+    const int n = doc->Group().order;
     AddOrbits(*doc, 1);
     const Vector3 p{0, 0, 1};
     ASSERT_EQ(doc->InsertPointOrbit(p, 1.0f), n);
     ASSERT_EQ(doc->pointCount, 2 * n);
-    EXPECT_EQ(doc->userPoints[n].base, p);  // R_0 is the identity
+    EXPECT_EQ(doc->UserPoints()[n].base, p);  // R_0 is the identity
     for (int i = 0; i < n; ++i) {
-      const TilePoint& q = doc->userPoints[n + i];
-      EXPECT_EQ(q.base, Transform(doc->rotations[i], p));
+      const TilePoint& q = doc->UserPoints()[n + i];
+      EXPECT_EQ(q.base, Transform(doc->Group().rotations[i], p));
       EXPECT_EQ(q.weight, 1.0f);
       EXPECT_EQ(q.position, q.base);
       EXPECT_EQ(doc->OrbitStart(n + i), n);
@@ -63,7 +63,7 @@ TEST(PointOrbitTest, InsertRefusesAtCapacityAndNonFiniteInput) {
     const std::int32_t first = doc->InsertPointOrbit(Unit(1, 2, 3), 1.0f);
     if (c.accepted) {
       EXPECT_EQ(first, c.startCount);
-      EXPECT_EQ(doc->pointCount, c.startCount + doc->order);
+      EXPECT_EQ(doc->pointCount, c.startCount + doc->Group().order);
     } else {
       EXPECT_EQ(first, NoIndex);
       EXPECT_TRUE(Fingerprint(*doc) == before);
@@ -84,7 +84,7 @@ TEST(PointOrbitTest, InsertRefusesAtCapacityAndNonFiniteInput) {
 // block boundary and the trailing single points move behind it, references and all.
 TEST(PointOrbitTest, InsertAfterSinglePointsStartsOnABlockBoundary) {
   auto doc = MakeDocument(kOctahedral);
-  const int n = doc->order;
+  const int n = doc->Group().order;
   AddOrbits(*doc, 1);
   for (int k = 0; k < 3; ++k)
     ASSERT_EQ(doc->AppendPoint(Unit(1, k, 2), 1.5f), n + k);
@@ -108,7 +108,7 @@ TEST(PointOrbitTest, InsertAfterSinglePointsStartsOnABlockBoundary) {
 
 TEST(PointOrbitTest, OrbitStartNamesOnlyWholeGeometricOrbits) {
   auto doc = MakeDocument(kOctahedral);
-  const int n = doc->order;
+  const int n = doc->Group().order;
   AddOrbits(*doc, 2);
   // A full block of single points, then two trailing single points.
   for (int k = 0; k < n + 2; ++k)
@@ -129,7 +129,7 @@ TEST(PointOrbitTest, OrbitStartNamesOnlyWholeGeometricOrbits) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(doc->OrbitStart(c.index), c.start);
   }
-  doc->userPoints[n + 5].base.x += 0.001f;  // one member off its place
+  doc->UserPoints()[n + 5].base.x += 0.001f;  // one member off its place
   EXPECT_EQ(doc->OrbitStart(n), NoIndex);
 }
 
@@ -137,28 +137,28 @@ TEST(PointOrbitTest, MovePutsTheMemberOnTheTargetAndKeepsWeights) {
   for (int kind : kKinds) {
     SCOPED_TRACE(kind);
     auto doc = MakeDocument(kind);
-    const int n = doc->order;
+    const int n = doc->Group().order;
     AddOrbits(*doc, 2);
-    doc->userPoints[n + 7].weight = 1.21f;  // a raised member stays raised
+    doc->UserPoints()[n + 7].weight = 1.21f;  // a raised member stays raised
     const Vector3 q = Unit(-0.2, 0.9, 0.4);
     doc->MovePointOrbit(n + 5, q);
-    EXPECT_LT(Distance(doc->userPoints[n + 5].base, q), 1e-6);
-    const Vector3 generator = Transform(doc->inverses[5], q);
+    EXPECT_LT(Distance(doc->UserPoints()[n + 5].base, q), 1e-6);
+    const Vector3 generator = Transform(doc->Group().inverses[5], q);
     for (int k = 0; k < n; ++k) {
-      const TilePoint& p = doc->userPoints[n + k];
-      EXPECT_EQ(p.base, Transform(doc->rotations[k], generator));
+      const TilePoint& p = doc->UserPoints()[n + k];
+      EXPECT_EQ(p.base, Transform(doc->Group().rotations[k], generator));
       const float w = k == 7 ? 1.21f : 1.0f;
       EXPECT_EQ(p.weight, w);
       EXPECT_EQ(p.position, (Vector3{p.base.x * w, p.base.y * w, p.base.z * w}));
     }
-    EXPECT_EQ(doc->userPoints[0].base, GenericDirection(0));  // other orbit untouched
+    EXPECT_EQ(doc->UserPoints()[0].base, GenericDirection(0));  // other orbit untouched
     EXPECT_EQ(doc->OrbitStart(n + 5), n);
   }
 }
 
 TEST(PointOrbitTest, RefusedIndicesChangeNothing) {
   auto doc = MakeDocument(kOctahedral);
-  const int n = doc->order;
+  const int n = doc->Group().order;
   AddOrbits(*doc, 2);
   doc->AddLineOrbit(0, n + 1);
   doc->AppendTriangle(0, 1, n, 0);
@@ -187,7 +187,7 @@ TEST(PointOrbitTest, RefusedIndicesChangeNothing) {
 
   // A target whose images, times a raised member's weight, leave the float range: no member
   // moves (each would otherwise get an infinite position, which no file can hold).
-  TilePoint& raised = doc->userPoints[1];
+  TilePoint& raised = doc->UserPoints()[1];
   raised.weight = 1000.0f;
   raised.position = {raised.base.x * 1000.0f, raised.base.y * 1000.0f, raised.base.z * 1000.0f};
   const std::string beforeMove = Fingerprint(*doc);
@@ -204,7 +204,7 @@ struct ThreeOrbits {
 ThreeOrbits MakeThreeOrbits(int kind) {
   ThreeOrbits f{MakeDocument(kind), 0};
   TilingDocument& d = *f.doc;
-  const int n = f.n = d.order;
+  const int n = f.n = d.Group().order;
   AddOrbits(d, 3);
   d.AddLineOrbit(0, n + 2);          // A-B
   d.AddLineOrbit(n + 1, 2 * n + 3);  // B-C
@@ -229,12 +229,13 @@ TEST(PointOrbitTest, DeleteMovesTheLastOrbitAndRewritesReferences) {
       ThreeOrbits f = MakeThreeOrbits(kind);
       TilingDocument& d = *f.doc;
       const int n = f.n;
-      std::vector<TilePoint> expectedPoints(d.userPoints, d.userPoints + 3 * n);
+      std::vector<TilePoint> expectedPoints(d.UserPoints(), d.UserPoints() + 3 * n);
       const auto touches = [&](const std::vector<float>& sig) {
         const Vector3 first = expectedPoints[std::size_t(c.deleted * n)].base;
         for (std::size_t at = 0; at + 3 < sig.size(); at += 4) {
           for (int k = 0; k < n; ++k) {
-            if (Transform(d.rotations[k], first) == Vector3{sig[at], sig[at + 1], sig[at + 2]}) {
+            if (Transform(d.Group().rotations[k], first) ==
+                Vector3{sig[at], sig[at + 1], sig[at + 2]}) {
               return true;
             }
           }
@@ -247,14 +248,14 @@ TEST(PointOrbitTest, DeleteMovesTheLastOrbitAndRewritesReferences) {
       std::erase_if(triangles, touches);
       expectedPoints.erase(expectedPoints.begin() + 2 * n, expectedPoints.end());
       if (c.deleted != 2) {
-        std::copy(d.userPoints + 2 * n, d.userPoints + 3 * n,
+        std::copy(d.UserPoints() + 2 * n, d.UserPoints() + 3 * n,
                   expectedPoints.begin() + c.deleted * n);
       }
 
       d.DeletePointOrbit(c.deleted * n + 3);
       ASSERT_EQ(d.pointCount, 2 * n);
       for (int i = 0; i < 2 * n; ++i)
-        EXPECT_EQ(d.userPoints[i].base, expectedPoints[i].base);
+        EXPECT_EQ(d.UserPoints()[i].base, expectedPoints[i].base);
       EXPECT_EQ(LineSignatures(d), lines);
       EXPECT_EQ(TriangleSignatures(d), triangles);
       EXPECT_TRUE(IsSound(d));
@@ -280,7 +281,7 @@ TEST(PointOrbitTest, DeleteMovesTrailingSinglePointsDown) {
   for (int deleted : {1, 0}) {
     SCOPED_TRACE(deleted);
     auto d = MakeDocument(kOctahedral);
-    const int n = d->order;
+    const int n = d->Group().order;
     AddOrbits(*d, 2);
     for (int k = 0; k < 3; ++k)
       d->AppendPoint(Unit(1, k, 2), 1.0f + k);
@@ -290,7 +291,7 @@ TEST(PointOrbitTest, DeleteMovesTrailingSinglePointsDown) {
     const auto triangles = TriangleSignatures(*d);
     d->DeletePointOrbit(deleted * n);
     ASSERT_EQ(d->pointCount, n + 3);
-    EXPECT_EQ(d->userPoints[n + 2].weight, 3.0f);
+    EXPECT_EQ(d->UserPoints()[n + 2].weight, 3.0f);
     EXPECT_EQ(d->lines[0].end0, n + 1);
     EXPECT_EQ(LineSignatures(*d), lines);
     EXPECT_EQ(d->triangleCount, deleted == 0 ? 1 : 0);
@@ -311,7 +312,7 @@ TEST(PointOrbitTest, MergeMapsEachMemberToTheMemberPlayingTheSamePart) {
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << c.kind << " g member " << c.gm << " j member " << c.jm);
     auto d = MakeDocument(c.kind);
-    const int n = d->order;
+    const int n = d->Group().order;
     AddOrbits(*d, 3);
     d->AddLineOrbit(c.gm, 2 * n + 4);  // a block from g's orbit A to C
     d->AddLineOrbit(n + c.jm, c.gm);   // a block from B to A: degenerate after the merge
@@ -321,17 +322,18 @@ TEST(PointOrbitTest, MergeMapsEachMemberToTheMemberPlayingTheSamePart) {
     d->MergePointOrbits(g, j);
     for (int i = 0; i < n; ++i) {
       // The image of g under R_i now reads as the image of j under R_i.
-      const std::int32_t member = d->Product(i, c.gm);
+      const std::int32_t member = d->Group().Product(i, c.gm);
       const std::int32_t target = d->triangles[member].corner0;
-      EXPECT_EQ(target, n + d->Product(i, c.jm));
-      EXPECT_LT(Distance(d->Point(target).base, Transform(d->rotations[i], d->Point(j).base)),
-                1e-5);
+      EXPECT_EQ(target, n + d->Group().Product(i, c.jm));
+      EXPECT_LT(
+          Distance(d->Point(target).base, Transform(d->Group().rotations[i], d->Point(j).base)),
+          1e-5);
     }
     for (std::int32_t l = 0; l < d->lineCount; ++l) {
       EXPECT_FALSE(d->lines[l].end0 < n && d->lines[l].end0 >= 0);
       EXPECT_FALSE(d->lines[l].end1 < n && d->lines[l].end1 >= 0);
     }
-    EXPECT_EQ(d->userPoints[0].base, GenericDirection(0));  // A keeps its records
+    EXPECT_EQ(d->UserPoints()[0].base, GenericDirection(0));  // A keeps its records
     d->DeletePointOrbit(g);
     d->RemoveDegenerateLines();
     EXPECT_EQ(d->lineCount, n);  // the B-A block vanished whole
@@ -358,19 +360,19 @@ TEST(PointOrbitTest, SnapSendsEveryMemberToItsNearestMeshPoint) {
   for (int kind : kKinds) {
     SCOPED_TRACE(kind);
     auto d = MakeDocument(kind);
-    const int n = d->order;
+    const int n = d->Group().order;
     AddOrbits(*d, 2);
     d->AddLineOrbit(3, n + 1);
     for (int x = 0; x < n; ++x)
       d->AppendTriangle(x, n + x, -1, 0);
     std::vector<std::int32_t> nearest;
     for (int x = 0; x < n; ++x)
-      nearest.push_back(d->NearestMeshPoint(d->userPoints[x].base));
+      nearest.push_back(d->NearestMeshPoint(d->UserPoints()[x].base));
     d->SnapOrbitToMesh(7);
     for (int x = 0; x < n; ++x)
       EXPECT_EQ(d->triangles[x].corner0, nearest[x]);
     for (int i = 0; i < n; ++i)
-      EXPECT_EQ(d->lines[i].end0, nearest[d->Product(i, 3)]);
+      EXPECT_EQ(d->lines[i].end0, nearest[d->Group().Product(i, 3)]);
     d->DeletePointOrbit(7);
     EXPECT_EQ(d->pointCount, n);
     EXPECT_TRUE(IsSound(*d));
@@ -381,7 +383,7 @@ TEST(PointOrbitTest, SnapSendsEveryMemberToItsNearestMeshPoint) {
 // every other member the image of it, so the line blocks stay symmetric.
 TEST(PointOrbitTest, SnapAtATieKeepsLineBlocksSymmetric) {
   auto d = MakeDocument(kIcosahedral);
-  const int n = d->order;
+  const int n = d->Group().order;
   AddOrbits(*d, 1);
   // The midpoint of a mesh edge is equally near both ends; rounding decides differently
   // for different members of its orbit.
@@ -401,9 +403,9 @@ TEST(PointOrbitTest, SnapAtATieKeepsLineBlocksSymmetric) {
     for (int e = 0; e < 2; ++e) {
       const std::int32_t end = e ? d->lines[l].end1 : d->lines[l].end0;
       const std::int32_t end0 = e ? d->lines[first].end1 : d->lines[first].end0;
-      EXPECT_LT(
-          Distance(d->Point(end).base, Transform(d->rotations[l - first], d->Point(end0).base)),
-          1e-5)
+      EXPECT_LT(Distance(d->Point(end).base,
+                         Transform(d->Group().rotations[l - first], d->Point(end0).base)),
+                1e-5)
           << "line " << l;
     }
   }

@@ -51,7 +51,7 @@ void ExpectTriangle(const TileTriangle& t, std::int32_t a, std::int32_t b, std::
 
 TEST(RaiseFaceTest, SingleTriangle) {
   auto d = SingleTriangle();
-  std::vector<TilePoint> before(d->userPoints, d->userPoints + 6);
+  std::vector<TilePoint> before(d->UserPoints(), d->UserPoints() + 6);
   ASSERT_EQ(RaiseCurrentFace(*d, 1), 2);
   EXPECT_EQ(d->faceCount, 3);
   EXPECT_EQ(d->faceColors[2], (FaceColor{0, 0, 128, 255}));
@@ -61,15 +61,15 @@ TEST(RaiseFaceTest, SingleTriangle) {
   const std::int32_t b2 = 6, c2 = 7, a2 = 8;
   for (auto [copy, original] : {std::pair{b2, B}, {c2, C}, {a2, A}}) {
     SCOPED_TRACE(original);
-    EXPECT_EQ(d->userPoints[copy].base, before[original].base);
-    EXPECT_EQ(d->userPoints[copy].weight, before[original].weight);
-    const TilePoint& p = d->userPoints[copy];
+    EXPECT_EQ(d->UserPoints()[copy].base, before[original].base);
+    EXPECT_EQ(d->UserPoints()[copy].weight, before[original].weight);
+    const TilePoint& p = d->UserPoints()[copy];
     EXPECT_EQ(p.position, (Vector3{p.base.x * p.weight, p.base.y * p.weight, p.base.z * p.weight}));
   }
   // The face's points are lifted by 1.1 (from their own weights); the rest stay.
   for (std::int32_t p : {A, B, C, D, E, F}) {
     SCOPED_TRACE(p);
-    const TilePoint& q = d->userPoints[p];
+    const TilePoint& q = d->UserPoints()[p];
     const float expected = p <= C ? Lifted(before[p].weight) : before[p].weight;
     EXPECT_EQ(q.weight, expected);
     EXPECT_EQ(q.position, (Vector3{q.base.x * expected, q.base.y * expected, q.base.z * expected}));
@@ -93,7 +93,7 @@ TEST(RaiseFaceTest, SingleTriangle) {
 
   // A second raise lifts again, from the lifted weights.
   ASSERT_EQ(RaiseCurrentFace(*d, 1), 3);
-  EXPECT_EQ(d->userPoints[B].weight, Lifted(Lifted(1.5f)));
+  EXPECT_EQ(d->UserPoints()[B].weight, Lifted(Lifted(1.5f)));
   EXPECT_EQ(d->pointCount, 12);
   EXPECT_EQ(d->triangleCount, 16);
   EXPECT_EQ(d->triangles[4].corner0, 10);  // the first walls now lean on the new duplicates
@@ -134,8 +134,8 @@ TEST(RaiseFaceTest, RimVariants) {
     EXPECT_EQ(d->pointCount - points, c.duplicates);
     EXPECT_EQ(d->triangleCount - triangles, c.walls);
     // Lifted with or without walls, and once only where two triangles of the face meet.
-    EXPECT_EQ(d->userPoints[A].weight, Lifted(1.0f));
-    EXPECT_EQ(d->userPoints[B].weight, Lifted(1.5f));
+    EXPECT_EQ(d->UserPoints()[A].weight, Lifted(1.0f));
+    EXPECT_EQ(d->UserPoints()[B].weight, Lifted(1.5f));
     EXPECT_TRUE(IsSound(*d, false));
   }
 }
@@ -152,8 +152,8 @@ TEST(RaiseFaceTest, MeshPointOfTheFaceIsLiftedAndDuplicated) {
   EXPECT_EQ(d->Point(mesh).position.y, base.y * Lifted(1.0f));
   // Rim lines in order: AB (row 2), B-mesh, mesh-A: duplicates A, B, mesh.
   ASSERT_EQ(d->pointCount, 9);
-  EXPECT_EQ(d->userPoints[8].base, base);
-  EXPECT_EQ(d->userPoints[8].weight, 1.0f);
+  EXPECT_EQ(d->UserPoints()[8].base, base);
+  EXPECT_EQ(d->UserPoints()[8].weight, 1.0f);
   EXPECT_TRUE(IsSound(*d, false));
 }
 
@@ -173,7 +173,7 @@ TEST(RaiseFaceTest, RefusalsChangeNothing) {
       // Weights this large load from a file; lifted, B's would overflow to infinity.
       {"lifted weight would overflow",
        [](TilingDocument& d) {
-         TilePoint& b = d.userPoints[B];
+         TilePoint& b = d.UserPoints()[B];
          b.weight = 3.3e38f;
          b.position = {b.base.x * b.weight, b.base.y * b.weight, b.base.z * b.weight};
        },
@@ -182,8 +182,8 @@ TEST(RaiseFaceTest, RefusalsChangeNothing) {
       // have its position recomputed to infinity, nor be duplicated.
       {"position of a point would overflow",
        [](TilingDocument& d) {
-         d.userPoints[C].base = {0.0f, 1e30f, 0.0f};
-         d.userPoints[C].weight = 1e30f;
+         d.UserPoints()[C].base = {0.0f, 1e30f, 0.0f};
+         d.UserPoints()[C].weight = 1e30f;
        },
        1},
   };
@@ -218,7 +218,7 @@ TEST(RaiseFaceTest, FaceWithoutTrianglesOnlyGainsTheColour) {
   EXPECT_EQ(d->faceCount, 4);
   EXPECT_EQ(d->pointCount, points);
   EXPECT_EQ(d->triangleCount, triangles);
-  EXPECT_EQ(d->userPoints[A].weight, 1.0f);
+  EXPECT_EQ(d->UserPoints()[A].weight, 1.0f);
 }
 
 }  // namespace

@@ -386,7 +386,7 @@ QPoint Monkey::Target() {
     // An existing point, preferring one the view shows in front; often one of the last two
     // orbits, which deletes move into holes.
     const bool recent = Chance(0.4);
-    const int low = recent ? std::max(0, d.pointCount - 2 * d.order) : 0;
+    const int low = recent ? std::max(0, d.pointCount - 2 * d.Group().order) : 0;
     std::int32_t pick = Uniform(low, d.pointCount - 1);
     for (int tries = 0; tries < 6 && !IsFront(d.Point(pick).position); ++tries)
       pick = Uniform(low, d.pointCount - 1);

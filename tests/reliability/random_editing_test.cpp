@@ -68,39 +68,11 @@ class SaveFolder {
   std::string path_;
 };
 
-// Every count and every stored entry, reserved mesh points included: equal fingerprints mean
-// an operation changed nothing.
-std::string Fingerprint(const TilingDocument& d) {
-  std::string out;
-  const std::int32_t counts[] = {d.kind,      d.order,         d.pointCount, d.meshPointCount,
-                                 d.lineCount, d.triangleCount, d.faceCount};
-  out.append(reinterpret_cast<const char*>(counts), sizeof counts);
-  const auto append = [&](const void* data, std::size_t bytes) {
-    out.append(static_cast<const char*>(data), bytes);
-  };
-  if (d.pointCount >= 0 && d.pointCount <= kMaxUserPoints) {
-    append(&d.Point(-d.meshPointCount),
-           sizeof(TilePoint) * std::size_t(d.meshPointCount + d.pointCount));
-  }
-  if (d.lineCount >= 0 && d.lineCount <= kMaxLines) {
-    append(d.lines.data(), sizeof(TileLine) * std::size_t(d.lineCount));
-  }
-  if (d.triangleCount >= 0 && d.triangleCount <= kMaxTriangles) {
-    append(d.triangles.data(), sizeof(TileTriangle) * std::size_t(d.triangleCount));
-  }
-  if (d.faceCount >= 0 && d.faceCount <= kMaxFaces) {
-    append(d.faceColors.data(), sizeof(FaceColor) * std::size_t(d.faceCount));
-  }
-  return out;
-}
-
 // The part of the document a tiling file holds: kind, user tables and face colours.
 std::string StoredPart(const TilingDocument& d) {
-  std::string out = Fingerprint(d);
-  const std::size_t header = 7 * sizeof(std::int32_t);
-  // Drop the reserved mesh points: a file does not hold them (a raise may have lifted one).
-  out.erase(header, sizeof(TilePoint) * std::size_t(d.meshPointCount));
-  return out;
+  std::string bytes;
+  EXPECT_TRUE(FormatTiling(d, bytes));
+  return bytes;
 }
 
 class RandomEditor {
@@ -133,7 +105,7 @@ class RandomEditor {
   // A step of the history: kept when it changed the document, with the document's print
   // before it, which its Undo must give back.
   void RecordedStep() {
-    const std::string before = Fingerprint(D());
+    const std::string before = DocumentStateBytes(D());
     edits_.Begin(D(), "step");
     Step();
     if (!edits_.End(D())) return;
@@ -149,11 +121,11 @@ class RandomEditor {
     Note(redo ? "Redo" : "Undo");
     std::vector<std::string>& from = redo ? redoPrints_ : undoPrints_;
     std::vector<std::string>& to = redo ? undoPrints_ : redoPrints_;
-    const std::string now = Fingerprint(D());
+    const std::string now = DocumentStateBytes(D());
     const bool done = redo ? edits_.Redo(D()) : edits_.Undo(D());
     ASSERT_EQ(done, !from.empty()) << History();
     if (!done) return;
-    EXPECT_TRUE(Fingerprint(D()) == from.back())
+    EXPECT_TRUE(DocumentStateBytes(D()) == from.back())
         << (redo ? "Redo" : "Undo") << " did not restore the document\n"
         << History();
     from.pop_back();
@@ -189,10 +161,10 @@ class RandomEditor {
     }
   }
 
-  // Fails unless the document is still what before fingerprinted.
+  // Fails unless the document is still in the state before holds.
   void ExpectUnchanged(const std::string& before, const std::string& what) {
-    EXPECT_TRUE(Fingerprint(D()) == before) << what << " changed the document\nlast steps:\n"
-                                            << History();
+    EXPECT_TRUE(DocumentStateBytes(D()) == before) << what << " changed the document\nlast steps:\n"
+                                                   << History();
   }
 
   // --- Arguments ------------------------------------------------------------------------
@@ -263,16 +235,17 @@ class RandomEditor {
     if (op < 12) {
       const Vector3 p = Direction();
       const std::int32_t before = d.pointCount;
-      const std::string print = d.pointCount + d.order >= kMaxUserPoints ? Fingerprint(d) : "";
+      const std::string print =
+          d.pointCount + d.Group().order >= kMaxUserPoints ? DocumentStateBytes(d) : "";
       const std::int32_t s = d.InsertPointOrbit(p, Weight());
       Note("InsertPointOrbit -> " + std::to_string(s));
       if (s == NoIndex) {
         EXPECT_FALSE(print.empty()) << "an orbit was refused below capacity";
         ExpectUnchanged(print, "a refused InsertPointOrbit");
       } else {
-        EXPECT_EQ(d.pointCount, before + d.order);
-        EXPECT_EQ(s % d.order, 0);
-        Remember(s + Uniform(0, d.order - 1));
+        EXPECT_EQ(d.pointCount, before + d.Group().order);
+        EXPECT_EQ(s % d.Group().order, 0);
+        Remember(s + Uniform(0, d.Group().order - 1));
       }
     } else if (op < 18) {
       const std::int32_t i = UserPoint();
@@ -329,7 +302,7 @@ class RandomEditor {
       const std::int32_t l = d.AddLineOrbit(a, b);
       Note("AddLineOrbit(" + std::to_string(a) + ", " + std::to_string(b) + ") -> " +
            std::to_string(l));
-      if (l != NoIndex) Remember(l + Uniform(0, d.order - 1));
+      if (l != NoIndex) Remember(l + Uniform(0, d.Group().order - 1));
     } else if (op < 52) {
       const std::int32_t l = AnyLine();
       Note("DeleteLine(" + std::to_string(l) + ")");
@@ -413,7 +386,7 @@ class RandomEditor {
       operation();
       return;
     }
-    const std::string before = Fingerprint(D());
+    const std::string before = DocumentStateBytes(D());
     operation();
     ExpectUnchanged(before, std::string(what) + " with a stale index");
   }
@@ -433,7 +406,7 @@ class RandomEditor {
       case 0: {
         const int steps = Uniform(1, 12);
         Note("walk " + std::to_string(steps) + " steps from " + start);
-        const std::string before = Fingerprint(d);
+        const std::string before = DocumentStateBytes(d);
         for (int k = 0; k < steps; ++k)
           WalkNextLine(d, line, point);
         ExpectUnchanged(before, "walking");
@@ -455,7 +428,7 @@ class RandomEditor {
       default: {
         const bool hull = Chance(0.5);
         Note(std::string(hull ? "hull fill from " : "tessellation fill from ") + start);
-        const std::string before = Fingerprint(d);
+        const std::string before = DocumentStateBytes(d);
         const std::int32_t triangles = d.triangleCount;
         Selection s;
         s.selectedLine = line;
@@ -517,14 +490,14 @@ class RandomEditor {
       case 0:
         while (d.InsertPointOrbit(Direction(), 1.0f) != NoIndex) {
         }
-        EXPECT_GE(d.pointCount + d.order, kMaxUserPoints);
+        EXPECT_GE(d.pointCount + d.Group().order, kMaxUserPoints);
         break;
       case 1: {
-        if (d.pointCount < d.order) d.InsertPointOrbit(Direction(), 1.0f);
+        if (d.pointCount < d.Group().order) d.InsertPointOrbit(Direction(), 1.0f);
         const std::int32_t a = d.OrbitStart(UserPoint());
         const std::int32_t b = d.OrbitStart(UserPoint());
         if (a == NoIndex || b == NoIndex) break;
-        while (d.AddLineOrbit(a, b + Uniform(0, d.order - 1)) != NoIndex) {
+        while (d.AddLineOrbit(a, b + Uniform(0, d.Group().order - 1)) != NoIndex) {
         }
         break;
       }

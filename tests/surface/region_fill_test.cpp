@@ -494,7 +494,7 @@ TEST(RegionFillTest, FillsATriangleOfAnOrbitNetwork) {
   ASSERT_NE(first, NoIndex);
   const Vector3 p = doc->Point(first).base;
   std::int32_t image = NoIndex;
-  for (int k = 0; k < doc->order; ++k) {
+  for (int k = 0; k < doc->Group().order; ++k) {
     const Vector3 q = doc->Point(first + k).base;
     if (std::fabs(q.x - p.y) + std::fabs(q.y - p.z) + std::fabs(q.z - p.x) < 1e-5f) {
       image = first + k;
