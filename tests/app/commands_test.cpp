@@ -74,16 +74,7 @@ void AnswerFileDialog(FileDialogSeen& seen, const QString& name) {
       dialog->reject();
       return;
     }
-    // Setting the text and accepting: a typed Return could go to the name completer.
-    auto* edit = dialog->findChild<QLineEdit*>("fileNameEdit");
-    if (edit == nullptr) return dialog->reject();
-    edit->setText(name);
-    // The dialog's own Save or Open button.
-    auto* buttons = dialog->findChild<QDialogButtonBox*>();
-    if (buttons == nullptr) return dialog->reject();
-    for (QAbstractButton* button : buttons->buttons()) {
-      if (buttons->buttonRole(button) == QDialogButtonBox::AcceptRole) return button->click();
-    }
+    if (!testing::TypeFileName(dialog, name)) dialog->reject();
   });
 }
 
@@ -611,11 +602,7 @@ void CommandsTest::ExportPictureThroughTheDialogs() {
         QVERIFY(types != nullptr);
         QTest::keyClick(types, Qt::Key_Down);  // as a user picks it
       }
-      dialog->findChild<QLineEdit*>("fileNameEdit")->setText(folder_.filePath(c.typed));
-      auto* buttons = dialog->findChild<QDialogButtonBox*>();
-      for (QAbstractButton* button : buttons->buttons()) {
-        if (buttons->buttonRole(button) == QDialogButtonBox::AcceptRole) return button->click();
-      }
+      QVERIFY(testing::TypeFileName(dialog, folder_.filePath(c.typed)));
     });
     QSize offered;
     bool transparencyOffered = false;

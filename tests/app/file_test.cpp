@@ -124,13 +124,7 @@ ModalScript::Step ChooseFile(const QString& name) {
   return [name](QWidget* modal) {
     auto* dialog = qobject_cast<QFileDialog*>(modal);
     if (dialog == nullptr) return qobject_cast<QDialog*>(modal)->reject();
-    auto* edit = dialog->findChild<QLineEdit*>("fileNameEdit");
-    auto* buttons = dialog->findChild<QDialogButtonBox*>();
-    if (name.isEmpty() || edit == nullptr || buttons == nullptr) return dialog->reject();
-    edit->setText(name);
-    for (QAbstractButton* button : buttons->buttons()) {
-      if (buttons->buttonRole(button) == QDialogButtonBox::AcceptRole) return button->click();
-    }
+    if (name.isEmpty() || !testing::TypeFileName(dialog, name)) dialog->reject();
   };
 }
 

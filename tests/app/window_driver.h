@@ -4,7 +4,12 @@
 
 #include <GL/glu.h>
 
+#include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QTimer>
 #include <QWidget>
@@ -65,6 +70,29 @@ void OnModal(std::function<void(T*)> act, int triesLeft = 500) {
       OnModal<T>(act, triesLeft - 1);
     }
   });
+}
+
+// Answers Qt's own file dialog with name as a user types it and presses Save or Open; false
+// when the dialog is not the widget-based one. Setting the text, not typing Return, which
+// could go to the name completer. The dialog reads its directory in the background and, when
+// that ends, may select the file it was opened on; a selected row outranks the typed name, so
+// the selection is cleared after typing.
+inline bool TypeFileName(QFileDialog* dialog, const QString& name) {
+  auto* edit = dialog->findChild<QLineEdit*>("fileNameEdit");
+  auto* buttons = dialog->findChild<QDialogButtonBox*>();
+  if (edit == nullptr || buttons == nullptr) return false;
+  edit->setText(name);
+  for (auto* view : dialog->findChildren<QAbstractItemView*>()) {
+    if (view->objectName() == "listView" || view->objectName() == "treeView")
+      view->clearSelection();
+  }
+  for (QAbstractButton* button : buttons->buttons()) {
+    if (buttons->buttonRole(button) == QDialogButtonBox::AcceptRole) {
+      button->click();
+      return true;
+    }
+  }
+  return false;
 }
 
 }  // namespace orvalis::testing
