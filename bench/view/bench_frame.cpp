@@ -140,53 +140,136 @@ BENCHMARK(BM_DrawFrameMultisampled)
     ->Unit(benchmark::kMillisecond);
 
 // The floor: every vertex, colour and index of the frame in buffer objects, filled before
-// the timing starts; each frame is then a handful of draw calls with the same state changes,
-// colours and materials as the program's frame, in the same order.
+// the timing starts; each frame is then a handful of draw calls with the same state changes
+// (point sizes, line widths, lighting, the sphere's polygon offset), colours and materials as
+// the program's frame, in the same order. Small unlit items (normal stubs, zone outline, axes,
+// the triangle outline and the cursor) carry their colours in the buffer.
 class BufferFloor {
  public:
   explicit BufferFloor(QOpenGLFunctions& gl, const TilingDocument& d, const SceneState& s)
       : gl_(gl) {
-    const int n = d.Group().order;
-    const int selectedOrbit = s.selectedPoint / n;
-    // Points: positions of every slot, then normal stubs of the selected orbit.
+    const Appearance& a = s.appearance;
+    const int n = d.Group().order > 0 ? d.Group().order : 1;
+    ratio_ = s.pixelRatio > 0.0 ? s.pixelRatio : 1.0;
+    // Points: the plain orbits, the selected orbit member by member, the plain orbits after.
     std::vector<float> xyz;
     for (const TilePoint& p : d.points)
       xyz.insert(xyz.end(), {p.position.x, p.position.y, p.position.z});
-    for (int i = selectedOrbit * n; i < selectedOrbit * n + n; ++i) {
-      const Vector3& b = d.UserPoints()[i].base;
-      xyz.insert(xyz.end(), {b.x, b.y, b.z, float(b.x * kStubFactor), float(b.y * kStubFactor),
-                             float(b.z * kStubFactor)});
-    }
-    stubFirst_ = int(d.points.size());
     points_ = Upload(GL_ARRAY_BUFFER, xyz);
-    // Mesh points (their bases) and the sphere's triangles with their normals.
-    std::vector<float> mesh;
-    for (int i = -d.meshPointCount; i < 0; ++i) {
-      const Vector3& b = d.Point(i).base;
-      mesh.insert(mesh.end(), {b.x, b.y, b.z, b.x, b.y, b.z});
+    const int orbits = d.pointCount / n, drawn = orbits * n;
+    const int selectedOrbit = s.selectedPoint >= 0 ? s.selectedPoint / n : -1;
+    const bool selectedDrawn = selectedOrbit >= 0 && selectedOrbit < orbits;
+    const int first = selectedDrawn ? selectedOrbit * n : drawn;
+    const int last = selectedDrawn ? first + n : drawn;
+    const float plainSize = Pixels(a.unselected.dotSize), selectedSize = Pixels(a.selected.dotSize);
+    if (a.unselected.show && first > 0)
+      pointRuns_.push_back({kReservedPointSlots + 0, first, a.unselected.color, plainSize});
+    if (selectedDrawn && a.selected.show) {
+      for (int i = first; i < last; ++i) {
+        const Rgb& c = i == s.selectedPoint ? a.selected.color : kSelectedOrbitColor;
+        pointRuns_.push_back({kReservedPointSlots + i, 1, c, selectedSize});
+      }
     }
+    if (a.unselected.show && drawn > last)
+      pointRuns_.push_back(
+          {kReservedPointSlots + last, drawn - last, a.unselected.color, plainSize});
+
+    // Unlit items with their colours: position, then colour, per vertex.
+    std::vector<float> unlit;
+    auto add = [&unlit](const Vector3& v, const Rgb& c) {
+      unlit.insert(unlit.end(), {v.x, v.y, v.z, c.red, c.green, c.blue});
+    };
+    auto count = [&unlit] { return int(unlit.size() / 6); };
+    for (int k = 0; k < orbits; ++k) {
+      const bool shown = k == selectedOrbit ? s.showSelectedNormals && a.selected.normal
+                                            : s.showOtherNormals && a.unselected.normal;
+      if (!shown) continue;
+      for (int i = k * n; i < k * n + n; ++i) {
+        const Vector3& base = d.UserPoints()[i].base;
+        const Rgb& c = k != selectedOrbit     ? a.unselected.color
+                       : i == s.selectedPoint ? a.selected.color
+                                              : kSelectedOrbitColor;
+        add(base, c);
+        add(ScaleInDouble(base, kStubFactor), c);
+      }
+    }
+    stubCount_ = count();
+    ZoneCorner corners[4];
+    FundamentalZoneCorners(d.Group().kind, corners);
+    for (int k = 0; k < 4; ++k) {
+      const ZoneCorner& from = corners[k];
+      const ZoneCorner& to = corners[(k + 1) % 4];
+      for (int piece = 0; piece < kZoneArcPieces; ++piece) {
+        const double t = double(piece) / kZoneArcPieces;
+        double x = from.x + (to.x - from.x) * t, y = from.y + (to.y - from.y) * t,
+               z = from.z + (to.z - from.z) * t;
+        const double length = std::sqrt(x * x + y * y + z * z);
+        if (piece > 0 && length > 0.0) {
+          x /= length;
+          y /= length;
+          z /= length;
+        }
+        add(Vector3{float(x), float(y), float(z)}, kZoneColor);
+      }
+    }
+    basisFirst_ = count();
+    const Vector3 origin{0.0f, 0.0f, 0.0f};
+    const Rgb axisColors[3] = {{1.0f, 0.0f, 0.0f}, {0.0f, 1.0f, 0.0f}, {0.0f, 0.0f, 1.0f}};
+    const Vector3 axisEnds[3] = {
+        {kBasisLength, 0.0f, 0.0f}, {0.0f, kBasisLength, 0.0f}, {0.0f, 0.0f, kBasisLength}};
+    for (int axis = 0; axis < 3; ++axis) {
+      add(origin, axisColors[axis]);
+      add(axisEnds[axis], axisColors[axis]);
+    }
+    outlineFirst_ = count();
+    const TileTriangle& selected = d.triangles[s.selectedTriangle];
+    for (int c : {selected.corner0, selected.corner1, selected.corner2})
+      add(d.Point(c).position, kTriangleOutlineColor);
+    cursorFirst_ = count();
+    add(s.cursorPoint, a.cursor.color);
+    add(s.cursorPoint, a.cursor.color);
+    add(ScaleInDouble(s.cursorPoint, kStubFactor), a.cursor.color);
+    cursor_ = a.cursor;
+    unlit_ = Upload(GL_ARRAY_BUFFER, unlit);
+
+    // The mesh points (their bases), then the sphere as displayed: each mesh triangle split
+    // into 16 on the sphere; every vertex is its own normal.
+    std::vector<Vector3> mesh;
+    for (int i = -d.meshPointCount; i < 0; ++i)
+      mesh.push_back(d.Point(i).base);
     meshPoints_ = d.meshPointCount;
-    meshFirstVertex_ = meshPoints_;
-    std::vector<std::uint32_t> sphereIndices;
-    for (const Vector3& v : d.sphereMesh.vertices)
-      mesh.insert(mesh.end(), {v.x, v.y, v.z, v.x, v.y, v.z});
-    for (const MeshTriangle& t : d.sphereMesh.triangles) {
-      for (int c : {t.corner0, t.corner1, t.corner2})
-        sphereIndices.push_back(std::uint32_t(meshFirstVertex_ + c));
+    const SphereMesh& sphere = d.sphereMesh;
+    for (const MeshTriangle& t : sphere.triangles) {
+      const float red = float(t.red * kByteToIntensity) * a.sphereColor.red;
+      const float green = float(t.green * kByteToIntensity) * a.sphereColor.green;
+      const float blue = float(t.blue * kByteToIntensity) * a.sphereColor.blue;
+      const Rgb color{red, green, blue};
+      if (sphereRuns_.empty() || !(sphereRuns_.back().color == color))
+        sphereRuns_.push_back({int(mesh.size()), 0, color, 0.0f});
+      AppendSplit(sphere.vertices[t.corner0], sphere.vertices[t.corner1],
+                  sphere.vertices[t.corner2], 2, mesh);
+      sphereRuns_.back().count = int(mesh.size()) - sphereRuns_.back().first;
     }
-    sphereIndexCount_ = int(sphereIndices.size());
     mesh_ = Upload(GL_ARRAY_BUFFER, mesh);
-    sphereIndices_ = Upload(GL_ELEMENT_ARRAY_BUFFER, sphereIndices);
-    // Lines, as slot pairs; triangles, as slots into position and base.
+
+    // Lines as slot pairs, whole orbits only, in runs of one colour.
     std::vector<std::uint32_t> lineIndices;
-    for (int i = 0; i < d.lineCount; ++i) {
-      lineIndices.push_back(std::uint32_t(d.lines[i].end0 + kReservedPointSlots));
-      lineIndices.push_back(std::uint32_t(d.lines[i].end1 + kReservedPointSlots));
+    const int lineOrbits = d.lineCount / n;
+    const int selectedLineOrbit = s.selectedLine >= 0 ? s.selectedLine / n : -1;
+    for (int i = 0; i < lineOrbits * n; ++i) {
+      const Rgb& c = i / n != selectedLineOrbit ? a.lineColor
+                     : i == s.selectedLine      ? kSelectedMemberColor
+                                                : kSelectedOrbitColor;
+      if (lineRuns_.empty() || !(lineRuns_.back().color == c))
+        lineRuns_.push_back({int(lineIndices.size()), 0, c, 0.0f});
+      lineIndices.push_back(Slot(d.lines[i].end0));
+      lineIndices.push_back(Slot(d.lines[i].end1));
+      lineRuns_.back().count += 2;
     }
-    lineCount_ = d.lineCount / n * n;  // whole orbits only, as the program draws them
-    selectedLineOrbit_ = s.selectedLine / n;
-    order_ = n;
     lines_ = Upload(GL_ELEMENT_ARRAY_BUFFER, lineIndices);
+    lineWidth_ = Pixels(a.lineWidth);
+
+    // Triangles: position and base of every slot, indices in runs of one face colour.
     std::vector<float> lit;
     for (const TilePoint& p : d.points) {
       lit.insert(lit.end(),
@@ -196,81 +279,72 @@ class BufferFloor {
     std::vector<std::uint32_t> triangleIndices;
     for (int i = 0; i < d.triangleCount; ++i) {
       const TileTriangle& t = d.triangles[i];
-      if (runs_.empty() || !(d.faceColors[t.face] == runs_.back().color)) {
-        runs_.push_back({int(triangleIndices.size()), 0, d.faceColors[t.face]});
-      }
-      for (int c : {t.corner0, t.corner1, t.corner2})
-        triangleIndices.push_back(std::uint32_t(c + kReservedPointSlots));
-      runs_.back().count += 3;
+      const FaceColor& f =
+          t.face >= 0 && t.face < kMaxFaces ? d.faceColors[t.face] : kDefaultFaceColor;
+      const Rgb c{float(f.red * kByteToIntensity), float(f.green * kByteToIntensity),
+                  float(f.blue * kByteToIntensity)};
+      if (triangleRuns_.empty() || !(triangleRuns_.back().color == c))
+        triangleRuns_.push_back({int(triangleIndices.size()), 0, c, 0.0f});
+      for (int corner : {t.corner0, t.corner1, t.corner2})
+        triangleIndices.push_back(Slot(corner));
+      triangleRuns_.back().count += 3;
     }
     triangles_ = Upload(GL_ELEMENT_ARRAY_BUFFER, triangleIndices);
-    const TileTriangle& t = d.triangles[s.selectedTriangle];
-    for (int c : {t.corner0, t.corner1, t.corner2}) {
-      const Vector3& p = d.Point(c).position;
-      outline_.insert(outline_.end(), {p.x, p.y, p.z});
-    }
-    userPoints_ = d.pointCount / n * n;
-    selectedPoint_ = s.selectedPoint;
-    cursor_ = s;
   }
 
   void Draw() {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glEnableClientState(GL_VERTEX_ARRAY);
-    // Points and the selected orbit's stubs.
+    // Points, then the normal stubs.
     glDisable(GL_LIGHTING);
     gl_.glBindBuffer(GL_ARRAY_BUFFER, points_);
     glVertexPointer(3, GL_FLOAT, 0, nullptr);
-    const int first = kReservedPointSlots + selectedPoint_ / order_ * order_;
-    glColor3f(kPointColor.red, kPointColor.green, kPointColor.blue);
-    glDrawArrays(GL_POINTS, kReservedPointSlots, first - kReservedPointSlots);
-    for (int i = first; i < first + order_; ++i) {
-      const Rgb& c =
-          i - kReservedPointSlots == selectedPoint_ ? kSelectedMemberColor : kSelectedOrbitColor;
-      glColor3f(c.red, c.green, c.blue);
-      glDrawArrays(GL_POINTS, i, 1);
+    for (const Run& run : pointRuns_) {
+      glPointSize(run.size);
+      glColor3f(run.color.red, run.color.green, run.color.blue);
+      glDrawArrays(GL_POINTS, run.first, run.count);
     }
-    glColor3f(kPointColor.red, kPointColor.green, kPointColor.blue);
-    glDrawArrays(GL_POINTS, first + order_, kReservedPointSlots + userPoints_ - first - order_);
-    glColor3f(kSelectedOrbitColor.red, kSelectedOrbitColor.green, kSelectedOrbitColor.blue);
-    glDrawArrays(GL_LINES, stubFirst_, 2 * order_);
-    // The sphere: mesh points, then its lit triangles.
+    UnlitArrays(true);
+    glLineWidth(Pixels(1));
+    glDrawArrays(GL_LINES, 0, stubCount_);
+    glLineWidth(1.0f);
+    UnlitArrays(false);
+    // The sphere: mesh points, then its lit pieces, pushed back in depth.
     gl_.glBindBuffer(GL_ARRAY_BUFFER, mesh_);
-    glVertexPointer(3, GL_FLOAT, 24, nullptr);
-    glNormalPointer(GL_FLOAT, 24, reinterpret_cast<const void*>(12));
+    glVertexPointer(3, GL_FLOAT, sizeof(Vector3), nullptr);
     glColor3f(kMeshPointColor.red, kMeshPointColor.green, kMeshPointColor.blue);
+    glPointSize(Pixels(kPointSize));
     glDrawArrays(GL_POINTS, 0, meshPoints_);
-    glEnable(GL_LIGHTING);
-    const GLfloat white[4] = {1.0f, 1.0f, 1.0f, 1.0f};
-    glMaterialfv(GL_FRONT_AND_BACK, GL_AMBIENT_AND_DIFFUSE, white);
     glEnableClientState(GL_NORMAL_ARRAY);
-    gl_.glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, sphereIndices_);
-    glDrawElements(GL_TRIANGLES, sphereIndexCount_, GL_UNSIGNED_INT, nullptr);
+    glNormalPointer(GL_FLOAT, sizeof(Vector3), nullptr);
+    glEnable(GL_LIGHTING);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(2.0f, 2048.0f);  // as the view's sphere fill
+    for (const Run& run : sphereRuns_) {
+      Material(run.color);
+      glDrawArrays(GL_TRIANGLES, run.first, run.count);
+    }
+    glDisable(GL_POLYGON_OFFSET_FILL);
     glDisableClientState(GL_NORMAL_ARRAY);
-    // Zone, axes and lines, unlit.
+    // Zone and axes, unlit.
     glDisable(GL_LIGHTING);
-    glDisableClientState(GL_VERTEX_ARRAY);
-    ZoneCorner corners[4];
-    FundamentalZoneCorners(kIcosahedral, corners);
-    glColor3f(kZoneColor.red, kZoneColor.green, kZoneColor.blue);
-    glBegin(GL_LINE_LOOP);
-    for (const ZoneCorner& c : corners)
-      glVertex3d(c.x, c.y, c.z);
-    glEnd();
-    SceneRenderer().DrawBasis(kBasisLength, 1.0);
-    glEnableClientState(GL_VERTEX_ARRAY);
+    UnlitArrays(true);
+    glLineWidth(Pixels(1));
+    glDrawArrays(GL_LINE_LOOP, stubCount_, basisFirst_ - stubCount_);
+    glLineWidth(Pixels(kBasisLineWidth));
+    glDrawArrays(GL_LINES, basisFirst_, 6);
+    glLineWidth(1.0f);
+    UnlitArrays(false);
+    // Lines.
+    glLineWidth(lineWidth_);
     gl_.glBindBuffer(GL_ARRAY_BUFFER, points_);
     glVertexPointer(3, GL_FLOAT, 0, nullptr);
     gl_.glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, lines_);
-    const int lineFirst = selectedLineOrbit_ * order_;
-    glColor3f(kLineColor.red, kLineColor.green, kLineColor.blue);
-    glDrawElements(GL_LINES, 2 * lineFirst, GL_UNSIGNED_INT, nullptr);
-    glColor3f(kSelectedOrbitColor.red, kSelectedOrbitColor.green, kSelectedOrbitColor.blue);
-    glDrawElements(GL_LINES, 2 * order_, GL_UNSIGNED_INT,
-                   reinterpret_cast<const void*>(std::uintptr_t(8) * lineFirst));
-    glColor3f(kLineColor.red, kLineColor.green, kLineColor.blue);
-    glDrawElements(GL_LINES, 2 * (lineCount_ - lineFirst - order_), GL_UNSIGNED_INT,
-                   reinterpret_cast<const void*>(std::uintptr_t(8) * (lineFirst + order_)));
+    for (const Run& run : lineRuns_) {
+      glColor3f(run.color.red, run.color.green, run.color.blue);
+      glDrawElements(GL_LINES, run.count, GL_UNSIGNED_INT, Offset(run.first));
+    }
+    glLineWidth(1.0f);
     // Triangles, lit, one draw per run of a face colour.
     glEnable(GL_LIGHTING);
     glEnableClientState(GL_NORMAL_ARRAY);
@@ -278,36 +352,84 @@ class BufferFloor {
     glVertexPointer(3, GL_FLOAT, 24, nullptr);
     glNormalPointer(GL_FLOAT, 24, reinterpret_cast<const void*>(12));
     gl_.glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, triangles_);
-    for (const Run& run : runs_) {
-      const GLfloat m[4] = {float(run.color.red * kByteToIntensity),
-                            float(run.color.green * kByteToIntensity),
-                            float(run.color.blue * kByteToIntensity), 1.0f};
-      glMaterialfv(GL_FRONT_AND_BACK, GL_AMBIENT_AND_DIFFUSE, m);
-      glDrawElements(GL_TRIANGLES, run.count, GL_UNSIGNED_INT,
-                     reinterpret_cast<const void*>(std::uintptr_t(4) * run.first));
+    for (const Run& run : triangleRuns_) {
+      Material(run.color);
+      glDrawElements(GL_TRIANGLES, run.count, GL_UNSIGNED_INT, Offset(run.first));
     }
     glDisableClientState(GL_NORMAL_ARRAY);
-    glDisableClientState(GL_VERTEX_ARRAY);
-    gl_.glBindBuffer(GL_ARRAY_BUFFER, 0);
     gl_.glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
-    // The selected triangle's outline and the cursor.
+    // The selected triangle's outline and the cursor, unlit.
     glDisable(GL_LIGHTING);
+    UnlitArrays(true);
     glPushMatrix();
     glScalef(kOutlineScale, kOutlineScale, kOutlineScale);
-    glColor3f(kTriangleOutlineColor.red, kTriangleOutlineColor.green, kTriangleOutlineColor.blue);
-    glBegin(GL_LINE_LOOP);
-    for (int i = 0; i < 9; i += 3)
-      glVertex3f(outline_[i], outline_[i + 1], outline_[i + 2]);
-    glEnd();
+    glLineWidth(Pixels(1));
+    glDrawArrays(GL_LINE_LOOP, outlineFirst_, 3);
+    glLineWidth(1.0f);
     glPopMatrix();
-    SceneRenderer().DrawCursor(cursor_);
+    if (cursor_.show) {
+      glPointSize(Pixels(cursor_.dotSize));
+      glDrawArrays(GL_POINTS, cursorFirst_, 1);
+    }
+    if (cursor_.normal) {
+      glLineWidth(Pixels(1));
+      glDrawArrays(GL_LINES, cursorFirst_ + 1, 2);
+      glLineWidth(1.0f);
+    }
+    UnlitArrays(false);
+    glDisableClientState(GL_VERTEX_ARRAY);
+    gl_.glBindBuffer(GL_ARRAY_BUFFER, 0);
   }
 
  private:
   struct Run {
     int first, count;
-    FaceColor color;
+    Rgb color;
+    float size;  // points only
   };
+
+  static constexpr int kZoneArcPieces = 16;
+
+  static std::uint32_t Slot(int index) { return std::uint32_t(index + kReservedPointSlots); }
+  static const void* Offset(int index) {
+    return reinterpret_cast<const void*>(std::uintptr_t(4) * index);
+  }
+  float Pixels(double pixels) const { return float(pixels * ratio_); }
+  static void Material(const Rgb& c) {
+    const GLfloat m[4] = {c.red, c.green, c.blue, 1.0f};
+    glMaterialfv(GL_FRONT_AND_BACK, GL_AMBIENT_AND_DIFFUSE, m);
+  }
+
+  // Binds the unlit items' buffer with its colours on, or switches the colours off again.
+  void UnlitArrays(bool on) {
+    if (!on) {
+      glDisableClientState(GL_COLOR_ARRAY);
+      return;
+    }
+    gl_.glBindBuffer(GL_ARRAY_BUFFER, unlit_);
+    glVertexPointer(3, GL_FLOAT, 24, nullptr);
+    glColorPointer(3, GL_FLOAT, 24, reinterpret_cast<const void*>(12));
+    glEnableClientState(GL_COLOR_ARRAY);
+  }
+
+  static Vector3 UnitMidpoint(const Vector3& a, const Vector3& b) {
+    Vector3 m{(a.x + b.x) * 0.5f, (a.y + b.y) * 0.5f, (a.z + b.z) * 0.5f};
+    m.Normalize();
+    return m;
+  }
+  // The display sphere's split, piece for piece as the view makes it.
+  static void AppendSplit(const Vector3& a, const Vector3& b, const Vector3& c, int levels,
+                          std::vector<Vector3>& out) {
+    if (levels == 0) {
+      out.insert(out.end(), {a, b, c});
+      return;
+    }
+    const Vector3 ab = UnitMidpoint(a, b), bc = UnitMidpoint(b, c), ca = UnitMidpoint(c, a);
+    AppendSplit(a, ab, ca, levels - 1, out);
+    AppendSplit(ab, b, bc, levels - 1, out);
+    AppendSplit(ca, bc, c, levels - 1, out);
+    AppendSplit(ab, bc, ca, levels - 1, out);
+  }
 
   template <typename T>
   GLuint Upload(GLenum kind, const std::vector<T>& data) {
@@ -320,12 +442,12 @@ class BufferFloor {
   }
 
   QOpenGLFunctions& gl_;
-  GLuint points_ = 0, mesh_ = 0, sphereIndices_ = 0, lines_ = 0, lit_ = 0, triangles_ = 0;
-  int stubFirst_ = 0, meshPoints_ = 0, meshFirstVertex_ = 0, sphereIndexCount_ = 0;
-  int lineCount_ = 0, selectedLineOrbit_ = 0, order_ = 1, userPoints_ = 0, selectedPoint_ = 0;
-  std::vector<Run> runs_;
-  std::vector<float> outline_;
-  SceneState cursor_;
+  double ratio_ = 1.0;
+  GLuint points_ = 0, unlit_ = 0, mesh_ = 0, lines_ = 0, lit_ = 0, triangles_ = 0;
+  int stubCount_ = 0, basisFirst_ = 0, outlineFirst_ = 0, cursorFirst_ = 0, meshPoints_ = 0;
+  float lineWidth_ = 1.0f;
+  std::vector<Run> pointRuns_, sphereRuns_, lineRuns_, triangleRuns_;
+  DotStyle cursor_;
 };
 
 void BM_DrawFrameFloor(benchmark::State& state) {
@@ -344,8 +466,8 @@ void BM_DrawFrameFloor(benchmark::State& state) {
 }
 BENCHMARK(BM_DrawFrameFloor)->Unit(benchmark::kMillisecond);
 
-// How many pixels of the floor's frame differ from the program's: the floor must draw the
-// same scene (a few line pixels may round differently).
+// How many pixels of the floor's frame differ from the program's: none, when the floor draws
+// the same picture.
 int FloorPixelsDiffering() {
   if (target == nullptr) return -1;
   std::vector<std::uint8_t> own(std::size_t(4) * kWidth * kHeight), floor(own.size());
