@@ -78,17 +78,14 @@ float Scaled(double pixels, double pixelRatio) {
 constexpr float kSphereOffsetFactor = 2.0f;
 constexpr float kSphereOffsetUnits = 2048.0f;
 
-// The zone outline's sides are arcs of great circles, drawn in this many straight pieces.
-constexpr int kZoneArcPieces = 16;
-
 Vector3 UnitMidpoint(const Vector3& a, const Vector3& b) {
   Vector3 m{(a.x + b.x) * 0.5f, (a.y + b.y) * 0.5f, (a.z + b.z) * 0.5f};
   m.Normalize();
   return m;
 }
 
-// Splits the triangle (a, b, c) into four at its sides' midpoints on the sphere, `levels`
-// times, appending the corners of the pieces.
+}  // namespace
+
 void AppendSplit(const Vector3& a, const Vector3& b, const Vector3& c, int levels,
                  std::vector<Vector3>& out) {
   if (levels == 0) {
@@ -102,7 +99,29 @@ void AppendSplit(const Vector3& a, const Vector3& b, const Vector3& c, int level
   AppendSplit(ab, bc, ca, levels - 1, out);
 }
 
-}  // namespace
+std::vector<ZoneCorner> ZoneOutline(std::int32_t kind) {
+  ZoneCorner corners[4];
+  FundamentalZoneCorners(kind, corners);
+  std::vector<ZoneCorner> outline;
+  outline.reserve(4 * kZoneArcPieces);
+  for (int k = 0; k < 4; ++k) {
+    const ZoneCorner& from = corners[k];
+    const ZoneCorner& to = corners[(k + 1) % 4];
+    for (int piece = 0; piece < kZoneArcPieces; ++piece) {
+      const double t = double(piece) / kZoneArcPieces;
+      double x = from.x + (to.x - from.x) * t, y = from.y + (to.y - from.y) * t,
+             z = from.z + (to.z - from.z) * t;
+      const double length = std::sqrt(x * x + y * y + z * z);
+      if (piece > 0 && length > 0.0) {
+        x /= length;
+        y /= length;
+        z /= length;
+      }
+      outline.push_back({x, y, z});
+    }
+  }
+  return outline;
+}
 
 void FundamentalZoneCorners(std::int32_t kind, ZoneCorner corners[4]) {
   if (kind == kIcosahedral) {
@@ -323,31 +342,12 @@ void SceneRenderer::DrawSphere(const TilingDocument& document, const SceneState&
   glDisableClientState(GL_VERTEX_ARRAY);
 }
 
-// The outline's sides follow the sphere between the corners: straight sides would run under
-// its surface, hidden by the sphere.
 void SceneRenderer::DrawFundamentalZone(const TilingDocument& document, double pixelRatio) {
-  ZoneCorner corners[4];
-  FundamentalZoneCorners(document.Group().kind, corners);
   glDisable(GL_LIGHTING);
   SetColor(kZoneColor);
   glLineWidth(Scaled(1.0, pixelRatio));
   glBegin(GL_LINE_LOOP);
-  for (int k = 0; k < 4; ++k) {
-    const ZoneCorner& from = corners[k];
-    const ZoneCorner& to = corners[(k + 1) % 4];
-    for (int piece = 0; piece < kZoneArcPieces; ++piece) {
-      const double t = double(piece) / kZoneArcPieces;
-      double x = from.x + (to.x - from.x) * t, y = from.y + (to.y - from.y) * t,
-             z = from.z + (to.z - from.z) * t;
-      const double length = std::sqrt(x * x + y * y + z * z);
-      if (piece > 0 && length > 0.0) {
-        x /= length;
-        y /= length;
-        z /= length;
-      }
-      glVertex3d(x, y, z);
-    }
-  }
+  for (const ZoneCorner& p : ZoneOutline(document.Group().kind)) glVertex3d(p.x, p.y, p.z);
   glEnd();
   glLineWidth(1.0f);
 }

@@ -68,6 +68,18 @@ struct ZoneCorner {
 };
 void FundamentalZoneCorners(std::int32_t kind, ZoneCorner corners[4]);
 
+// The outline as drawn, a closed loop: each side from one corner to the next in
+// kZoneArcPieces pieces whose inner points are pushed out onto the sphere, so that the sides
+// follow the sphere (straight sides would run under its surface, hidden by it).
+inline constexpr int kZoneArcPieces = 16;
+std::vector<ZoneCorner> ZoneOutline(std::int32_t kind);
+
+// The sphere as drawn: each mesh triangle split kSphereDisplayLevels times into four at its
+// sides' midpoints on the sphere (AppendSplit appends the corners of the pieces).
+inline constexpr int kSphereDisplayLevels = 2;
+void AppendSplit(const Vector3& a, const Vector3& b, const Vector3& c, int levels,
+                 std::vector<Vector3>& out);
+
 // Sets the GL state every frame relies on: depth test with GL_LEQUAL, lighting with one
 // directional light from (1, 1, 1, 0) fixed in eye coordinates, back faces culled, an opaque
 // black background; and leaves the model-view stack two levels deep.
@@ -123,7 +135,6 @@ class SceneRenderer {
 
   // The sphere as drawn: each mesh triangle split into 4^kSphereDisplayLevels pieces on the
   // sphere, made again when the document's mesh differs from displaySource_.
-  static constexpr int kSphereDisplayLevels = 2;
   struct DisplayRun {
     std::uint8_t red, green, blue;  // the mesh triangles' colour
     std::size_t first, count;       // vertices of displayVertices_

@@ -194,24 +194,8 @@ class BufferFloor {
       }
     }
     stubCount_ = count();
-    ZoneCorner corners[4];
-    FundamentalZoneCorners(d.Group().kind, corners);
-    for (int k = 0; k < 4; ++k) {
-      const ZoneCorner& from = corners[k];
-      const ZoneCorner& to = corners[(k + 1) % 4];
-      for (int piece = 0; piece < kZoneArcPieces; ++piece) {
-        const double t = double(piece) / kZoneArcPieces;
-        double x = from.x + (to.x - from.x) * t, y = from.y + (to.y - from.y) * t,
-               z = from.z + (to.z - from.z) * t;
-        const double length = std::sqrt(x * x + y * y + z * z);
-        if (piece > 0 && length > 0.0) {
-          x /= length;
-          y /= length;
-          z /= length;
-        }
-        add(Vector3{float(x), float(y), float(z)}, kZoneColor);
-      }
-    }
+    for (const ZoneCorner& p : ZoneOutline(d.Group().kind))
+      add(Vector3{float(p.x), float(p.y), float(p.z)}, kZoneColor);
     basisFirst_ = count();
     const Vector3 origin{0.0f, 0.0f, 0.0f};
     const Rgb axisColors[3] = {{1.0f, 0.0f, 0.0f}, {0.0f, 1.0f, 0.0f}, {0.0f, 0.0f, 1.0f}};
@@ -247,7 +231,7 @@ class BufferFloor {
       if (sphereRuns_.empty() || !(sphereRuns_.back().color == color))
         sphereRuns_.push_back({int(mesh.size()), 0, color, 0.0f});
       AppendSplit(sphere.vertices[t.corner0], sphere.vertices[t.corner1],
-                  sphere.vertices[t.corner2], 2, mesh);
+                  sphere.vertices[t.corner2], kSphereDisplayLevels, mesh);
       sphereRuns_.back().count = int(mesh.size()) - sphereRuns_.back().first;
     }
     mesh_ = Upload(GL_ARRAY_BUFFER, mesh);
@@ -388,7 +372,6 @@ class BufferFloor {
     float size;  // points only
   };
 
-  static constexpr int kZoneArcPieces = 16;
 
   static std::uint32_t Slot(int index) { return std::uint32_t(index + kReservedPointSlots); }
   static const void* Offset(int index) {
@@ -410,25 +393,6 @@ class BufferFloor {
     glVertexPointer(3, GL_FLOAT, 24, nullptr);
     glColorPointer(3, GL_FLOAT, 24, reinterpret_cast<const void*>(12));
     glEnableClientState(GL_COLOR_ARRAY);
-  }
-
-  static Vector3 UnitMidpoint(const Vector3& a, const Vector3& b) {
-    Vector3 m{(a.x + b.x) * 0.5f, (a.y + b.y) * 0.5f, (a.z + b.z) * 0.5f};
-    m.Normalize();
-    return m;
-  }
-  // The display sphere's split, piece for piece as the view makes it.
-  static void AppendSplit(const Vector3& a, const Vector3& b, const Vector3& c, int levels,
-                          std::vector<Vector3>& out) {
-    if (levels == 0) {
-      out.insert(out.end(), {a, b, c});
-      return;
-    }
-    const Vector3 ab = UnitMidpoint(a, b), bc = UnitMidpoint(b, c), ca = UnitMidpoint(c, a);
-    AppendSplit(a, ab, ca, levels - 1, out);
-    AppendSplit(ab, b, bc, levels - 1, out);
-    AppendSplit(ca, bc, c, levels - 1, out);
-    AppendSplit(ab, bc, ca, levels - 1, out);
   }
 
   template <typename T>
