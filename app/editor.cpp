@@ -464,20 +464,20 @@ std::string Editor::Summary() const {
   const auto count = [](std::int32_t n, const char* one, const char* many) {
     return std::to_string(n) + " " + (n == 1 ? one : many);
   };
-  const std::int32_t orbits = d.Group().order > 0 ? d.pointCount / d.Group().order : 0;
+  const std::int32_t orbits = d.Group().order > 0 ? d.pointCount() / d.Group().order : 0;
   // Blocks of single points (a raise's duplicates) are counted as single points.
   std::int32_t orbitMembers = 0;
   for (std::int32_t k = 0; k < orbits; ++k)
     orbitMembers += d.IsOrbitPoint(k * d.Group().order) ? d.Group().order : 0;
   std::string points = count(orbitMembers / std::max(d.Group().order, 1), "orbit", "orbits");
-  if (d.pointCount > orbitMembers) {
-    points += " + " + count(d.pointCount - orbitMembers, "single point", "single points");
+  if (d.pointCount() > orbitMembers) {
+    points += " + " + count(d.pointCount() - orbitMembers, "single point", "single points");
   }
   const std::string sep = " \u00b7 ";
   return std::string(GroupName(d.Group().kind)) + sep + SelectModeName(selectMode_) + sep + points +
-         ", " + count(d.lineCount, "line", "lines") + ", " +
-         count(d.triangleCount, "triangle", "triangles") + ", " +
-         count(d.faceCount, "face", "faces");
+         ", " + count(d.lineCount(), "line", "lines") + ", " +
+         count(d.triangleCount(), "triangle", "triangles") + ", " +
+         count(d.faceCount(), "face", "faces");
 }
 
 Changes Editor::SetSelectMode(std::int32_t mode) {
@@ -628,7 +628,7 @@ Changes Editor::SelectPoint(std::int32_t point) {
 
 Changes Editor::SelectLine(std::int32_t line, std::int32_t end) {
   const TilingDocument& d = *document_;
-  if (d.IsLineIndex(line) && (d.lines[line].end0 == end || d.lines[line].end1 == end)) {
+  if (d.IsLineIndex(line) && (d.lines()[line].end0 == end || d.lines()[line].end1 == end)) {
     selection_.selectedLine = line;
     selection_.selectedPoint = end;
   } else {

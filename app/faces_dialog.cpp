@@ -67,7 +67,7 @@ FacesDialog::FacesDialog(Editor& editor, std::function<void(const Changes&)> app
 
 void FacesDialog::RefreshFaceList() {
   faceList->clear();
-  for (int i = 0; i < editor_.Document().faceCount; ++i)
+  for (int i = 0; i < editor_.Document().faceCount(); ++i)
     faceList->addItem(FaceEntry(i));
   faceList->setCurrentIndex(faceList->count() > 0 ? 0 : -1);
 }
@@ -77,7 +77,7 @@ void FacesDialog::RefreshFaceList() {
 void FacesDialog::NewFace() {
   const Changes changes = editor_.NewFace();
   if (!changes.picture) return;
-  const QString entry = FaceEntry(editor_.Document().faceCount - 1);
+  const QString entry = FaceEntry(editor_.Document().faceCount() - 1);
   faceList->addItem(entry);
   faceList->setCurrentIndex(faceList->findText(entry, Qt::MatchStartsWith));
   editor_.SetCurrentFace(faceList->currentIndex());
@@ -99,7 +99,7 @@ void FacesDialog::DeleteFace() {
 void FacesDialog::ChooseColor() {
   const TilingDocument& document = editor_.Document();
   if (!document.IsFaceIndex(editor_.CurrentFace())) return;
-  const FaceColor& color = document.faceColors[editor_.CurrentFace()];
+  const FaceColor& color = document.faceColors()[editor_.CurrentFace()];
   InitialiseCustomColors();
   QColorDialog chooser(QColor(color.red, color.green, color.blue), this);
   chooser.setOption(QColorDialog::DontUseNativeDialog);

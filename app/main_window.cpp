@@ -549,7 +549,7 @@ void MainWindow::UpdateStatus() {
   // A face number without a colour (a fill may run ahead of the table) shows no swatch.
   QPalette palette = swatchLabel_->palette();
   if (d.IsFaceIndex(face)) {
-    const FaceColor& c = d.faceColors[face];
+    const FaceColor& c = d.faceColors()[face];
     palette.setColor(QPalette::Window, QColor(c.red, c.green, c.blue));
     swatchLabel_->setToolTip(
         QString("Red %1, green %2, blue %3").arg(c.red).arg(c.green).arg(c.blue));
@@ -789,8 +789,8 @@ void MainWindow::SetRecoveryInterval(int milliseconds) {
 void MainWindow::WriteRecovery() {
   if (!IsModified()) return;
   std::string bytes, reason;
-  if (!FormatTiling(editor_.Document(), bytes, &reason) ||
-      !recovery_.Write(bytes, currentFile_, &reason)) {
+  FormatTiling(editor_.Document(), bytes);
+  if (!recovery_.Write(bytes, currentFile_, &reason)) {
     qWarning("Orvalis: cannot write the recovery file %s: %s", qPrintable(recovery_.Path()),
              reason.c_str());
   }

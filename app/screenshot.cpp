@@ -32,7 +32,7 @@ Vector3 Unit(double x, double y, double z) {
 // from the other end.
 void FillWithImages(MainWindow& window, std::int32_t line) {
   Editor& editor = window.GetEditor();
-  const orvalis::TileLine ends = editor.Document().lines[line];
+  const orvalis::TileLine ends = editor.Document().lines()[line];
   for (std::int32_t end : {ends.end0, ends.end1}) {
     window.Apply(editor.SelectLine(line, end));
     const orvalis::Changes filled = editor.FillRegionWithImages();
@@ -89,7 +89,7 @@ int main(int argc, char** argv) {
   // A turn of the view, as a right-button drag makes it, and a line selected for the hint.
   window.Apply(editor.MouseMove(0, 340, 270));
   window.Apply(editor.MouseMove(orvalis::kRightButton, 290, 235));
-  window.Apply(editor.SelectLine(0, editor.Document().lines[0].end0));
+  window.Apply(editor.SelectLine(0, editor.Document().lines()[0].end0));
 
   // The hint rather than the last fill's message.
   window.statusBar()->clearMessage();

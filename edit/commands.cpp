@@ -67,7 +67,7 @@ void RecheckTriangle(const TilingDocument& d, Selection& s, const TileTriangle& 
     s.selectedTriangle = NoIndex;
     return;
   }
-  const TileTriangle& now = d.triangles[s.selectedTriangle];
+  const TileTriangle& now = d.triangles()[s.selectedTriangle];
   if (now.corner0 != before.corner0 || now.corner1 != before.corner1 ||
       now.corner2 != before.corner2) {
     s.selectedTriangle = NoIndex;
@@ -75,7 +75,7 @@ void RecheckTriangle(const TilingDocument& d, Selection& s, const TileTriangle& 
 }
 
 TileTriangle SelectedTriangleRecord(const TilingDocument& d, const Selection& s) {
-  return d.IsTriangleIndex(s.selectedTriangle) ? d.triangles[s.selectedTriangle] : TileTriangle{};
+  return d.IsTriangleIndex(s.selectedTriangle) ? d.triangles()[s.selectedTriangle] : TileTriangle{};
 }
 
 // --- Fills ----------------------------------------------------------------------------------
@@ -117,15 +117,15 @@ bool RayMeetsTriangle(const TilingDocument& d, const TileTriangle& t, const Vect
 // True when the centre of every triangle from first on lies in a triangle of face that was
 // there before first: the face covers the region already.
 bool RegionAlreadyCovered(const TilingDocument& d, std::int32_t first, std::int32_t face) {
-  for (std::int32_t t = first; t < d.triangleCount; ++t) {
-    const TileTriangle& added = d.triangles[t];
+  for (std::int32_t t = first; t < d.triangleCount(); ++t) {
+    const TileTriangle& added = d.triangles()[t];
     const Vector3& a = d.Point(added.corner0).base;
     const Vector3& b = d.Point(added.corner1).base;
     const Vector3& c = d.Point(added.corner2).base;
     const Vector3 centre{a.x + b.x + c.x, a.y + b.y + c.y, a.z + b.z + c.z};
     bool covered = false;
     for (std::int32_t k = 0; k < first && !covered; ++k) {
-      covered = d.triangles[k].face == face && RayMeetsTriangle(d, d.triangles[k], centre);
+      covered = d.triangles()[k].face == face && RayMeetsTriangle(d, d.triangles()[k], centre);
     }
     if (!covered) return false;
   }
@@ -147,11 +147,11 @@ enum class ImageResult { Added, SinglePoint, TableFull };
 // face already has. On a refusal the caller cuts the table back.
 ImageResult AppendImages(TilingDocument& d, std::int32_t first, std::int32_t face) {
   const int n = d.Group().order;
-  const std::int32_t regionEnd = d.triangleCount;
+  const std::int32_t regionEnd = d.triangleCount();
   // images[c][i]: the image of the region's corner c under R_i.
   std::map<std::int32_t, std::array<std::int32_t, kMaxOrder>> images;
   for (std::int32_t t = first; t < regionEnd; ++t) {
-    const TileTriangle& tri = d.triangles[t];
+    const TileTriangle& tri = d.triangles()[t];
     for (std::int32_t p : {tri.corner0, tri.corner1, tri.corner2}) {
       if (images.count(p) != 0) continue;
       std::array<std::int32_t, kMaxOrder>& image = images[p];
@@ -169,8 +169,8 @@ ImageResult AppendImages(TilingDocument& d, std::int32_t first, std::int32_t fac
     }
   }
   std::set<std::array<std::int32_t, 3>> present;
-  for (std::int32_t t = 0; t < d.triangleCount; ++t) {
-    const TileTriangle& tri = d.triangles[t];
+  for (std::int32_t t = 0; t < d.triangleCount(); ++t) {
+    const TileTriangle& tri = d.triangles()[t];
     if (tri.face == face) present.insert(CornerKey(tri.corner0, tri.corner1, tri.corner2));
   }
   // A rotation that maps the region's corners onto those of a region already filled (a
@@ -185,7 +185,7 @@ ImageResult AppendImages(TilingDocument& d, std::int32_t first, std::int32_t fac
     if (!regions.insert(corners).second) continue;
     if (i == 0) continue;  // the region itself
     for (std::int32_t t = first; t < regionEnd; ++t) {
-      const TileTriangle tri = d.triangles[t];
+      const TileTriangle tri = d.triangles()[t];
       const std::int32_t a = images[tri.corner0][std::size_t(i)];
       const std::int32_t b = images[tri.corner1][std::size_t(i)];
       const std::int32_t c = images[tri.corner2][std::size_t(i)];
@@ -237,7 +237,7 @@ bool CompleteGrab(TilingDocument& d, Selection& s, std::int32_t picked) {
     d.MergePointOrbits(s.grabbedPoint, picked);
   }
   const PointMemo selected = Remember(d, s.selectedPoint);
-  const std::int32_t count = d.pointCount;
+  const std::int32_t count = d.pointCount();
   d.DeletePointOrbit(s.grabbedPoint);
   d.RemoveDegenerateLines();
   s.selectedPoint =
@@ -252,7 +252,7 @@ bool DeleteSelectedOrbit(TilingDocument& d, Selection& s) {
   const std::int32_t start = d.OrbitStart(s.selectedPoint);
   if (start != NoIndex) {
     const PointMemo grabbed = Remember(d, s.grabMode == 1 ? s.grabbedPoint : NoIndex);
-    const std::int32_t count = d.pointCount;
+    const std::int32_t count = d.pointCount();
     // Removes the lines and triangles touching the orbit first, then the orbit.
     d.DeletePointOrbit(s.selectedPoint);
     if (s.grabMode == 1) {
@@ -288,7 +288,7 @@ bool WalkTriangle(TilingDocument& d, Selection& s) {
 FillReport FillSelectedRegion(TilingDocument& d, Selection& s, FillMethod method, bool withImages) {
   FillReport report;
   if (s.selectedLine == NoIndex) return report;
-  const std::int32_t before = d.triangleCount;
+  const std::int32_t before = d.triangleCount();
   const std::int32_t face = s.currentFace;
   report.status = method == FillMethod::Hull
                       ? FillRegionByHull(d, s.selectedLine, s.selectedPoint, face)
@@ -301,14 +301,14 @@ FillReport FillSelectedRegion(TilingDocument& d, Selection& s, FillMethod method
     report.added = report.region = 0;
     return report;
   };
-  report.region = d.triangleCount - before;
+  report.region = d.triangleCount() - before;
   if (report.region > 0 && RegionAlreadyCovered(d, before, face)) {
     report.alreadyFilled = true;
     return refuse();
   }
   report.facingAway = report.region > 0;
-  for (std::int32_t t = before; t < d.triangleCount; ++t)
-    report.facingAway = report.facingAway && FacesCentre(d, d.triangles[t]);
+  for (std::int32_t t = before; t < d.triangleCount(); ++t)
+    report.facingAway = report.facingAway && FacesCentre(d, d.triangles()[t]);
   if (withImages && report.region > 0) {
     switch (AppendImages(d, before, face)) {
       case ImageResult::Added:
@@ -321,7 +321,7 @@ FillReport FillSelectedRegion(TilingDocument& d, Selection& s, FillMethod method
         return refuse();
     }
   }
-  report.added = d.triangleCount - before;
+  report.added = d.triangleCount() - before;
   return report;
 }
 
@@ -348,19 +348,16 @@ bool DeleteCurrentFace(TilingDocument& d, Selection& s) {
 
 bool ClearCurrentFace(TilingDocument& d, Selection& s) {
   const TileTriangle before = SelectedTriangleRecord(d, s);
-  const std::int32_t count = d.triangleCount;
+  const std::int32_t count = d.triangleCount();
   d.DeleteTrianglesOfFace(s.currentFace);
   RecheckTriangle(d, s, before);
-  return d.triangleCount != count;
+  return d.triangleCount() != count;
 }
 
 bool SetCurrentFaceColor(TilingDocument& d, const Selection& s, std::uint8_t red,
                          std::uint8_t green, std::uint8_t blue) {
   if (!d.IsFaceIndex(s.currentFace)) return false;
-  FaceColor& color = d.faceColors[s.currentFace];
-  color.red = red;
-  color.green = green;
-  color.blue = blue;
+  d.SetFaceColor(s.currentFace, red, green, blue);
   return true;
 }
 

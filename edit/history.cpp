@@ -23,7 +23,7 @@ std::size_t BytesOf(const std::vector<Record>& records) {
 }
 
 const TilePoint* FirstMeshPoint(const TilingDocument& d) {
-  return &d.Point(-d.meshPointCount);
+  return &d.Point(-d.meshPointCount());
 }
 
 const std::string kNoName;
@@ -37,15 +37,15 @@ std::size_t DocumentSnapshot::Bytes() const {
 
 void CaptureSnapshot(const TilingDocument& d, DocumentSnapshot& s) {
   s.kind = d.Group().kind;
-  CopyOut(FirstMeshPoint(d), d.meshPointCount, s.meshPoints);
-  CopyOut(d.UserPoints(), d.pointCount, s.points);
-  CopyOut(d.lines.data(), d.lineCount, s.lines);
-  CopyOut(d.triangles.data(), d.triangleCount, s.triangles);
-  CopyOut(d.faceColors.data(), d.faceCount, s.faces);
+  CopyOut(FirstMeshPoint(d), d.meshPointCount(), s.meshPoints);
+  CopyOut(d.UserPoints(), d.pointCount(), s.points);
+  CopyOut(d.lines().data(), d.lineCount(), s.lines);
+  CopyOut(d.triangles().data(), d.triangleCount(), s.triangles);
+  CopyOut(d.faceColors().data(), d.faceCount(), s.faces);
 }
 
 void RestoreSnapshot(TilingDocument& d, const DocumentSnapshot& s) {
-  if (d.Group().kind != s.kind || std::size_t(d.meshPointCount) != s.meshPoints.size()) {
+  if (d.Group().kind != s.kind || std::size_t(d.meshPointCount()) != s.meshPoints.size()) {
     if (s.kind == kOctahedral) {
       d.InitOctahedral();
     } else {
@@ -59,11 +59,11 @@ void RestoreSnapshot(TilingDocument& d, const DocumentSnapshot& s) {
 
 bool SnapshotMatches(const TilingDocument& d, const DocumentSnapshot& s) {
   return d.Group().kind == s.kind &&
-         SameRecords(FirstMeshPoint(d), d.meshPointCount, s.meshPoints) &&
-         SameRecords(d.UserPoints(), d.pointCount, s.points) &&
-         SameRecords(d.lines.data(), d.lineCount, s.lines) &&
-         SameRecords(d.triangles.data(), d.triangleCount, s.triangles) &&
-         SameRecords(d.faceColors.data(), d.faceCount, s.faces);
+         SameRecords(FirstMeshPoint(d), d.meshPointCount(), s.meshPoints) &&
+         SameRecords(d.UserPoints(), d.pointCount(), s.points) &&
+         SameRecords(d.lines().data(), d.lineCount(), s.lines) &&
+         SameRecords(d.triangles().data(), d.triangleCount(), s.triangles) &&
+         SameRecords(d.faceColors().data(), d.faceCount(), s.faces);
 }
 
 void EditHistory::Begin(const TilingDocument& document, std::string name) {

@@ -18,8 +18,8 @@ SelectionMemo RememberSelection(const TilingDocument& d, const Selection& s) {
   SelectionMemo memo;
   memo.selection = s;
   if (d.IsPointIndex(s.selectedPoint)) memo.point = d.Point(s.selectedPoint);
-  if (d.IsLineIndex(s.selectedLine)) memo.line = d.lines[s.selectedLine];
-  if (d.IsTriangleIndex(s.selectedTriangle)) memo.triangle = d.triangles[s.selectedTriangle];
+  if (d.IsLineIndex(s.selectedLine)) memo.line = d.lines()[s.selectedLine];
+  if (d.IsTriangleIndex(s.selectedTriangle)) memo.triangle = d.triangles()[s.selectedTriangle];
   if (s.grabMode == 1 && d.IsPointIndex(s.grabbedPoint)) memo.grabbed = d.Point(s.grabbedPoint);
   memo.currentFaceExisted = d.IsFaceIndex(s.currentFace);
   return memo;
@@ -33,8 +33,8 @@ Selection RecallSelection(const TilingDocument& d, const SelectionMemo& memo) {
   }
   if (s.selectedLine != NoIndex) {
     const bool same = d.IsLineIndex(s.selectedLine) &&
-                      d.lines[s.selectedLine].end0 == memo.line.end0 &&
-                      d.lines[s.selectedLine].end1 == memo.line.end1;
+                      d.lines()[s.selectedLine].end0 == memo.line.end0 &&
+                      d.lines()[s.selectedLine].end1 == memo.line.end1;
     if (!same) s.selectedLine = NoIndex;
   }
   // The walk state is a line and one of its ends: without its line the point goes too.
@@ -43,7 +43,7 @@ Selection RecallSelection(const TilingDocument& d, const SelectionMemo& memo) {
   }
   if (s.selectedTriangle != NoIndex) {
     const TileTriangle* t =
-        d.IsTriangleIndex(s.selectedTriangle) ? &d.triangles[s.selectedTriangle] : nullptr;
+        d.IsTriangleIndex(s.selectedTriangle) ? &d.triangles()[s.selectedTriangle] : nullptr;
     const TileTriangle& m = memo.triangle;
     if (t == nullptr || t->corner0 != m.corner0 || t->corner1 != m.corner1 ||
         t->corner2 != m.corner2 || t->face != m.face) {

@@ -56,7 +56,7 @@ std::int32_t EditDriver::Index(std::int32_t low, std::int32_t count) {
 }
 
 std::int32_t EditDriver::PointIndex(const TilingDocument& d) {
-  return Index(-d.meshPointCount, d.meshPointCount + d.pointCount);
+  return Index(-d.meshPointCount(), d.meshPointCount() + d.pointCount());
 }
 
 Vector3 EditDriver::Direction() {
@@ -169,7 +169,7 @@ bool EditDriver::Step(TilingDocument& d) {
       const Vector3 p = Direction();
       Note("NearestMeshPoint", {});
       const std::int32_t m = d.NearestMeshPoint(p);
-      if (!(m >= -d.meshPointCount && m < 0)) problem_ = "gave " + std::to_string(m);
+      if (!(m >= -d.meshPointCount() && m < 0)) problem_ = "gave " + std::to_string(m);
       break;
     }
     case 9: {
@@ -188,13 +188,13 @@ bool EditDriver::Step(TilingDocument& d) {
       break;
     }
     case 12: {
-      const std::int32_t l = Index(0, d.lineCount);
+      const std::int32_t l = Index(0, d.lineCount());
       Note("DeleteLine", {l});
       d.DeleteLine(l);
       break;
     }
     case 13: {
-      const std::int32_t l = Index(0, d.lineCount);
+      const std::int32_t l = Index(0, d.lineCount());
       Note("DeleteLineOrbit", {l});
       d.DeleteLineOrbit(l);
       break;
@@ -213,13 +213,13 @@ bool EditDriver::Step(TilingDocument& d) {
       const std::int32_t a = PointIndex(d);
       const std::int32_t b = PointIndex(d);
       const std::int32_t c = PointIndex(d);
-      const std::int32_t f = Index(0, d.faceCount);
+      const std::int32_t f = Index(0, d.faceCount());
       Note("AppendTriangle", {a, b, c, f});
       d.AppendTriangle(a, b, c, f);
       break;
     }
     case 17: {
-      const std::int32_t t = Index(0, d.triangleCount);
+      const std::int32_t t = Index(0, d.triangleCount());
       Note("DeleteTriangle", {t});
       d.DeleteTriangle(t);
       break;
@@ -231,7 +231,7 @@ bool EditDriver::Step(TilingDocument& d) {
       break;
     }
     case 19: {
-      const std::int32_t f = Index(0, d.faceCount);
+      const std::int32_t f = Index(0, d.faceCount());
       Note("DeleteTrianglesOfFace", {f});
       d.DeleteTrianglesOfFace(f);
       break;
@@ -244,7 +244,7 @@ bool EditDriver::Step(TilingDocument& d) {
     }
     case 21: {
       // The Faces dialog deletes a face's triangles before the face, unless told otherwise.
-      const std::int32_t f = Index(0, d.faceCount);
+      const std::int32_t f = Index(0, d.faceCount());
       const bool clear = Byte() & 1;
       Note("DeleteFace", {f, clear});
       if (clear) {
@@ -256,28 +256,28 @@ bool EditDriver::Step(TilingDocument& d) {
       break;
     }
     case 22: {
-      const std::int32_t a = Index(0, d.faceCount);
-      const std::int32_t b = Index(0, d.faceCount);
+      const std::int32_t a = Index(0, d.faceCount());
+      const std::int32_t b = Index(0, d.faceCount());
       Note("RenumberFace", {a, b});
       d.RenumberFace(a, b);
       break;
     }
     case 23: {
-      const std::int32_t f = Index(0, d.faceCount);
+      const std::int32_t f = Index(0, d.faceCount());
       Note("RaiseCurrentFace", {f});
       RaiseCurrentFace(d, f);
       break;
     }
     case 24: {
-      const std::int32_t f = Index(0, d.faceCount);
-      const std::int32_t g = Index(0, d.faceCount);
+      const std::int32_t f = Index(0, d.faceCount());
+      const std::int32_t g = Index(0, d.faceCount());
       const float lift = Byte() < 200 ? 0.1f : Float();
       Note("RaiseFace", {f, g});
       RaiseFace(d, f, g, lift);
       break;
     }
     case 25: {
-      std::int32_t line = Index(0, d.lineCount);
+      std::int32_t line = Index(0, d.lineCount());
       std::int32_t point = PointIndex(d);
       const int steps = Byte() % 8;
       Note("WalkNextLine", {line, point, steps});
@@ -291,24 +291,24 @@ bool EditDriver::Step(TilingDocument& d) {
       break;
     }
     case 26: {
-      std::int32_t line = Index(0, d.lineCount);
+      std::int32_t line = Index(0, d.lineCount());
       std::int32_t point = PointIndex(d);
       Note("AppendWalkTriangle", {line, point});
       AppendWalkTriangle(d, line, point);
       break;
     }
     case 27: {
-      const std::int32_t line = Index(0, d.lineCount);
+      const std::int32_t line = Index(0, d.lineCount());
       const std::int32_t point = PointIndex(d);
-      const std::int32_t f = Index(0, d.faceCount);
+      const std::int32_t f = Index(0, d.faceCount());
       Note("FillRegionByTessellation", {line, point, f});
       FillRegionByTessellation(d, line, point, f);
       break;
     }
     case 28: {
-      const std::int32_t line = Index(0, d.lineCount);
+      const std::int32_t line = Index(0, d.lineCount());
       const std::int32_t point = PointIndex(d);
-      const std::int32_t f = Index(0, d.faceCount);
+      const std::int32_t f = Index(0, d.faceCount());
       Note("FillRegionByHull", {line, point, f});
       FillRegionByHull(d, line, point, f);
       break;

@@ -66,10 +66,10 @@ void BuildSample(TilingDocument& d) {
   d.AppendFaceColor(200, 40, 10, 255);
   d.AppendFaceColor(10, 40, 200, 7);
   // Both sides of the first line, by both fills (a walk that does not close fills nothing).
-  orvalis::FillRegionByTessellation(d, 0, d.lines[0].end0, 1);
-  orvalis::FillRegionByHull(d, 0, d.lines[0].end0, 2);
-  orvalis::FillRegionByTessellation(d, 0, d.lines[0].end1, 1);
-  orvalis::FillRegionByHull(d, 0, d.lines[0].end1, 2);
+  orvalis::FillRegionByTessellation(d, 0, d.lines()[0].end0, 1);
+  orvalis::FillRegionByHull(d, 0, d.lines()[0].end0, 2);
+  orvalis::FillRegionByTessellation(d, 0, d.lines()[0].end1, 1);
+  orvalis::FillRegionByHull(d, 0, d.lines()[0].end1, 2);
   d.AppendTriangle(a, b, -1, 0);
   orvalis::RaiseCurrentFace(d, 1);
 }
@@ -131,7 +131,7 @@ int main(int argc, char** argv) {
     auto d = NewDocument(orvalis::kOctahedral);
     BuildSample(*d);
     std::string bytes = Save(*d, path("no_face_block.til"));
-    bytes.resize(bytes.size() - 4 - 4 * std::size_t(d->faceCount));
+    bytes.resize(bytes.size() - 4 - 4 * std::size_t(d->faceCount()));
     WriteBytes(path("no_face_block.til"), bytes);
   }
 
@@ -166,7 +166,7 @@ int main(int argc, char** argv) {
   }
   {
     auto d = NewDocument(orvalis::kOctahedral);
-    while (d->AppendFaceColor(std::uint8_t(d->faceCount), 128, std::uint8_t(255 - d->faceCount),
+    while (d->AppendFaceColor(std::uint8_t(d->faceCount()), 128, std::uint8_t(255 - d->faceCount()),
                               255) != orvalis::NoIndex) {
     }
     for (int f = 0; f < orvalis::kMaxFaces; ++f)

@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "fuzz/edit_driver.h"
 #include "io/slide_export.h"
@@ -139,11 +140,21 @@ Verdict Judge(const std::uint8_t* data, std::size_t size) {
 // document is reused from run to run, as the editor's is from load to load: whatever reads
 // a slot beyond its table's count then sees garbage and trips the invariants.
 void Poison(TilingDocument& document) {
-  std::memset(static_cast<void*>(document.UserPoints()), 0xff,
-              sizeof(orvalis::TilePoint) * orvalis::kMaxUserPoints);
-  std::memset(static_cast<void*>(document.lines.data()), 0x7f, sizeof document.lines);
-  std::memset(static_cast<void*>(document.triangles.data()), 0x7f, sizeof document.triangles);
-  std::memset(static_cast<void*>(document.faceColors.data()), 0x5a, sizeof document.faceColors);
+  static const struct Garbage {
+    std::vector<orvalis::TilePoint> points{orvalis::kMaxUserPoints};
+    std::vector<orvalis::TileLine> lines{orvalis::kMaxLines};
+    std::vector<orvalis::TileTriangle> triangles{orvalis::kMaxTriangles};
+    std::vector<orvalis::FaceColor> colors{orvalis::kMaxFaces};
+    Garbage() {
+      std::memset(static_cast<void*>(points.data()), 0xff, points.size() * sizeof points[0]);
+      std::memset(static_cast<void*>(lines.data()), 0x7f, lines.size() * sizeof lines[0]);
+      std::memset(static_cast<void*>(triangles.data()), 0x7f,
+                  triangles.size() * sizeof triangles[0]);
+      std::memset(static_cast<void*>(colors.data()), 0x5a, colors.size() * sizeof colors[0]);
+    }
+  } garbage;
+  document.ReplaceUserTables(garbage.points, garbage.lines, garbage.triangles);
+  document.ReplaceFaceColors(garbage.colors, 0);
   document.ClearTiling();
 }
 
@@ -201,9 +212,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (!loaded) {
     Require(!verdict.loads, "a sound file is refused", reason);
     Require(!reason.empty(), "a refusal gives no reason");
-    Require(document->Group().kind == kindBefore && document->pointCount == 0 &&
-                document->lineCount == 0 && document->triangleCount == 0 &&
-                document->faceCount == 1 && document->faceColors[0] == orvalis::kDefaultFaceColor,
+    Require(document->Group().kind == kindBefore && document->pointCount() == 0 &&
+                document->lineCount() == 0 && document->triangleCount() == 0 &&
+                document->faceCount() == 1 &&
+                document->faceColors()[0] == orvalis::kDefaultFaceColor,
             "a refused file changed the document");
     return 0;
   }
@@ -220,7 +232,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
 
   std::string text;
-  Require(orvalis::FormatSlide(*document, text), "a sound document does not export");
+  orvalis::FormatSlide(*document, text);
   Require(text.size() >= 13 && text.compare(text.size() - 13, 13, ")\nendobject\n\n") == 0,
           "the export does not end with its object");
 
@@ -239,7 +251,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // The edited tiling must save as a file the format accepts. (Loading it back would
     // rebuild the group once more; the reader's agreement with Judge is checked above.)
     Save(*document, *other, false);
-    Require(orvalis::FormatSlide(*document, text), "an edited document does not export");
+    orvalis::FormatSlide(*document, text);
   }
   return 0;
 }

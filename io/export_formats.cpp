@@ -24,8 +24,6 @@ bool BuildMesh(const TilingDocument& document, SurfaceMesh& mesh, std::string* r
   switch (BuildSurfaceMesh(document, mesh)) {
     case SurfaceMeshStatus::Built:
       return true;
-    case SurfaceMeshStatus::BadTables:
-      return Fail(reason, "the tiling's tables are inconsistent");
     case SurfaceMeshStatus::NotFinite:
       return Fail(reason, "a triangle has a corner whose position is not finite");
   }
@@ -46,9 +44,9 @@ std::string FileName(const std::string& path) {
 }
 
 bool ExportSlideFiles(const TilingDocument& document, const std::string& path,
-                      std::vector<ExportFile>& files, std::string* reason) {
+                      std::vector<ExportFile>& files, std::string* /*reason*/) {
   std::string text;
-  if (!FormatSlide(document, text)) return Fail(reason, "the tiling's tables are inconsistent");
+  FormatSlide(document, text);
   files.push_back({path, std::move(text)});
   return true;
 }

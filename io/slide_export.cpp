@@ -38,21 +38,14 @@ void AppendFixed6(std::string& out, double value) {
   out.append(buffer, std::size_t(result.ptr - buffer));
 }
 
-bool FormatSlide(const TilingDocument& d, std::string& text) {
+void FormatSlide(const TilingDocument& d, std::string& text) {
   text.clear();
-  // Lines are not exported, so their count does not matter here.
-  if (d.meshPointCount < 0 || d.meshPointCount > kReservedPointSlots ||
-      !CheckCount("point", d.pointCount, kMaxUserPoints).empty() ||
-      !CheckCount("triangle", d.triangleCount, kMaxTriangles).empty() ||
-      !CheckCount("face", d.faceCount, kMaxFaces).empty()) {
-    return false;
-  }
-  const std::int32_t m = d.meshPointCount;
-  text.reserve(std::size_t(d.faceCount) * 64 + std::size_t(m + d.pointCount) * 64 +
-               std::size_t(d.triangleCount) * 72 + 64);
+  const std::int32_t m = d.meshPointCount();
+  text.reserve(std::size_t(d.faceCount()) * 64 + std::size_t(m + d.pointCount()) * 64 +
+               std::size_t(d.triangleCount()) * 72 + 64);
 
-  for (std::int32_t f = 0; f < d.faceCount; ++f) {
-    const FaceColor& c = d.faceColors[std::size_t(f)];
+  for (std::int32_t f = 0; f < d.faceCount(); ++f) {
+    const FaceColor& c = d.faceColors()[std::size_t(f)];
     text += "surface s";
     AppendPadded5(text, f);
     text += "\n\tcolor (";
@@ -65,7 +58,7 @@ bool FormatSlide(const TilingDocument& d, std::string& text) {
   }
   text += '\n';
 
-  for (std::int32_t i = -m; i < d.pointCount; ++i) {
+  for (std::int32_t i = -m; i < d.pointCount(); ++i) {
     const Vector3& p = d.Point(i).position;
     text += "point p";
     AppendPadded5(text, std::int64_t(i) + m);
@@ -79,8 +72,8 @@ bool FormatSlide(const TilingDocument& d, std::string& text) {
   }
   text += '\n';
 
-  for (std::int32_t t = 0; t < d.triangleCount; ++t) {
-    const TileTriangle& tri = d.triangles[std::size_t(t)];
+  for (std::int32_t t = 0; t < d.triangleCount(); ++t) {
+    const TileTriangle& tri = d.triangles()[std::size_t(t)];
     text += "face f";
     AppendPadded5(text, t);
     text += " (p";
@@ -96,13 +89,12 @@ bool FormatSlide(const TilingDocument& d, std::string& text) {
   text += '\n';
 
   text += "object TiledSphere (";
-  for (std::int32_t t = 0; t < d.triangleCount; ++t) {
+  for (std::int32_t t = 0; t < d.triangleCount(); ++t) {
     text += 'f';
     AppendPadded5(text, t);
     text += ' ';
   }
   text += ")\nendobject\n\n";
-  return true;
 }
 
 int ExportSlide(const TilingDocument& document, const std::string& path) {
@@ -111,10 +103,7 @@ int ExportSlide(const TilingDocument& document, const std::string& path) {
 
 int ExportSlide(const TilingDocument& document, const std::string& path, std::string* reason) {
   std::string text;
-  if (!FormatSlide(document, text)) {
-    if (reason) *reason = "the tiling's tables are inconsistent";
-    return 0;
-  }
+  FormatSlide(document, text);
   return ReplaceFileContents(path, text, reason);
 }
 

@@ -15,9 +15,8 @@ namespace orvalis {
 //   an empty line; one "face fNNNNN (pA pB pC) surface sF endface" line per triangle;
 //   an empty line; "object TiledSphere (" with every "fNNNNN ", then ")\nendobject\n\n".
 // Numbers are zero-padded to five characters (%05d style). Lines are not exported. The text
-// does not depend on the process's locale. Returns false, leaving text empty, when a count
-// lies outside its table.
-bool FormatSlide(const TilingDocument& document, std::string& text);
+// does not depend on the process's locale.
+void FormatSlide(const TilingDocument& document, std::string& text);
 
 // Writes FormatSlide's text to path; the file is replaced only once all of it has been
 // written (see ReplaceFileContents). Returns 1 on success, 0 on failure; reason, when

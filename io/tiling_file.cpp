@@ -220,44 +220,37 @@ int WriteTiling(const TilingDocument& document, const std::string& path) {
   return WriteTiling(document, path, nullptr);
 }
 
-bool FormatTiling(const TilingDocument& document, std::string& bytes, std::string* reason) {
-  if (!CheckCounts(document.pointCount, document.lineCount, document.triangleCount,
-                   document.faceCount)
-           .empty()) {
-    Fail(reason, "the tiling's tables are inconsistent");
-    return false;
-  }
-  const std::size_t points = std::size_t(document.pointCount) * kPointRecordSize;
-  const std::size_t lines = std::size_t(document.lineCount) * kLineRecordSize;
-  const std::size_t triangles = std::size_t(document.triangleCount) * kTriangleRecordSize;
-  const std::size_t faces = std::size_t(document.faceCount) * kFaceRecordSize;
+void FormatTiling(const TilingDocument& document, std::string& bytes) {
+  const std::size_t points = std::size_t(document.pointCount()) * kPointRecordSize;
+  const std::size_t lines = std::size_t(document.lineCount()) * kLineRecordSize;
+  const std::size_t triangles = std::size_t(document.triangleCount()) * kTriangleRecordSize;
+  const std::size_t faces = std::size_t(document.faceCount()) * kFaceRecordSize;
 
   bytes.clear();
   bytes.reserve(kTilingHeaderSize + points + lines + triangles + 4 + faces);
   bytes.append(kTilingMagic, kTilingMagicSize);
   AppendInt32(bytes, document.Group().kind);
-  AppendInt32(bytes, document.pointCount);
-  AppendInt32(bytes, document.lineCount);
-  AppendInt32(bytes, document.triangleCount);
+  AppendInt32(bytes, document.pointCount());
+  AppendInt32(bytes, document.lineCount());
+  AppendInt32(bytes, document.triangleCount());
   AppendRecords(bytes, document.UserPoints(), points);
-  AppendRecords(bytes, document.lines.data(), lines);
-  AppendRecords(bytes, document.triangles.data(), triangles);
-  AppendInt32(bytes, document.faceCount);
-  AppendRecords(bytes, document.faceColors.data(), faces);
-  return true;
+  AppendRecords(bytes, document.lines().data(), lines);
+  AppendRecords(bytes, document.triangles().data(), triangles);
+  AppendInt32(bytes, document.faceCount());
+  AppendRecords(bytes, document.faceColors().data(), faces);
 }
 
 std::string DocumentStateBytes(const TilingDocument& document) {
   std::string bytes;
-  if (!FormatTiling(document, bytes)) return {};
-  AppendRecords(bytes, &document.Point(-document.meshPointCount),
-                std::size_t(document.meshPointCount) * sizeof(TilePoint));
+  FormatTiling(document, bytes);
+  AppendRecords(bytes, &document.Point(-document.meshPointCount()),
+                std::size_t(document.meshPointCount()) * sizeof(TilePoint));
   return bytes;
 }
 
 int WriteTiling(const TilingDocument& document, const std::string& path, std::string* reason) {
   std::string bytes;
-  if (!FormatTiling(document, bytes, reason)) return 0;
+  FormatTiling(document, bytes);
   return ReplaceFileContents(path, bytes, reason);
 }
 

@@ -29,20 +29,17 @@ int MeshPointCountOfKind(std::int32_t kind);
 
 // Saves the document's kind, user points, lines, triangles and face colours. The file is
 // replaced only once it has been written completely (see ReplaceFileContents), so a failed
-// save leaves any previous file as it was. Returns 1 on success, 0 on failure (including a
-// count outside its table); reason, when given, receives a short description of a failure.
+// save leaves any previous file as it was. Returns 1 on success, 0 on failure; reason, when
+// given, receives a short description of a failure.
 int WriteTiling(const TilingDocument& document, const std::string& path);
 int WriteTiling(const TilingDocument& document, const std::string& path, std::string* reason);
 
-// The bytes WriteTiling would write, into bytes; false (reason set) when a count lies
-// outside its table.
-bool FormatTiling(const TilingDocument& document, std::string& bytes,
-                  std::string* reason = nullptr);
+// The bytes WriteTiling would write, into bytes.
+void FormatTiling(const TilingDocument& document, std::string& bytes);
 
 // The state of a document an edit can change, as bytes: FormatTiling's bytes followed by the
 // records of the reserved mesh points (a file does not hold them, but a raise may lift them).
-// Documents that differ in anything an edit or its undo touches give different strings; ""
-// when FormatTiling refuses the document.
+// Documents that differ in anything an edit or its undo touches give different strings.
 std::string DocumentStateBytes(const TilingDocument& document);
 
 // Loads a tiling file into the document. The whole file is checked first: the magic, the

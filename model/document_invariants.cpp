@@ -89,33 +89,34 @@ std::string CheckDocumentInvariants(const TilingDocument& d) {
       std::int32_t(d.Group().productTable.size()) != n * n) {
     return "group tables do not match the order";
   }
-  if (d.meshPointCount < 0 || d.meshPointCount > kReservedPointSlots ||
-      d.meshPointCount != d.sphereMesh.VertexCount()) {
-    return "meshPointCount " + std::to_string(d.meshPointCount) + " does not match the mesh";
+  if (d.meshPointCount() < 0 || d.meshPointCount() > kReservedPointSlots ||
+      d.meshPointCount() != d.sphereMesh().VertexCount()) {
+    return "meshPointCount " + std::to_string(d.meshPointCount()) + " does not match the mesh";
   }
-  std::string problem = CheckCounts(d.pointCount, d.lineCount, d.triangleCount, d.faceCount);
+  std::string problem =
+      CheckCounts(d.pointCount(), d.lineCount(), d.triangleCount(), d.faceCount());
   if (!problem.empty()) return problem;
   const TilePoint* user = &d.Point(0);
-  return CheckTableRecords({d.meshPointCount,
-                            {user - d.meshPointCount, std::size_t(d.meshPointCount)},
-                            {user, std::size_t(d.pointCount)},
-                            {d.lines.data(), std::size_t(d.lineCount)},
-                            {d.triangles.data(), std::size_t(d.triangleCount)}});
+  return CheckTableRecords({d.meshPointCount(),
+                            {user - d.meshPointCount(), std::size_t(d.meshPointCount())},
+                            {user, std::size_t(d.pointCount())},
+                            {d.lines().data(), std::size_t(d.lineCount())},
+                            {d.triangles().data(), std::size_t(d.triangleCount())}});
 }
 
 std::string CheckLineBlocks(const TilingDocument& d) {
   const std::int32_t n = d.Group().order;
   if (n <= 0) return "no group";
-  if (d.lineCount % n != 0) {
-    return "lineCount " + std::to_string(d.lineCount) + " is not a multiple of " +
+  if (d.lineCount() % n != 0) {
+    return "lineCount " + std::to_string(d.lineCount()) + " is not a multiple of " +
            std::to_string(n);
   }
-  for (std::int32_t s = 0; s < d.lineCount; s += n) {
-    const TileLine& first = d.lines[s];
+  for (std::int32_t s = 0; s < d.lineCount(); s += n) {
+    const TileLine& first = d.lines()[s];
     const std::int32_t a = EndClass(first.end0, n);
     const std::int32_t b = EndClass(first.end1, n);
     for (std::int32_t i = 1; i < n; ++i) {
-      const TileLine& line = d.lines[s + i];
+      const TileLine& line = d.lines()[s + i];
       const std::int32_t c = EndClass(line.end0, n);
       const std::int32_t e = EndClass(line.end1, n);
       // Mesh ends move to other mesh points under the group, so any two mesh ends match.

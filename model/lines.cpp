@@ -4,16 +4,16 @@
 namespace orvalis {
 
 std::int32_t TilingDocument::AppendLine(std::int32_t a, std::int32_t b) {
-  if (lineCount < 0 || lineCount >= kMaxLines || !IsPointIndex(a) || !IsPointIndex(b)) {
+  if (lineCount_ < 0 || lineCount_ >= kMaxLines || !IsPointIndex(a) || !IsPointIndex(b)) {
     return NoIndex;
   }
-  lines[lineCount] = {a, b};
-  return lineCount++;
+  lines_[lineCount_] = {a, b};
+  return lineCount_++;
 }
 
 std::int32_t TilingDocument::AddLineOrbit(std::int32_t a, std::int32_t b) {
   const int n = group_.order;
-  if (n <= 0 || n > kMaxOrder || lineCount < 0 || lineCount + n >= kMaxLines) return NoIndex;
+  if (n <= 0 || n > kMaxOrder || lineCount_ < 0 || lineCount_ + n >= kMaxLines) return NoIndex;
   // ends[i] is the image of the end under R_i. A user end maps inside its orbit through the
   // product table; a reserved mesh point has no member number, so its image is found on the
   // (symmetric) mesh itself.
@@ -35,36 +35,36 @@ std::int32_t TilingDocument::AddLineOrbit(std::int32_t a, std::int32_t b) {
     }
   }
   // Single lines after the last full block move up by n: blocks start on multiples of n.
-  const std::int32_t s = (lineCount / n) * n;
-  const std::int32_t tail = lineCount - s;
+  const std::int32_t s = (lineCount_ / n) * n;
+  const std::int32_t tail = lineCount_ - s;
   for (std::int32_t k = 0; k < tail; ++k)
-    lines[s + n + k] = lines[s + k];
+    lines_[s + n + k] = lines_[s + k];
   for (int i = 0; i < n; ++i)
-    lines[s + i] = {ends[0][i], ends[1][i]};
-  lineCount += n;
+    lines_[s + i] = {ends[0][i], ends[1][i]};
+  lineCount_ += n;
   return s;
 }
 
 void TilingDocument::DeleteLine(std::int32_t l) {
   if (!IsLineIndex(l)) return;
-  lines[l] = lines[lineCount - 1];
-  --lineCount;
+  lines_[l] = lines_[lineCount_ - 1];
+  --lineCount_;
 }
 
 void TilingDocument::DeleteLineOrbit(std::int32_t l) {
   const int n = group_.order;
   if (n <= 0 || !IsLineIndex(l)) return;
   const std::int32_t s = (l / n) * n;
-  const std::int32_t full = (lineCount / n) * n;
+  const std::int32_t full = (lineCount_ / n) * n;
   if (s + n > full) return;  // l is one of the single lines after the last block
   const std::int32_t lastBlock = full - n;
   if (s != lastBlock) {
     for (int i = 0; i < n; ++i)
-      lines[s + i] = lines[lastBlock + i];
+      lines_[s + i] = lines_[lastBlock + i];
   }
-  for (std::int32_t k = 0; k < lineCount - full; ++k)
-    lines[lastBlock + k] = lines[full + k];
-  lineCount -= n;
+  for (std::int32_t k = 0; k < lineCount_ - full; ++k)
+    lines_[lastBlock + k] = lines_[full + k];
+  lineCount_ -= n;
 }
 
 void TilingDocument::DeleteLinesOfOrbit(std::int32_t p) {
@@ -78,19 +78,19 @@ void TilingDocument::DeleteLinesOfOrbit(std::int32_t p) {
   // Every line of a block is tested, not only the first: a block read from a file need not
   // join the same two orbits throughout, and no line may be left pointing at the orbit.
   std::int32_t c = 0;
-  while (c + n <= (lineCount / n) * n) {
+  while (c + n <= (lineCount_ / n) * n) {
     bool hit = false;
     for (int i = 0; i < n && !hit; ++i)
-      hit = touches(lines[c + i]);
+      hit = touches(lines_[c + i]);
     if (hit) {
       DeleteLineOrbit(c);  // the last block has moved here: test c again
     } else {
       c += n;
     }
   }
-  std::int32_t i = (lineCount / n) * n;
-  while (i < lineCount) {
-    if (touches(lines[i])) {
+  std::int32_t i = (lineCount_ / n) * n;
+  while (i < lineCount_) {
+    if (touches(lines_[i])) {
       DeleteLine(i);
     } else {
       ++i;
@@ -100,8 +100,8 @@ void TilingDocument::DeleteLinesOfOrbit(std::int32_t p) {
 
 void TilingDocument::RemoveDegenerateLines() {
   std::int32_t i = 0;
-  while (i < lineCount) {
-    if (lines[i].end0 == lines[i].end1) {
+  while (i < lineCount_) {
+    if (lines_[i].end0 == lines_[i].end1) {
       DeleteLine(i);
     } else {
       ++i;
@@ -110,8 +110,8 @@ void TilingDocument::RemoveDegenerateLines() {
 }
 
 std::int32_t TilingDocument::FindLine(std::int32_t a, std::int32_t b) const {
-  for (std::int32_t l = 0; l < lineCount; ++l) {
-    const TileLine& line = lines[l];
+  for (std::int32_t l = 0; l < lineCount_; ++l) {
+    const TileLine& line = lines_[l];
     if ((line.end0 == a || line.end1 == a) && (line.end0 == b || line.end1 == b)) return l;
   }
   return NoIndex;

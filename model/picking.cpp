@@ -26,10 +26,10 @@ double WindowY(const PickView& view, std::int32_t y) {
 // The range of point indices a pick scans, kept inside the point table whatever the counts
 // say.
 std::int32_t FirstPointIndex(const TilingDocument& document) {
-  return -std::clamp(document.meshPointCount, 0, kReservedPointSlots);
+  return -std::clamp(document.meshPointCount(), 0, kReservedPointSlots);
 }
 std::int32_t PointEnd(const TilingDocument& document) {
-  return std::clamp(document.pointCount, 0, kMaxUserPoints);
+  return std::clamp(document.pointCount(), 0, kMaxUserPoints);
 }
 
 }  // namespace
@@ -155,9 +155,9 @@ std::int32_t PickPoint(const TilingDocument& document, const PickView& view, std
 std::int32_t PickLine(const TilingDocument& document, Vector3 p, std::int32_t* end) {
   float best = kPickLineDistanceSquared;
   std::int32_t result = NoIndex;
-  const std::int32_t count = IsFinite(p) ? std::clamp(document.lineCount, 0, kMaxLines) : 0;
+  const std::int32_t count = IsFinite(p) ? std::clamp(document.lineCount(), 0, kMaxLines) : 0;
   for (std::int32_t i = 0; i < count; ++i) {
-    const TileLine& line = document.lines[i];
+    const TileLine& line = document.lines()[i];
     if (!document.IsPointIndex(line.end0) || !document.IsPointIndex(line.end1)) continue;
     const Vector3& a = document.Point(line.end0).base;
     const Vector3& b = document.Point(line.end1).base;
@@ -188,7 +188,7 @@ std::int32_t PickLine(const TilingDocument& document, Vector3 p, std::int32_t* e
     if (result == NoIndex) {
       *end = NoIndex;
     } else {
-      const TileLine& line = document.lines[result];
+      const TileLine& line = document.lines()[result];
       const float toEnd0 = SquaredDistance(p, document.Point(line.end0).base);
       const float toEnd1 = SquaredDistance(p, document.Point(line.end1).base);
       *end = toEnd0 >= toEnd1 ? line.end1 : line.end0;
@@ -201,9 +201,9 @@ std::int32_t PickTriangleOnRay(const TilingDocument& document, Vector3 origin, V
   double best = kPickTriangleDepth;
   std::int32_t result = NoIndex;
   if (!IsFinite(origin) || !IsFinite(direction)) return result;
-  const std::int32_t count = std::clamp(document.triangleCount, 0, kMaxTriangles);
+  const std::int32_t count = std::clamp(document.triangleCount(), 0, kMaxTriangles);
   for (std::int32_t i = 0; i < count; ++i) {
-    const TileTriangle& triangle = document.triangles[i];
+    const TileTriangle& triangle = document.triangles()[i];
     if (!document.IsPointIndex(triangle.corner0) || !document.IsPointIndex(triangle.corner1) ||
         !document.IsPointIndex(triangle.corner2)) {
       continue;

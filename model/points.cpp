@@ -20,7 +20,7 @@ std::int32_t TilingDocument::OrbitStart(std::int32_t i) const {
   const int n = group_.order;
   if (n <= 0 || n > kMaxOrder || !IsUserPointIndex(i)) return NoIndex;
   const std::int32_t s = (i / n) * n;
-  if (s + n > pointCount) return NoIndex;
+  if (s + n > pointCount_) return NoIndex;
   // The block is an orbit only if it is one geometrically: member k is R_k of member 0. Our
   // own orbits pass exactly, since R_0 is the identity and every member is computed by the
   // same Transform from the same generator.
@@ -32,19 +32,19 @@ std::int32_t TilingDocument::OrbitStart(std::int32_t i) const {
 }
 
 std::int32_t TilingDocument::AppendPoint(Vector3 base, float weight) {
-  if (pointCount < 0 || pointCount >= kMaxUserPoints) return NoIndex;
+  if (pointCount_ < 0 || pointCount_ >= kMaxUserPoints) return NoIndex;
   const Vector3 position = ScaleInFloat(base, weight);
   if (!IsFinite(base) || !std::isfinite(weight) || !IsFinite(position)) return NoIndex;
-  TilePoint& p = UserPoints()[pointCount];
+  TilePoint& p = UserPointSlots()[pointCount_];
   p.base = base;
   p.weight = weight;
   p.position = position;
-  return pointCount++;
+  return pointCount_++;
 }
 
 std::int32_t TilingDocument::InsertPointOrbit(Vector3 p, float weight) {
   const int n = group_.order;
-  if (n <= 0 || n > kMaxOrder || pointCount < 0 || pointCount + n >= kMaxUserPoints) {
+  if (n <= 0 || n > kMaxOrder || pointCount_ < 0 || pointCount_ + n >= kMaxUserPoints) {
     return NoIndex;
   }
   TilePoint members[kMaxOrder];
@@ -58,14 +58,14 @@ std::int32_t TilingDocument::InsertPointOrbit(Vector3 p, float weight) {
   }
   // Single points after the last full block move up by n, so that the orbit starts on a
   // block boundary as every orbit must.
-  const std::int32_t s = (pointCount / n) * n;
-  const std::int32_t tail = pointCount - s;
+  const std::int32_t s = (pointCount_ / n) * n;
+  const std::int32_t tail = pointCount_ - s;
   for (std::int32_t k = 0; k < tail; ++k)
-    UserPoints()[s + n + k] = UserPoints()[s + k];
+    UserPointSlots()[s + n + k] = UserPointSlots()[s + k];
   ShiftPointReferences(s, tail, n);
   for (int i = 0; i < n; ++i)
-    UserPoints()[s + i] = members[i];
-  pointCount += n;
+    UserPointSlots()[s + i] = members[i];
+  pointCount_ += n;
   return s;
 }
 
@@ -78,13 +78,13 @@ void TilingDocument::MovePointOrbit(std::int32_t i, Vector3 q) {
   TilePoint moved[kMaxOrder];
   for (int k = 0; k < group_.order; ++k) {
     TilePoint& p = moved[k];
-    p.weight = UserPoints()[s + k].weight;
+    p.weight = UserPointSlots()[s + k].weight;
     p.base = Transform(group_.rotations[k], generator);
     p.position = ScaleInFloat(p.base, p.weight);
     if (!IsFinite(p.base) || !IsFinite(p.position)) return;
   }
   for (int k = 0; k < group_.order; ++k)
-    UserPoints()[s + k] = moved[k];
+    UserPointSlots()[s + k] = moved[k];
 }
 
 void TilingDocument::DeletePointOrbit(std::int32_t i) {
@@ -94,29 +94,29 @@ void TilingDocument::DeletePointOrbit(std::int32_t i) {
   DeleteLinesOfOrbit(i);
   DeleteTrianglesOfOrbit(i);
   const int n = group_.order;
-  const std::int32_t full = (pointCount / n) * n;
+  const std::int32_t full = (pointCount_ / n) * n;
   const std::int32_t lastBlock = full - n;
-  const std::int32_t tail = pointCount - full;
+  const std::int32_t tail = pointCount_ - full;
   if (lastBlock != s) {
     for (int k = 0; k < n; ++k)
-      UserPoints()[s + k] = UserPoints()[lastBlock + k];
+      UserPointSlots()[s + k] = UserPointSlots()[lastBlock + k];
     ShiftPointReferences(lastBlock, n, s - lastBlock);
   }
   for (std::int32_t k = 0; k < tail; ++k)
-    UserPoints()[lastBlock + k] = UserPoints()[full + k];
+    UserPointSlots()[lastBlock + k] = UserPointSlots()[full + k];
   ShiftPointReferences(full, tail, -n);
-  pointCount -= n;
+  pointCount_ -= n;
 }
 
 void TilingDocument::ReplacePointIndex(std::int32_t oldIndex, std::int32_t newIndex) {
   if (!IsPointIndex(oldIndex) || !IsPointIndex(newIndex)) return;
-  for (std::int32_t l = 0; l < lineCount; ++l) {
-    TileLine& line = lines[l];
+  for (std::int32_t l = 0; l < lineCount_; ++l) {
+    TileLine& line = lines_[l];
     if (line.end0 == oldIndex) line.end0 = newIndex;
     if (line.end1 == oldIndex) line.end1 = newIndex;
   }
-  for (std::int32_t t = 0; t < triangleCount; ++t) {
-    TileTriangle& tri = triangles[t];
+  for (std::int32_t t = 0; t < triangleCount_; ++t) {
+    TileTriangle& tri = triangles_[t];
     if (tri.corner0 == oldIndex) tri.corner0 = newIndex;
     if (tri.corner1 == oldIndex) tri.corner1 = newIndex;
     if (tri.corner2 == oldIndex) tri.corner2 = newIndex;
@@ -139,9 +139,9 @@ void TilingDocument::MergePointOrbits(std::int32_t g, std::int32_t j) {
 
 void TilingDocument::SnapOrbitToMesh(std::int32_t g) {
   const std::int32_t s = OrbitStart(g);
-  if (s == NoIndex || meshPointCount <= 0) return;
+  if (s == NoIndex || meshPointCount_ <= 0) return;
   const int gm = g - s;
-  const std::int32_t meshOfG = NearestMeshPoint(UserPoints()[g].base);
+  const std::int32_t meshOfG = NearestMeshPoint(UserPointSlots()[g].base);
   // The mesh is symmetric under the group: send member k to the image under R_k of the
   // generator of g's mesh point, rather than to each member's own nearest, so that a tie
   // broken differently for two members cannot tear a line block apart.
@@ -154,10 +154,10 @@ void TilingDocument::SnapOrbitToMesh(std::int32_t g) {
 }
 
 std::int32_t TilingDocument::NearestMeshPoint(Vector3 p) const {
-  if (meshPointCount <= 0) return NoIndex;
+  if (meshPointCount_ <= 0) return NoIndex;
   float best = 5.0f;
-  std::int32_t result = -meshPointCount;
-  for (std::int32_t j = -meshPointCount; j <= -1; ++j) {
+  std::int32_t result = -meshPointCount_;
+  for (std::int32_t j = -meshPointCount_; j <= -1; ++j) {
     const Vector3& b = Point(j).base;
     const float dx = b.x - p.x;
     const float dy = b.y - p.y;
@@ -177,14 +177,14 @@ void TilingDocument::ShiftPointReferences(std::int32_t first, std::int32_t count
   const auto shift = [&](std::int32_t& e) {
     if (e >= first && e - first < count) e += delta;
   };
-  for (std::int32_t l = 0; l < lineCount; ++l) {
-    shift(lines[l].end0);
-    shift(lines[l].end1);
+  for (std::int32_t l = 0; l < lineCount_; ++l) {
+    shift(lines_[l].end0);
+    shift(lines_[l].end1);
   }
-  for (std::int32_t t = 0; t < triangleCount; ++t) {
-    shift(triangles[t].corner0);
-    shift(triangles[t].corner1);
-    shift(triangles[t].corner2);
+  for (std::int32_t t = 0; t < triangleCount_; ++t) {
+    shift(triangles_[t].corner0);
+    shift(triangles_[t].corner1);
+    shift(triangles_[t].corner2);
   }
 }
 
@@ -193,28 +193,28 @@ void TilingDocument::RemapOrbitReferences(std::int32_t first, const std::int32_t
   const auto remap = [&](std::int32_t& e) {
     if (e >= first && e - first < n) e = target[e - first];
   };
-  for (std::int32_t l = 0; l < lineCount; ++l) {
-    remap(lines[l].end0);
-    remap(lines[l].end1);
+  for (std::int32_t l = 0; l < lineCount_; ++l) {
+    remap(lines_[l].end0);
+    remap(lines_[l].end1);
   }
-  for (std::int32_t t = 0; t < triangleCount; ++t) {
-    remap(triangles[t].corner0);
-    remap(triangles[t].corner1);
-    remap(triangles[t].corner2);
+  for (std::int32_t t = 0; t < triangleCount_; ++t) {
+    remap(triangles_[t].corner0);
+    remap(triangles_[t].corner1);
+    remap(triangles_[t].corner2);
   }
 }
 
 void TilingDocument::SetPointWeight(std::int32_t index, float w) {
   if (!IsPointIndex(index)) return;
-  TilePoint& p = Point(index);
+  TilePoint& p = PointSlot(index);
   p.weight = w;
   p.position = ScaleInFloat(p.base, w);
 }
 
 void TilingDocument::RecomputePositions(std::int32_t end) {
-  if (end < 0 || end > pointCount) return;
-  for (std::int32_t i = -meshPointCount; i < end; ++i) {
-    TilePoint& p = Point(i);
+  if (end < 0 || end > pointCount_) return;
+  for (std::int32_t i = -meshPointCount_; i < end; ++i) {
+    TilePoint& p = PointSlot(i);
     p.position = ScaleInFloat(p.base, p.weight);
   }
 }

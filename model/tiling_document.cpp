@@ -7,29 +7,29 @@ namespace orvalis {
 
 TilingDocument::TilingDocument() {
   group_.BuildIcosahedral();
-  faceColors[0] = kDefaultFaceColor;
-  faceCount = 1;
+  faceColors_[0] = kDefaultFaceColor;
+  faceCount_ = 1;
 }
 
 void TilingDocument::ClearTiling() {
-  pointCount = 0;
-  lineCount = 0;
-  faceCount = 0;
-  triangleCount = 0;
-  faceColors[0] = kDefaultFaceColor;
-  faceCount = 1;
+  pointCount_ = 0;
+  lineCount_ = 0;
+  faceCount_ = 0;
+  triangleCount_ = 0;
+  faceColors_[0] = kDefaultFaceColor;
+  faceCount_ = 1;
 }
 
 void TilingDocument::InitIcosahedral() {
-  BuildBaseIcosahedron(baseMesh);
-  BuildSphereMesh(sphereMesh, baseMesh);
+  BuildBaseIcosahedron(baseMesh_);
+  BuildSphereMesh(sphereMesh_, baseMesh_);
   group_.BuildIcosahedral();
   PublishMeshPoints();
 }
 
 void TilingDocument::InitOctahedral() {
-  BuildBaseOctahedron(baseMesh);
-  BuildSphereMesh(sphereMesh, baseMesh);
+  BuildBaseOctahedron(baseMesh_);
+  BuildSphereMesh(sphereMesh_, baseMesh_);
   group_.BuildOctahedral();
   PublishMeshPoints();
 }
@@ -37,38 +37,38 @@ void TilingDocument::InitOctahedral() {
 bool TilingDocument::ReplaceUserTables(std::span<const TilePoint> userPoints,
                                        std::span<const TileLine> newLines,
                                        std::span<const TileTriangle> newTriangles) {
-  if (userPoints.size() > std::size_t(kMaxUserPoints) || newLines.size() > lines.size() ||
-      newTriangles.size() > triangles.size()) {
+  if (userPoints.size() > std::size_t(kMaxUserPoints) || newLines.size() > lines_.size() ||
+      newTriangles.size() > triangles_.size()) {
     return false;
   }
-  std::copy(userPoints.begin(), userPoints.end(), UserPoints());
-  std::copy(newLines.begin(), newLines.end(), lines.begin());
-  std::copy(newTriangles.begin(), newTriangles.end(), triangles.begin());
-  pointCount = std::int32_t(userPoints.size());
-  lineCount = std::int32_t(newLines.size());
-  triangleCount = std::int32_t(newTriangles.size());
+  std::copy(userPoints.begin(), userPoints.end(), UserPointSlots());
+  std::copy(newLines.begin(), newLines.end(), lines_.begin());
+  std::copy(newTriangles.begin(), newTriangles.end(), triangles_.begin());
+  pointCount_ = std::int32_t(userPoints.size());
+  lineCount_ = std::int32_t(newLines.size());
+  triangleCount_ = std::int32_t(newTriangles.size());
   return true;
 }
 
 bool TilingDocument::ReplaceFaceColors(std::span<const FaceColor> colors, std::int32_t count) {
-  if (colors.size() > faceColors.size() || count < 0 || count > kMaxFaces) return false;
-  std::copy(colors.begin(), colors.end(), faceColors.begin());
-  faceCount = count;
+  if (colors.size() > faceColors_.size() || count < 0 || count > kMaxFaces) return false;
+  std::copy(colors.begin(), colors.end(), faceColors_.begin());
+  faceCount_ = count;
   return true;
 }
 
 bool TilingDocument::ReplaceMeshPoints(std::span<const TilePoint> records) {
-  if (records.size() != std::size_t(meshPointCount)) return false;
-  std::copy(records.begin(), records.end(), &Point(-meshPointCount));
+  if (records.size() != std::size_t(meshPointCount_)) return false;
+  std::copy(records.begin(), records.end(), &PointSlot(-meshPointCount_));
   return true;
 }
 
 // Sphere-mesh vertex m becomes the point with index m − meshPointCount.
 void TilingDocument::PublishMeshPoints() {
-  meshPointCount = sphereMesh.VertexCount();
-  for (int m = 0; m < meshPointCount; ++m) {
-    TilePoint& p = Point(m - meshPointCount);
-    p.base = sphereMesh.vertices[m];
+  meshPointCount_ = sphereMesh_.VertexCount();
+  for (int m = 0; m < meshPointCount_; ++m) {
+    TilePoint& p = PointSlot(m - meshPointCount_);
+    p.base = sphereMesh_.vertices[m];
     p.weight = 1.0f;
     p.position = p.base;
   }

@@ -82,20 +82,30 @@ class TilingDocument {
   // The rotation group of the current kind; built by InitIcosahedral / InitOctahedral.
   const RotationGroup& Group() const { return group_; }
 
-  std::array<TilePoint, kReservedPointSlots + kMaxUserPoints> points{};
+  // --- The tables, read only -------------------------------------------------------------
+  // They change only through the operations below, so every count stays within its table.
+  // The records are those the operations and the whole-table loads leave (see
+  // model/document_invariants.h for what the editing operations keep). Slots past a count
+  // hold whatever was last there; only the face colours are read past their count (a
+  // triangle's face number may run ahead of faceCount).
+  const std::array<TilePoint, kReservedPointSlots + kMaxUserPoints>& points() const {
+    return points_;
+  }
+  std::int32_t pointCount() const { return pointCount_; }
+  std::int32_t meshPointCount() const { return meshPointCount_; }
+  const std::array<TileLine, kMaxLines>& lines() const { return lines_; }
+  std::int32_t lineCount() const { return lineCount_; }
+  const std::array<TileTriangle, kMaxTriangles>& triangles() const { return triangles_; }
+  std::int32_t triangleCount() const { return triangleCount_; }
+  const std::array<FaceColor, kMaxFaces>& faceColors() const { return faceColors_; }
+  std::int32_t faceCount() const { return faceCount_; }
+  // The group's reference mesh and the sphere mesh subdivided from it; their vertices are
+  // the reserved mesh points.
+  const SphereMesh& baseMesh() const { return baseMesh_; }
+  const SphereMesh& sphereMesh() const { return sphereMesh_; }
+
   // User point 0 and those after it: slot kReservedPointSlots of points onwards.
-  TilePoint* UserPoints() { return points.data() + kReservedPointSlots; }
-  const TilePoint* UserPoints() const { return points.data() + kReservedPointSlots; }
-  std::int32_t pointCount = 0;
-  std::int32_t meshPointCount = 0;
-  std::array<TileLine, kMaxLines> lines{};
-  std::int32_t lineCount = 0;
-  std::array<TileTriangle, kMaxTriangles> triangles{};
-  std::int32_t triangleCount = 0;
-  std::array<FaceColor, kMaxFaces> faceColors{};
-  std::int32_t faceCount = 0;
-  SphereMesh baseMesh;
-  SphereMesh sphereMesh;
+  const TilePoint* UserPoints() const { return points_.data() + kReservedPointSlots; }
 
   // Empties the user tables and leaves the single default face; group and meshes stay.
   void ClearTiling();
@@ -119,15 +129,14 @@ class TilingDocument {
 
   // True when index names a stored user point or a reserved mesh point.
   bool IsPointIndex(std::int32_t index) const {
-    return index >= -meshPointCount && index < pointCount;
+    return index >= -meshPointCount_ && index < pointCount_;
   }
-  bool IsUserPointIndex(std::int32_t index) const { return index >= 0 && index < pointCount; }
-  bool IsLineIndex(std::int32_t index) const { return index >= 0 && index < lineCount; }
-  bool IsTriangleIndex(std::int32_t index) const { return index >= 0 && index < triangleCount; }
-  bool IsFaceIndex(std::int32_t index) const { return index >= 0 && index < faceCount; }
+  bool IsUserPointIndex(std::int32_t index) const { return index >= 0 && index < pointCount_; }
+  bool IsLineIndex(std::int32_t index) const { return index >= 0 && index < lineCount_; }
+  bool IsTriangleIndex(std::int32_t index) const { return index >= 0 && index < triangleCount_; }
+  bool IsFaceIndex(std::int32_t index) const { return index >= 0 && index < faceCount_; }
 
   // The point with index i (user or reserved); the caller checks IsPointIndex.
-  TilePoint& Point(std::int32_t index) { return UserPoints()[index]; }
   const TilePoint& Point(std::int32_t index) const { return UserPoints()[index]; }
 
   // --- Orbits -----------------------------------------------------------------------------
@@ -223,6 +232,12 @@ class TilingDocument {
   void DeleteTrianglesOfOrbit(std::int32_t p);
   // Removes every triangle whose face is f.
   void DeleteTrianglesOfFace(std::int32_t f);
+  // In triangles 0 … count − 1 whose face is not exceptFace, every corner c with a target
+  // (first <= c < first + target.size() and target[c − first] != NoIndex) becomes
+  // target[c − first]. Does nothing unless 0 <= count <= triangleCount and every target
+  // names a stored point.
+  void RedirectTriangleCorners(std::int32_t count, std::int32_t exceptFace, std::int32_t first,
+                               std::span<const std::int32_t> target);
   // Keeps the first count triangles and removes those after them. Does nothing unless
   // 0 <= count <= triangleCount.
   void TruncateTriangles(std::int32_t count);
@@ -231,6 +246,9 @@ class TilingDocument {
   // Appends a face colour and returns the new face number; NoIndex when 100 faces exist.
   std::int32_t AppendFaceColor(std::uint8_t red, std::uint8_t green, std::uint8_t blue,
                                std::uint8_t spare);
+  // Face f gets the colour red, green, blue; its spare byte stays. Does nothing unless f is
+  // a face.
+  void SetFaceColor(std::int32_t f, std::uint8_t red, std::uint8_t green, std::uint8_t blue);
   // Removes face f: the last face's colour moves into slot f and its triangles get number f.
   // The triangles of f itself are not removed (the caller clears them first). Does nothing
   // unless 0 <= f < faceCount.
@@ -239,6 +257,22 @@ class TilingDocument {
   void RenumberFace(std::int32_t oldFace, std::int32_t newFace);
 
  private:
+  std::array<TilePoint, kReservedPointSlots + kMaxUserPoints> points_{};
+  std::int32_t pointCount_ = 0;
+  std::int32_t meshPointCount_ = 0;
+  std::array<TileLine, kMaxLines> lines_{};
+  std::int32_t lineCount_ = 0;
+  std::array<TileTriangle, kMaxTriangles> triangles_{};
+  std::int32_t triangleCount_ = 0;
+  std::array<FaceColor, kMaxFaces> faceColors_{};
+  std::int32_t faceCount_ = 0;
+  SphereMesh baseMesh_;
+  SphereMesh sphereMesh_;
+
+  // Writable slots, for the operations only.
+  TilePoint* UserPointSlots() { return points_.data() + kReservedPointSlots; }
+  TilePoint& PointSlot(std::int32_t index) { return UserPointSlots()[index]; }
+
   void PublishMeshPoints();
   // Adds delta to every line end and triangle corner in first … first + count − 1.
   void ShiftPointReferences(std::int32_t first, std::int32_t count, std::int32_t delta);

@@ -5,18 +5,18 @@ namespace orvalis {
 
 std::int32_t TilingDocument::AppendTriangle(std::int32_t a, std::int32_t b, std::int32_t c,
                                             std::int32_t f) {
-  if (triangleCount < 0 || triangleCount >= kMaxTriangles || !IsPointIndex(a) || !IsPointIndex(b) ||
-      !IsPointIndex(c) || f < 0 || f >= kMaxFaces) {
+  if (triangleCount_ < 0 || triangleCount_ >= kMaxTriangles || !IsPointIndex(a) ||
+      !IsPointIndex(b) || !IsPointIndex(c) || f < 0 || f >= kMaxFaces) {
     return NoIndex;
   }
-  triangles[triangleCount] = {a, b, c, f};
-  return triangleCount++;
+  triangles_[triangleCount_] = {a, b, c, f};
+  return triangleCount_++;
 }
 
 void TilingDocument::DeleteTriangle(std::int32_t t) {
   if (!IsTriangleIndex(t)) return;
-  triangles[t] = triangles[triangleCount - 1];
-  --triangleCount;
+  triangles_[t] = triangles_[triangleCount_ - 1];
+  --triangleCount_;
 }
 
 void TilingDocument::DeleteTrianglesOfOrbit(std::int32_t p) {
@@ -27,8 +27,8 @@ void TilingDocument::DeleteTrianglesOfOrbit(std::int32_t p) {
   // Reserved mesh points (negative) belong to no orbit.
   const auto inOrbit = [&](std::int32_t corner) { return corner >= 0 && corner / n == k; };
   std::int32_t i = 0;
-  while (i < triangleCount) {
-    const TileTriangle& t = triangles[i];
+  while (i < triangleCount_) {
+    const TileTriangle& t = triangles_[i];
     if (inOrbit(t.corner0) || inOrbit(t.corner1) || inOrbit(t.corner2)) {
       DeleteTriangle(i);
     } else {
@@ -39,8 +39,8 @@ void TilingDocument::DeleteTrianglesOfOrbit(std::int32_t p) {
 
 void TilingDocument::DeleteTrianglesOfFace(std::int32_t f) {
   std::int32_t i = 0;
-  while (i < triangleCount) {
-    if (triangles[i].face == f) {
+  while (i < triangleCount_) {
+    if (triangles_[i].face == f) {
       DeleteTriangle(i);
     } else {
       ++i;
@@ -49,7 +49,26 @@ void TilingDocument::DeleteTrianglesOfFace(std::int32_t f) {
 }
 
 void TilingDocument::TruncateTriangles(std::int32_t count) {
-  if (count >= 0 && count <= triangleCount) triangleCount = count;
+  if (count >= 0 && count <= triangleCount_) triangleCount_ = count;
+}
+
+void TilingDocument::RedirectTriangleCorners(std::int32_t count, std::int32_t exceptFace,
+                                             std::int32_t first,
+                                             std::span<const std::int32_t> target) {
+  if (count < 0 || count > triangleCount_) return;
+  for (std::int32_t to : target) {
+    if (to != NoIndex && !IsPointIndex(to)) return;
+  }
+  const std::int64_t end = std::int64_t(first) + std::int64_t(target.size());
+  for (std::int32_t k = 0; k < count; ++k) {
+    TileTriangle& t = triangles_[k];
+    if (t.face == exceptFace) continue;
+    for (std::int32_t* corner : {&t.corner0, &t.corner1, &t.corner2}) {
+      if (*corner >= first && *corner < end && target[std::size_t(*corner - first)] != NoIndex) {
+        *corner = target[std::size_t(*corner - first)];
+      }
+    }
+  }
 }
 
 }  // namespace orvalis

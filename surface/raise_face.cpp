@@ -20,9 +20,9 @@ namespace {
 class LineLookup {
  public:
   explicit LineLookup(const TilingDocument& document) : document_(document) {
-    entries_.reserve(std::size_t(document.lineCount));
-    for (std::int32_t l = 0; l < document.lineCount; ++l) {
-      entries_.push_back({Key(document.lines[l].end0, document.lines[l].end1), l});
+    entries_.reserve(std::size_t(document.lineCount()));
+    for (std::int32_t l = 0; l < document.lineCount(); ++l) {
+      entries_.push_back({Key(document.lines()[l].end0, document.lines()[l].end1), l});
     }
     std::sort(entries_.begin(), entries_.end());
   }
@@ -72,11 +72,11 @@ struct Raise {
 // points), with that triangle and the number of distinct rim points.
 void FindRims(Raise& r) {
   const TilingDocument& d = r.d;
-  std::vector<std::int32_t> useCount(std::size_t(d.lineCount), 0);
-  r.sideTriangle.assign(std::size_t(d.lineCount), NoIndex);
+  std::vector<std::int32_t> useCount(std::size_t(d.lineCount()), 0);
+  r.sideTriangle.assign(std::size_t(d.lineCount()), NoIndex);
   const LineLookup lookup(d);
   for (std::int32_t t = 0; t < r.triangleCount0; ++t) {
-    const TileTriangle& tri = d.triangles[t];
+    const TileTriangle& tri = d.triangles()[t];
     if (!r.IsFaceTriangle(tri)) continue;
     const std::int32_t sides[3][2] = {
         {tri.corner0, tri.corner1}, {tri.corner1, tri.corner2}, {tri.corner2, tri.corner0}};
@@ -88,11 +88,11 @@ void FindRims(Raise& r) {
     }
   }
   std::vector<char> duplicated(r.Slot(r.pointCount0), 0);
-  for (std::int32_t l = 0; l < d.lineCount; ++l) {
+  for (std::int32_t l = 0; l < d.lineCount(); ++l) {
     if (useCount[std::size_t(l)] != 1) continue;
-    if (!d.IsPointIndex(d.lines[l].end0) || !d.IsPointIndex(d.lines[l].end1)) continue;
+    if (!d.IsPointIndex(d.lines()[l].end0) || !d.IsPointIndex(d.lines()[l].end1)) continue;
     r.rims.push_back(l);
-    for (std::int32_t end : {d.lines[l].end0, d.lines[l].end1}) {
+    for (std::int32_t end : {d.lines()[l].end0, d.lines()[l].end1}) {
       if (!duplicated[r.Slot(end)]) {
         duplicated[r.Slot(end)] = 1;
         ++r.duplicates;
@@ -115,7 +115,7 @@ bool LiftStaysFinite(const Raise& r) {
   const TilingDocument& d = r.d;
   std::vector<char> lifted(r.Slot(r.pointCount0), 0);
   for (std::int32_t k = 0; k < r.triangleCount0; ++k) {
-    const TileTriangle& t = d.triangles[k];
+    const TileTriangle& t = d.triangles()[k];
     if (!r.IsFaceTriangle(t)) continue;
     for (std::int32_t corner : {t.corner0, t.corner1, t.corner2})
       lifted[r.Slot(corner)] = 1;
@@ -148,11 +148,11 @@ std::vector<std::int32_t> BuildWalls(Raise& r) {
     return c;
   };
   for (std::int32_t l : r.rims) {
-    const std::int32_t a = d.lines[l].end0;
-    const std::int32_t b = d.lines[l].end1;
+    const std::int32_t a = d.lines()[l].end0;
+    const std::int32_t b = d.lines()[l].end1;
     const std::int32_t a2 = duplicate(a);
     const std::int32_t b2 = duplicate(b);
-    const TileTriangle& t = d.triangles[r.sideTriangle[std::size_t(l)]];
+    const TileTriangle& t = d.triangles()[r.sideTriangle[std::size_t(l)]];
     const bool runsFromAToB = (t.corner0 == a && t.corner1 == b) ||
                               (t.corner1 == a && t.corner2 == b) ||
                               (t.corner2 == a && t.corner0 == b);
@@ -171,16 +171,7 @@ std::vector<std::int32_t> BuildWalls(Raise& r) {
 // point has one duplicate, so doing this once after all rim sides gives what doing it side
 // by side would.
 void HandOverNeighbours(Raise& r, const std::vector<std::int32_t>& copy) {
-  TilingDocument& d = r.d;
-  for (std::int32_t k = 0; k < r.triangleCount0; ++k) {
-    TileTriangle& t = d.triangles[k];
-    if (t.face == r.face) continue;
-    for (std::int32_t* corner : {&t.corner0, &t.corner1, &t.corner2}) {
-      if (*corner >= -r.meshCount && *corner < r.pointCount0 && copy[r.Slot(*corner)] != NoIndex) {
-        *corner = copy[r.Slot(*corner)];
-      }
-    }
-  }
+  r.d.RedirectTriangleCorners(r.triangleCount0, r.face, -r.meshCount, copy);
 }
 
 // Every point of the face is set (not multiplied again) to its weight before the raise
@@ -191,7 +182,7 @@ void Lift(Raise& r) {
   for (std::int32_t p = -r.meshCount; p < r.pointCount0; ++p)
     savedWeight[r.Slot(p)] = d.Point(p).weight;
   for (std::int32_t k = 0; k < r.triangleCount0; ++k) {
-    const TileTriangle& t = d.triangles[k];
+    const TileTriangle& t = d.triangles()[k];
     if (!r.IsFaceTriangle(t)) continue;
     for (std::int32_t corner : {t.corner0, t.corner1, t.corner2}) {
       d.SetPointWeight(corner, float(double(savedWeight[r.Slot(corner)]) * r.factor));
@@ -210,9 +201,9 @@ bool RaiseFace(TilingDocument& document, std::int32_t face, std::int32_t newFace
   Raise r{document,
           face,
           newFace,
-          document.triangleCount,
-          document.pointCount,
-          document.meshPointCount,
+          document.triangleCount(),
+          document.pointCount(),
+          document.meshPointCount(),
           double(lift) + 1.0,
           {},
           {},
@@ -230,7 +221,7 @@ std::int32_t RaiseCurrentFace(TilingDocument& document, std::int32_t face) {
   const std::int32_t newFace = document.AppendFaceColor(0, 0, 128, 255);
   if (newFace == NoIndex) return NoIndex;
   if (!RaiseFace(document, face, newFace, 0.1f)) {
-    --document.faceCount;  // the raise did not fit: take the new colour back
+    document.DeleteFace(newFace);  // the raise did not fit: take the new (last) colour back
     return NoIndex;
   }
   return newFace;

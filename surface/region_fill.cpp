@@ -18,7 +18,7 @@ namespace {
 // name stored points.
 bool IsWalkState(const TilingDocument& document, std::int32_t line, std::int32_t point) {
   if (!document.IsLineIndex(line) || !document.IsPointIndex(point)) return false;
-  const TileLine& l = document.lines[line];
+  const TileLine& l = document.lines()[line];
   return document.IsPointIndex(l.end0) && document.IsPointIndex(l.end1);
 }
 
@@ -166,7 +166,7 @@ HullStatus BuildRegionHull(ConvexHull& hull, const TilingDocument& document,
   std::vector<std::pair<std::int32_t, std::int32_t>> steps;
   steps.reserve(std::size_t(stepCount));
   for (int j = 0; j < stepCount; ++j) {
-    const TileLine& l = document.lines[stepLines[j]];
+    const TileLine& l = document.lines()[stepLines[j]];
     steps.emplace_back(stepReversed[j] ? l.end1 : l.end0, stepReversed[j] ? l.end0 : l.end1);
   }
   std::sort(steps.begin(), steps.end());
@@ -225,7 +225,7 @@ template <typename ForEachCandidate>
 std::int32_t WalkStep(const TilingDocument& document, std::int32_t& line, std::int32_t& point,
                       ForEachCandidate forEachCandidate) {
   if (!document.IsLineIndex(line) || !document.IsPointIndex(point)) return NoIndex;
-  const TileLine& current = document.lines[line];
+  const TileLine& current = document.lines()[line];
   const std::int32_t pivot = point == current.end0 ? current.end1 : current.end0;
   if (!document.IsPointIndex(pivot)) return NoIndex;
 
@@ -237,7 +237,7 @@ std::int32_t WalkStep(const TilingDocument& document, std::int32_t& line, std::i
   if (u.Normalize() != 0.0) {
     forEachCandidate(pivot, [&](std::int32_t i) {
       if (i == line) return;
-      const TileLine& candidate = document.lines[i];
+      const TileLine& candidate = document.lines()[i];
       std::int32_t far;
       if (candidate.end0 == pivot) {
         far = candidate.end1;
@@ -281,29 +281,29 @@ std::int32_t WalkStep(const TilingDocument& document, std::int32_t& line, std::i
 
 std::int32_t WalkNextLine(const TilingDocument& document, std::int32_t& line, std::int32_t& point) {
   return WalkStep(document, line, point, [&](std::int32_t, auto&& visit) {
-    for (std::int32_t i = 0; i < document.lineCount; ++i)
+    for (std::int32_t i = 0; i < document.lineCount(); ++i)
       visit(i);
   });
 }
 
 // A counting sort of the line ends by point: count each point's lines, turn the counts
 // into bucket ends, then place the lines from the last down so each bucket ascends.
-PointLines::PointLines(const TilingDocument& document) : first_(-document.meshPointCount) {
-  const std::size_t points = std::size_t(document.pointCount - first_);
+PointLines::PointLines(const TilingDocument& document) : first_(-document.meshPointCount()) {
+  const std::size_t points = std::size_t(document.pointCount() - first_);
   start_.assign(points + 1, 0);
-  const std::int32_t first = first_, last = document.pointCount;
+  const std::int32_t first = first_, last = document.pointCount();
   auto known = [first, last](std::int32_t p) { return p >= first && p < last; };
   std::int32_t* const count = start_.data() - first;
-  for (std::int32_t i = 0; i < document.lineCount; ++i) {
-    const TileLine& l = document.lines[i];
+  for (std::int32_t i = 0; i < document.lineCount(); ++i) {
+    const TileLine& l = document.lines()[i];
     if (known(l.end0)) ++count[l.end0];
     if (l.end1 != l.end0 && known(l.end1)) ++count[l.end1];
   }
   for (std::size_t p = 1; p <= points; ++p)
     start_[p] += start_[p - 1];
   lines_.resize(std::size_t(start_[points]));
-  for (std::int32_t i = document.lineCount - 1; i >= 0; --i) {
-    const TileLine& l = document.lines[i];
+  for (std::int32_t i = document.lineCount() - 1; i >= 0; --i) {
+    const TileLine& l = document.lines()[i];
     if (known(l.end0)) lines_[--count[l.end0]] = i;
     if (l.end1 != l.end0 && known(l.end1)) lines_[--count[l.end1]] = i;
   }
@@ -397,7 +397,7 @@ FillStatus FillRegionByTessellation(TilingDocument& document, std::int32_t line,
   gluDeleteTess(tess);
 
   FillStatus status = FillStatus::Filled;
-  if (collector.overflow || collector.triangleCount > kMaxTriangles - document.triangleCount) {
+  if (collector.overflow || collector.triangleCount > kMaxTriangles - document.triangleCount()) {
     status = FillStatus::TableFull;
   } else {
     for (int i = 0; i < collector.triangleCount; ++i) {
@@ -430,7 +430,7 @@ FillStatus FillRegionByHullWith(ConvexHull& hull, TilingDocument& document, std:
   do {
     if (steps == kMaxHullFillSteps) return FillStatus::WalkNotClosed;
     stepLines[steps] = l;
-    stepReversed[steps] = p != document.lines[l].end0 ? 1 : 0;
+    stepReversed[steps] = p != document.lines()[l].end0 ? 1 : 0;
     stepPoints[steps] = p;
     WalkNextLine(document, index, l, p);
     ++steps;
@@ -467,7 +467,7 @@ FillStatus FillRegionByHullWith(ConvexHull& hull, TilingDocument& document, std:
     if (f->keep != HullKeep::Dropped) ++kept;
     f = f->next;
   } while (f != faces);
-  if (kept > kMaxTriangles - document.triangleCount) {
+  if (kept > kMaxTriangles - document.triangleCount()) {
     hull.Clear();
     return FillStatus::TableFull;
   }

@@ -49,12 +49,12 @@ bool Drawable(const TilingDocument& d, const TileTriangle& t) {
 // The drawable triangles' indices, ordered by face and, within a face, by table order.
 std::vector<std::int32_t> TrianglesByFace(const TilingDocument& d) {
   std::vector<std::int32_t> order;
-  order.reserve(std::size_t(d.triangleCount));
-  for (std::int32_t t = 0; t < d.triangleCount; ++t) {
-    if (Drawable(d, d.triangles[std::size_t(t)])) order.push_back(t);
+  order.reserve(std::size_t(d.triangleCount()));
+  for (std::int32_t t = 0; t < d.triangleCount(); ++t) {
+    if (Drawable(d, d.triangles()[std::size_t(t)])) order.push_back(t);
   }
   std::stable_sort(order.begin(), order.end(), [&](std::int32_t a, std::int32_t b) {
-    return d.triangles[std::size_t(a)].face < d.triangles[std::size_t(b)].face;
+    return d.triangles()[std::size_t(a)].face < d.triangles()[std::size_t(b)].face;
   });
   return order;
 }
@@ -63,23 +63,19 @@ std::vector<std::int32_t> TrianglesByFace(const TilingDocument& d) {
 
 const FaceColor& DrawnFaceColor(const TilingDocument& document, std::int32_t face) {
   if (face < 0 || face >= kMaxFaces) return kDefaultFaceColor;
-  return document.faceColors[std::size_t(face)];
+  return document.faceColors()[std::size_t(face)];
 }
 
 SurfaceMeshStatus BuildSurfaceMesh(const TilingDocument& d, SurfaceMesh& mesh) {
   mesh = SurfaceMesh{};
-  if (d.meshPointCount < 0 || d.meshPointCount > kReservedPointSlots || d.pointCount < 0 ||
-      d.pointCount > kMaxUserPoints || d.triangleCount < 0 || d.triangleCount > kMaxTriangles) {
-    return SurfaceMeshStatus::BadTables;
-  }
   const std::vector<std::int32_t> order = TrianglesByFace(d);
 
   // Vertex of each point, by point index + meshPointCount; −1 until the point is first used.
-  std::vector<std::int32_t> vertexOfPoint(std::size_t(d.meshPointCount + d.pointCount), -1);
+  std::vector<std::int32_t> vertexOfPoint(std::size_t(d.meshPointCount() + d.pointCount()), -1);
   std::unordered_map<PositionKey, std::uint32_t, PositionKeyHash> vertexAt;
   vertexAt.reserve(order.size() * 2);
   const auto vertexOf = [&](std::int32_t index) -> std::int32_t {
-    std::int32_t& known = vertexOfPoint[std::size_t(index + d.meshPointCount)];
+    std::int32_t& known = vertexOfPoint[std::size_t(index + d.meshPointCount())];
     if (known >= 0) return known;
     const TilePoint& p = d.Point(index);
     if (!IsFinite(p.position)) return -1;
@@ -96,7 +92,7 @@ SurfaceMeshStatus BuildSurfaceMesh(const TilingDocument& d, SurfaceMesh& mesh) {
   mesh.triangles.reserve(order.size());
   mesh.sourceTriangles.reserve(order.size());
   for (const std::int32_t t : order) {
-    const TileTriangle& tri = d.triangles[std::size_t(t)];
+    const TileTriangle& tri = d.triangles()[std::size_t(t)];
     const std::int32_t a = vertexOf(tri.corner0), b = vertexOf(tri.corner1),
                        c = vertexOf(tri.corner2);
     if (a < 0 || b < 0 || c < 0) {

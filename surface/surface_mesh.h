@@ -38,7 +38,6 @@ struct SurfaceMesh {
 
 enum class SurfaceMeshStatus {
   Built,
-  BadTables,  // a count lies outside its table
   NotFinite,  // a corner's drawn position is infinite or not a number
 };
 

@@ -33,7 +33,7 @@ void SetMaterialBytes(std::uint8_t red, std::uint8_t green, std::uint8_t blue) {
 // own; such a triangle is drawn in the colour a new face gets.
 const FaceColor& FaceColorOf(const TilingDocument& document, std::int32_t face) {
   if (face < 0 || face >= kMaxFaces) return kDefaultFaceColor;
-  return document.faceColors[face];
+  return document.faceColors()[face];
 }
 
 void Vertex(const Vector3& v) {
@@ -222,7 +222,7 @@ void SceneRenderer::DrawPointRange(const TilingDocument& document, std::int32_t 
 void SceneRenderer::DrawPoints(const TilingDocument& document, const SceneState& state) {
   const Appearance& a = state.appearance;
   const std::int32_t n = OrbitSize(document);
-  const std::int32_t orbits = document.pointCount / n;
+  const std::int32_t orbits = document.pointCount() / n;
   const std::int32_t drawn = orbits * n;
   const std::int32_t selectedOrbit = SelectedOrbit(state.selectedPoint, n);
   glDisable(GL_LIGHTING);
@@ -251,7 +251,7 @@ void SceneRenderer::DrawNormalStubs(const TilingDocument& document, const SceneS
   const Appearance& a = state.appearance;
   const std::int32_t selectedPoint = state.selectedPoint;
   const std::int32_t n = OrbitSize(document);
-  const std::int32_t orbits = document.pointCount / n;
+  const std::int32_t orbits = document.pointCount() / n;
   const std::int32_t selectedOrbit = SelectedOrbit(selectedPoint, n);
   glLineWidth(Scaled(1.0, state.pixelRatio));
   glBegin(GL_LINES);
@@ -281,11 +281,11 @@ void SceneRenderer::DrawSphere(const TilingDocument& document, const SceneState&
   SetColor(kMeshPointColor);
   glPointSize(Scaled(kPointSize, state.pixelRatio));
   glBegin(GL_POINTS);
-  for (std::int32_t i = -document.meshPointCount; i < 0; ++i)
+  for (std::int32_t i = -document.meshPointCount(); i < 0; ++i)
     Vertex(document.Point(i).base);
   glEnd();
 
-  const SphereMesh& mesh = document.sphereMesh;
+  const SphereMesh& mesh = document.sphereMesh();
   if (!(displaySource_.vertices == mesh.vertices) ||
       !(displaySource_.triangles == mesh.triangles)) {
     displaySource_ = mesh;
@@ -347,7 +347,8 @@ void SceneRenderer::DrawFundamentalZone(const TilingDocument& document, double p
   SetColor(kZoneColor);
   glLineWidth(Scaled(1.0, pixelRatio));
   glBegin(GL_LINE_LOOP);
-  for (const ZoneCorner& p : ZoneOutline(document.Group().kind)) glVertex3d(p.x, p.y, p.z);
+  for (const ZoneCorner& p : ZoneOutline(document.Group().kind))
+    glVertex3d(p.x, p.y, p.z);
   glEnd();
   glLineWidth(1.0f);
 }
@@ -380,12 +381,12 @@ void SceneRenderer::DrawLines(const TilingDocument& document, const SceneState& 
     return;
   }
   const std::int32_t n = OrbitSize(document);
-  const std::int32_t orbits = document.lineCount / n;
+  const std::int32_t orbits = document.lineCount() / n;
   const std::int32_t selectedOrbit = SelectedOrbit(selectedLine, n);
   glBegin(GL_LINES);
   for (std::int32_t k = 0; k < orbits; ++k) {
     for (std::int32_t i = k * n; i < k * n + n; ++i) {
-      const TileLine& line = document.lines[i];
+      const TileLine& line = document.lines()[i];
       if (!document.IsPointIndex(line.end0) || !document.IsPointIndex(line.end1)) continue;
       SetColor(MemberColor(k, i, selectedOrbit, selectedLine, lineColor));
       Vertex(document.Point(line.end0).position);
@@ -401,11 +402,11 @@ void SceneRenderer::DrawLines(const TilingDocument& document, const SceneState& 
 void SceneRenderer::DrawLinesAsArrays(const TilingDocument& document, std::int32_t selectedLine,
                                       const Rgb& lineColor) {
   const std::int32_t n = OrbitSize(document);
-  const std::int32_t orbits = document.lineCount / n;
+  const std::int32_t orbits = document.lineCount() / n;
   const std::int32_t selectedOrbit = SelectedOrbit(selectedLine, n);
-  indices_.resize(std::size_t(2) * document.lineCount);
+  indices_.resize(std::size_t(2) * document.lineCount());
   glEnableClientState(GL_VERTEX_ARRAY);
-  glVertexPointer(3, GL_FLOAT, kPointStride, &document.points[0].position);
+  glVertexPointer(3, GL_FLOAT, kPointStride, &document.points()[0].position);
   std::size_t used = 0, runStart = 0;
   const Rgb* runColor = nullptr;
   auto flush = [&] {
@@ -416,7 +417,7 @@ void SceneRenderer::DrawLinesAsArrays(const TilingDocument& document, std::int32
   };
   for (std::int32_t k = 0; k < orbits; ++k) {
     for (std::int32_t i = k * n; i < k * n + n; ++i) {
-      const TileLine& line = document.lines[i];
+      const TileLine& line = document.lines()[i];
       if (!document.IsPointIndex(line.end0) || !document.IsPointIndex(line.end1)) continue;
       const Rgb* color = &MemberColor(k, i, selectedOrbit, selectedLine, lineColor);
       if (color != runColor) {
@@ -438,8 +439,8 @@ void SceneRenderer::DrawTriangles(const TilingDocument& document, std::int32_t s
     DrawTrianglesAsArrays(document);
   } else {
     glBegin(GL_TRIANGLES);
-    for (std::int32_t i = 0; i < document.triangleCount; ++i) {
-      const TileTriangle& t = document.triangles[i];
+    for (std::int32_t i = 0; i < document.triangleCount(); ++i) {
+      const TileTriangle& t = document.triangles()[i];
       if (!document.IsPointIndex(t.corner0) || !document.IsPointIndex(t.corner1) ||
           !document.IsPointIndex(t.corner2)) {
         continue;
@@ -456,7 +457,7 @@ void SceneRenderer::DrawTriangles(const TilingDocument& document, std::int32_t s
   }
 
   if (!document.IsTriangleIndex(selectedTriangle)) return;
-  const TileTriangle& t = document.triangles[selectedTriangle];
+  const TileTriangle& t = document.triangles()[selectedTriangle];
   if (!document.IsPointIndex(t.corner0) || !document.IsPointIndex(t.corner1) ||
       !document.IsPointIndex(t.corner2)) {
     return;
@@ -478,11 +479,11 @@ void SceneRenderer::DrawTriangles(const TilingDocument& document, std::int32_t s
 // Runs of triangles of one face share a material: one glDrawElements per run, normals and
 // vertices read straight from the point table (base and position of each point).
 void SceneRenderer::DrawTrianglesAsArrays(const TilingDocument& document) {
-  indices_.resize(std::size_t(3) * document.triangleCount);
+  indices_.resize(std::size_t(3) * document.triangleCount());
   glEnableClientState(GL_VERTEX_ARRAY);
   glEnableClientState(GL_NORMAL_ARRAY);
-  glVertexPointer(3, GL_FLOAT, kPointStride, &document.points[0].position);
-  glNormalPointer(GL_FLOAT, kPointStride, &document.points[0].base);
+  glVertexPointer(3, GL_FLOAT, kPointStride, &document.points()[0].position);
+  glNormalPointer(GL_FLOAT, kPointStride, &document.points()[0].base);
   std::size_t used = 0, runStart = 0;
   const FaceColor* runColor = nullptr;
   auto flush = [&] {
@@ -491,8 +492,8 @@ void SceneRenderer::DrawTrianglesAsArrays(const TilingDocument& document) {
     glDrawElements(GL_TRIANGLES, GLsizei(used - runStart), GL_UNSIGNED_INT, &indices_[runStart]);
     runStart = used;
   };
-  for (std::int32_t i = 0; i < document.triangleCount; ++i) {
-    const TileTriangle& t = document.triangles[i];
+  for (std::int32_t i = 0; i < document.triangleCount(); ++i) {
+    const TileTriangle& t = document.triangles()[i];
     if (!document.IsPointIndex(t.corner0) || !document.IsPointIndex(t.corner1) ||
         !document.IsPointIndex(t.corner2)) {
       continue;

@@ -39,14 +39,12 @@ class SceneInputs {
   SceneState state_;  // with the cursor fields cleared
   bool solidShown_ = false;
   std::vector<SolidEdge> solidEdges_;
-  std::int32_t kind_ = 0, order_ = 0;
+  std::int32_t kind_ = 0, order_ = 0;  // the kind fixes the sphere mesh too
   std::int32_t pointCount_ = 0, meshPointCount_ = 0, lineCount_ = 0, triangleCount_ = 0;
   std::vector<TilePoint> points_;  // the reserved mesh slots and the user points
   std::vector<TileLine> lines_;
   std::vector<TileTriangle> triangles_;
   std::array<FaceColor, kMaxFaces> faceColors_{};
-  std::vector<Vector3> meshVertices_;
-  std::vector<MeshTriangle> meshTriangles_;
 };
 
 // The selections and display flags of a state, without the cursor.

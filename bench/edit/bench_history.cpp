@@ -24,10 +24,10 @@ std::unique_ptr<TilingDocument> FullDocument() {
     v.Normalize();
     if (d->InsertPointOrbit(v, 1.0f) == NoIndex) break;
   }
-  std::uniform_int_distribution<std::int32_t> point(0, d->pointCount - 1);
-  while (d->lineCount < kMaxLines)
+  std::uniform_int_distribution<std::int32_t> point(0, d->pointCount() - 1);
+  while (d->lineCount() < kMaxLines)
     d->AppendLine(point(random), point(random));
-  while (d->triangleCount < kMaxTriangles)
+  while (d->triangleCount() < kMaxTriangles)
     d->AppendTriangle(point(random), point(random), point(random), 0);
   return d;
 }

@@ -78,7 +78,7 @@ BENCHMARK(BM_FormatSlideReference)->Unit(benchmark::kMillisecond);
 // Formatting alone (the surface mesh built and the bytes made), per format in table order.
 void BM_FormatExport(benchmark::State& state) {
   const ExportFormat& format = ExportFormats()[std::size_t(state.range(0))];
-  if (Sphere().triangleCount != kMaxTriangles) state.SkipWithError("fixture incomplete");
+  if (Sphere().triangleCount() != kMaxTriangles) state.SkipWithError("fixture incomplete");
   std::vector<ExportFile> files;
   for (auto _ : state) {
     files.clear();

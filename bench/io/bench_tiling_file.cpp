@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "io/slide_export.h"
 #include "io/tiling_file.h"
@@ -18,22 +19,24 @@ namespace {
 std::unique_ptr<TilingDocument> MakeFullDocument() {
   auto d = std::make_unique<TilingDocument>();
   d->InitIcosahedral();
+  std::vector<TilePoint> points(kMaxUserPoints);
   for (int i = 0; i < kMaxUserPoints; ++i) {
     const float t = float(i) / kMaxUserPoints;
-    d->UserPoints()[i] = {{t, 1.0f - t, 0.5f}, 1.0f + t, {t * (1.0f + t), 1.0f, 0.25f}};
+    points[std::size_t(i)] = {{t, 1.0f - t, 0.5f}, 1.0f + t, {t * (1.0f + t), 1.0f, 0.25f}};
   }
-  d->pointCount = kMaxUserPoints;
+  std::vector<TileLine> lines(kMaxLines);
   for (int l = 0; l < kMaxLines; ++l)
-    d->lines[l] = {l - 62, (l * 7) % kMaxUserPoints};
-  d->lineCount = kMaxLines;
+    lines[std::size_t(l)] = {l - 62, (l * 7) % kMaxUserPoints};
+  std::vector<TileTriangle> triangles(kMaxTriangles);
   for (int t = 0; t < kMaxTriangles; ++t) {
-    d->triangles[t] = {t - 62, 2 * t, 2 * t + 1, t % kMaxFaces};
+    triangles[std::size_t(t)] = {t - 62, 2 * t, 2 * t + 1, t % kMaxFaces};
   }
-  d->triangleCount = kMaxTriangles;
+  std::vector<FaceColor> colors(kMaxFaces);
   for (int f = 0; f < kMaxFaces; ++f) {
-    d->faceColors[f] = {std::uint8_t(f), std::uint8_t(255 - f), std::uint8_t(2 * f), 255};
+    colors[std::size_t(f)] = {std::uint8_t(f), std::uint8_t(255 - f), std::uint8_t(2 * f), 255};
   }
-  d->faceCount = kMaxFaces;
+  d->ReplaceUserTables(points, lines, triangles);
+  d->ReplaceFaceColors(colors, kMaxFaces);
   return d;
 }
 

@@ -29,45 +29,37 @@ std::unique_ptr<TilingDocument> FullDocument(int orbits, int triangles, int stri
   for (int k = 0; k < orbits; ++k)
     d->InsertPointOrbit(RandomDirection(random), 1.0f);
   const auto point = [&] {
-    return std::uniform_int_distribution<std::int32_t>(0, d->pointCount - 1)(random);
+    return std::uniform_int_distribution<std::int32_t>(0, d->pointCount() - 1)(random);
   };
   const int stripLines = strip > 0 ? 2 * strip + 1 : 0;
-  while (d->lineCount + d->Group().order + stripLines < kMaxLines)
+  while (d->lineCount() + d->Group().order + stripLines < kMaxLines)
     d->AddLineOrbit(point(), point());
   for (int i = 0; i <= strip && strip > 0; ++i) {
     d->AppendLine(i, i + 1);
     if (i < strip) d->AppendLine(i, i + 2);
   }
-  while (d->lineCount < kMaxLines)
+  while (d->lineCount() < kMaxLines)
     d->AppendLine(point(), point());
-  while (d->faceCount < 10)
+  while (d->faceCount() < 10)
     d->AppendFaceColor(0, 255, 255, 255);
   for (int i = 0; i < strip; ++i)
     d->AppendTriangle(i, i + 1, i + 2, 1);
   std::uniform_int_distribution<std::int32_t> face(0, 9);
-  while (d->triangleCount < triangles) {
+  while (d->triangleCount() < triangles) {
     const std::int32_t f = face(random);
     d->AppendTriangle(point(), point(), point(), f == 1 ? 0 : f);
   }
   return d;
 }
 
-// Documents are not copyable (they point into themselves): copy the tables instead.
 void Restore(TilingDocument& to, const TilingDocument& from) {
-  to.points = from.points;
-  to.pointCount = from.pointCount;
-  std::copy_n(from.lines.begin(), from.lineCount, to.lines.begin());
-  to.lineCount = from.lineCount;
-  std::copy_n(from.triangles.begin(), from.triangleCount, to.triangles.begin());
-  to.triangleCount = from.triangleCount;
-  to.faceColors = from.faceColors;
-  to.faceCount = from.faceCount;
+  to = from;
 }
 
 void SetCounters(benchmark::State& state, const TilingDocument& d) {
-  state.counters["points"] = d.pointCount;
-  state.counters["lines"] = d.lineCount;
-  state.counters["triangles"] = d.triangleCount;
+  state.counters["points"] = d.pointCount();
+  state.counters["lines"] = d.lineCount();
+  state.counters["triangles"] = d.triangleCount();
 }
 
 void BM_MovePointOrbit(benchmark::State& state) {
@@ -127,7 +119,7 @@ void BM_RaiseFace(benchmark::State& state) {
     state.ResumeTiming();
     raised &= RaiseFace(*d, 1, 2, 0.1f);
   }
-  if (!raised || d->triangleCount != kMaxTriangles) state.SkipWithError("the raise did not fit");
+  if (!raised || d->triangleCount() != kMaxTriangles) state.SkipWithError("the raise did not fit");
   SetCounters(state, *original);
 }
 BENCHMARK(BM_RaiseFace);

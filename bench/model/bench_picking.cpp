@@ -4,6 +4,7 @@
 #include <array>
 #include <memory>
 #include <random>
+#include <vector>
 
 #include "model/picking.h"
 
@@ -39,21 +40,22 @@ PickView CameraView() {
 }
 
 // Icosahedral mesh points and 20,000 user points in random directions on the sphere,
-// written straight into the table.
+// loaded as whole tables.
 void BM_PickPoint(benchmark::State& state) {
   auto d = std::make_unique<TilingDocument>();
   d->InitIcosahedral();
   std::mt19937 random(11);
+  std::vector<TilePoint> points;
   for (int i = 0; i < kMaxUserPoints; ++i) {
     const Vector3 p = RandomDirection(random);
-    d->UserPoints()[i] = TilePoint{p, 1.0f, p};
+    points.push_back({p, 1.0f, p});
   }
-  d->pointCount = kMaxUserPoints;
+  d->ReplaceUserTables(points, {}, {});
   const PickView view = CameraView();
   for (auto _ : state) {
     benchmark::DoNotOptimize(PickPoint(*d, view, kWidth / 2 + 37, kHeight / 2 - 21));
   }
-  state.SetItemsProcessed(state.iterations() * (d->pointCount + d->meshPointCount));
+  state.SetItemsProcessed(state.iterations() * (d->pointCount() + d->meshPointCount()));
 }
 BENCHMARK(BM_PickPoint)->Unit(benchmark::kMicrosecond);
 
@@ -65,20 +67,21 @@ void BM_PickTriangle(benchmark::State& state) {
   std::mt19937 random(13);
   std::uniform_real_distribution<float> step(-0.05f, 0.05f);
   Vector3 p = RandomDirection(random);
+  std::vector<TilePoint> points;
   for (int i = 0; i < kMaxTriangles + 2; ++i) {
-    d->UserPoints()[i] = TilePoint{p, 1.0f, p};
+    points.push_back({p, 1.0f, p});
     p = Vector3{p.x + step(random), p.y + step(random), p.z + step(random)};
     p.Normalize();
   }
-  d->pointCount = kMaxTriangles + 2;
+  std::vector<TileTriangle> triangles;
   for (int i = 0; i < kMaxTriangles; ++i)
-    d->triangles[i] = TileTriangle{i, i + 1, i + 2, 0};
-  d->triangleCount = kMaxTriangles;
+    triangles.push_back({i, i + 1, i + 2, 0});
+  d->ReplaceUserTables(points, {}, triangles);
   const PickView view = CameraView();
   for (auto _ : state) {
     benchmark::DoNotOptimize(PickTriangle(*d, view, kWidth / 2 + 37, kHeight / 2 - 21));
   }
-  state.SetItemsProcessed(state.iterations() * d->triangleCount);
+  state.SetItemsProcessed(state.iterations() * d->triangleCount());
 }
 BENCHMARK(BM_PickTriangle)->Unit(benchmark::kMicrosecond);
 

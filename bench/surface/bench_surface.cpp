@@ -89,7 +89,7 @@ std::unique_ptr<TilingDocument> RingDocument(int corners, int others) {
     doc->AppendLine(k, (k + 1) % corners);
   if (others > 0) {
     std::mt19937 random(7u);
-    const int first = doc->pointCount, count = 200;
+    const int first = doc->pointCount(), count = 200;
     for (int k = 0; k < count; ++k) {
       const double angle = 2.0 * 3.141592653589793 * k / count, radius = 0.2 + 0.001 * k;
       const double u = radius * std::cos(angle), v = radius * std::sin(angle);
@@ -108,12 +108,12 @@ void BM_Fill(benchmark::State& state) {
   const int corners = int(state.range(0));
   auto doc = RingDocument(corners, int(state.range(1)));
   for (auto _ : state) {
-    doc->triangleCount = 0;
-    if (Fill(*doc, 0, 0, 0) != FillStatus::Filled || doc->triangleCount != corners - 2) {
+    doc->TruncateTriangles(0);
+    if (Fill(*doc, 0, 0, 0) != FillStatus::Filled || doc->triangleCount() != corners - 2) {
       state.SkipWithError("fill failed");
     }
   }
-  state.counters["triangles"] = doc->triangleCount;
+  state.counters["triangles"] = doc->triangleCount();
 }
 // The region alone, and inside a full line table (19,900 other lines).
 BENCHMARK(BM_Fill<FillRegionByTessellation>)

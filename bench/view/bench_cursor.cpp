@@ -18,6 +18,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include "app/gl_format.h"
 #include "app/main_window.h"
@@ -74,8 +75,12 @@ int main(int argc, char** argv) {
     }
     if (redraw) {  // a change the scene must show, undone by the next move
       editor.EditDocument("nudge", [&](orvalis::TilingDocument& d) {
-        orvalis::Vector3& p = d.UserPoints()[0].position;
-        p.x = std::nextafter(p.x, sent % 2 ? 0.0f : 2.0f);
+        orvalis::TilePoint p = d.UserPoints()[0];  // its position nudged, not base × weight
+        p.position.x = std::nextafter(p.position.x, sent % 2 ? 0.0f : 2.0f);
+        std::vector<orvalis::TilePoint> points(d.UserPoints(), d.UserPoints() + d.pointCount());
+        points[0] = p;
+        d.ReplaceUserTables(points, {d.lines().data(), std::size_t(d.lineCount())},
+                            {d.triangles().data(), std::size_t(d.triangleCount())});
       });
     }
     const double angle = 0.05 * sent;

@@ -153,10 +153,10 @@ class BufferFloor {
     ratio_ = s.pixelRatio > 0.0 ? s.pixelRatio : 1.0;
     // Points: the plain orbits, the selected orbit member by member, the plain orbits after.
     std::vector<float> xyz;
-    for (const TilePoint& p : d.points)
+    for (const TilePoint& p : d.points())
       xyz.insert(xyz.end(), {p.position.x, p.position.y, p.position.z});
     points_ = Upload(GL_ARRAY_BUFFER, xyz);
-    const int orbits = d.pointCount / n, drawn = orbits * n;
+    const int orbits = d.pointCount() / n, drawn = orbits * n;
     const int selectedOrbit = s.selectedPoint >= 0 ? s.selectedPoint / n : -1;
     const bool selectedDrawn = selectedOrbit >= 0 && selectedOrbit < orbits;
     const int first = selectedDrawn ? selectedOrbit * n : drawn;
@@ -206,7 +206,7 @@ class BufferFloor {
       add(axisEnds[axis], axisColors[axis]);
     }
     outlineFirst_ = count();
-    const TileTriangle& selected = d.triangles[s.selectedTriangle];
+    const TileTriangle& selected = d.triangles()[s.selectedTriangle];
     for (int c : {selected.corner0, selected.corner1, selected.corner2})
       add(d.Point(c).position, kTriangleOutlineColor);
     cursorFirst_ = count();
@@ -219,10 +219,10 @@ class BufferFloor {
     // The mesh points (their bases), then the sphere as displayed: each mesh triangle split
     // into 16 on the sphere; every vertex is its own normal.
     std::vector<Vector3> mesh;
-    for (int i = -d.meshPointCount; i < 0; ++i)
+    for (int i = -d.meshPointCount(); i < 0; ++i)
       mesh.push_back(d.Point(i).base);
-    meshPoints_ = d.meshPointCount;
-    const SphereMesh& sphere = d.sphereMesh;
+    meshPoints_ = d.meshPointCount();
+    const SphereMesh& sphere = d.sphereMesh();
     for (const MeshTriangle& t : sphere.triangles) {
       const float red = float(t.red * kByteToIntensity) * a.sphereColor.red;
       const float green = float(t.green * kByteToIntensity) * a.sphereColor.green;
@@ -238,7 +238,7 @@ class BufferFloor {
 
     // Lines as slot pairs, whole orbits only, in runs of one colour.
     std::vector<std::uint32_t> lineIndices;
-    const int lineOrbits = d.lineCount / n;
+    const int lineOrbits = d.lineCount() / n;
     const int selectedLineOrbit = s.selectedLine >= 0 ? s.selectedLine / n : -1;
     for (int i = 0; i < lineOrbits * n; ++i) {
       const Rgb& c = i / n != selectedLineOrbit ? a.lineColor
@@ -246,8 +246,8 @@ class BufferFloor {
                                                 : kSelectedOrbitColor;
       if (lineRuns_.empty() || !(lineRuns_.back().color == c))
         lineRuns_.push_back({int(lineIndices.size()), 0, c, 0.0f});
-      lineIndices.push_back(Slot(d.lines[i].end0));
-      lineIndices.push_back(Slot(d.lines[i].end1));
+      lineIndices.push_back(Slot(d.lines()[i].end0));
+      lineIndices.push_back(Slot(d.lines()[i].end1));
       lineRuns_.back().count += 2;
     }
     lines_ = Upload(GL_ELEMENT_ARRAY_BUFFER, lineIndices);
@@ -255,16 +255,16 @@ class BufferFloor {
 
     // Triangles: position and base of every slot, indices in runs of one face colour.
     std::vector<float> lit;
-    for (const TilePoint& p : d.points) {
+    for (const TilePoint& p : d.points()) {
       lit.insert(lit.end(),
                  {p.position.x, p.position.y, p.position.z, p.base.x, p.base.y, p.base.z});
     }
     lit_ = Upload(GL_ARRAY_BUFFER, lit);
     std::vector<std::uint32_t> triangleIndices;
-    for (int i = 0; i < d.triangleCount; ++i) {
-      const TileTriangle& t = d.triangles[i];
+    for (int i = 0; i < d.triangleCount(); ++i) {
+      const TileTriangle& t = d.triangles()[i];
       const FaceColor& f =
-          t.face >= 0 && t.face < kMaxFaces ? d.faceColors[t.face] : kDefaultFaceColor;
+          t.face >= 0 && t.face < kMaxFaces ? d.faceColors()[t.face] : kDefaultFaceColor;
       const Rgb c{float(f.red * kByteToIntensity), float(f.green * kByteToIntensity),
                   float(f.blue * kByteToIntensity)};
       if (triangleRuns_.empty() || !(triangleRuns_.back().color == c))
@@ -371,7 +371,6 @@ class BufferFloor {
     Rgb color;
     float size;  // points only
   };
-
 
   static std::uint32_t Slot(int index) { return std::uint32_t(index + kReservedPointSlots); }
   static const void* Offset(int index) {

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <vector>
 
 #include "geometry/matrix.h"
 #include "model/tiling_document.h"
@@ -18,31 +19,33 @@ inline void FillToCapacity(TilingDocument& d) {
   d.InitIcosahedral();
   const int n = d.Group().order;
   const int orbits = kMaxUserPoints / n + 1;  // the last one only partly: the table is full
+  std::vector<TilePoint> points;
   for (int k = 0; k < orbits; ++k) {
     const double a = 0.37 * k, b = std::acos(1.0 - 2.0 * (k + 0.5) / orbits);
     const Vector3 seed{float(std::sin(b) * std::cos(a)), float(std::cos(b)),
                        float(std::sin(b) * std::sin(a))};
-    for (int j = 0; j < n && d.pointCount < kMaxUserPoints; ++j) {
-      TilePoint& p = d.UserPoints()[d.pointCount++];
-      p.base = Transform(d.Group().rotations[j], seed);
-      p.weight = 1.0f;
-      p.position = p.base;
+    for (int j = 0; j < n && points.size() < std::size_t(kMaxUserPoints); ++j) {
+      const Vector3 base = Transform(d.Group().rotations[j], seed);
+      points.push_back({base, 1.0f, base});
     }
   }
-  const int whole = d.pointCount / n;
-  for (int i = 0; d.lineCount < kMaxLines; ++i) {
+  const int whole = int(points.size()) / n;
+  std::vector<TileLine> lines;
+  for (int i = 0; lines.size() < std::size_t(kMaxLines); ++i) {
     const int k = i / n % (whole - 1), j = i % n;
-    d.lines[d.lineCount++] = TileLine{k * n + j, (k + 1) * n + j};
+    lines.push_back({k * n + j, (k + 1) * n + j});
   }
+  std::vector<FaceColor> colors{d.faceColors()[0]};
   for (int f = 1; f < kMaxFaces; ++f) {
-    d.faceColors[f] = FaceColor{std::uint8_t(f * 37), std::uint8_t(255 - f), 90, 255};
+    colors.push_back({std::uint8_t(f * 37), std::uint8_t(255 - f), 90, 255});
   }
-  d.faceCount = kMaxFaces;
-  for (int i = 0; d.triangleCount < kMaxTriangles; ++i) {
+  std::vector<TileTriangle> triangles;
+  for (int i = 0; triangles.size() < std::size_t(kMaxTriangles); ++i) {
     const int k = i / n % (whole - 2), j = i % n;
-    d.triangles[d.triangleCount++] =
-        TileTriangle{k * n + j, (k + 1) * n + j, (k + 2) * n + j, (i / n) % kMaxFaces};
+    triangles.push_back({k * n + j, (k + 1) * n + j, (k + 2) * n + j, (i / n) % kMaxFaces});
   }
+  d.ReplaceUserTables(points, lines, triangles);
+  d.ReplaceFaceColors(colors, kMaxFaces);
 }
 
 }  // namespace orvalis

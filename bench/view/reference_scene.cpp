@@ -26,7 +26,7 @@ void SetMaterialBytes(std::uint8_t red, std::uint8_t green, std::uint8_t blue) {
 
 const FaceColor& FaceColorOf(const TilingDocument& document, std::int32_t face) {
   if (face < 0 || face >= kMaxFaces) return kDefaultFaceColor;
-  return document.faceColors[face];
+  return document.faceColors()[face];
 }
 
 void Vertex(const Vector3& v) {
@@ -71,11 +71,10 @@ void ReferenceSceneRenderer::RenderScene(const TilingDocument& document, const S
   if (state.cursorHit) DrawCursor(state.cursorPoint);
 }
 
-void ReferenceSceneRenderer::DrawPoints(const TilingDocument& document,
-                                        const SceneState& state) {
+void ReferenceSceneRenderer::DrawPoints(const TilingDocument& document, const SceneState& state) {
   const std::int32_t selectedPoint = state.selectedPoint;
   const std::int32_t n = OrbitSize(document);
-  const std::int32_t orbits = document.pointCount / n;
+  const std::int32_t orbits = document.pointCount() / n;
   const std::int32_t selectedOrbit = SelectedOrbit(selectedPoint, n);
   glDisable(GL_LIGHTING);
   glEnableClientState(GL_VERTEX_ARRAY);
@@ -103,7 +102,7 @@ void ReferenceSceneRenderer::DrawNormalStubs(const TilingDocument& document,
                                              const SceneState& state) {
   const std::int32_t selectedPoint = state.selectedPoint;
   const std::int32_t n = OrbitSize(document);
-  const std::int32_t orbits = document.pointCount / n;
+  const std::int32_t orbits = document.pointCount() / n;
   const std::int32_t selectedOrbit = SelectedOrbit(selectedPoint, n);
   glBegin(GL_LINES);
   for (std::int32_t k = 0; k < orbits; ++k) {
@@ -124,13 +123,13 @@ void ReferenceSceneRenderer::DrawSphere(const TilingDocument& document) {
   glDisable(GL_LIGHTING);
   SetColor(kMeshPointColor);
   glBegin(GL_POINTS);
-  for (std::int32_t i = -document.meshPointCount; i < 0; ++i)
+  for (std::int32_t i = -document.meshPointCount(); i < 0; ++i)
     Vertex(document.Point(i).base);
   glEnd();
 
   glEnable(GL_LIGHTING);
   SetMaterial(kSphereMaterial.red, kSphereMaterial.green, kSphereMaterial.blue);
-  const SphereMesh& mesh = document.sphereMesh;
+  const SphereMesh& mesh = document.sphereMesh();
   const std::int32_t vertexCount = mesh.VertexCount();
   glBegin(GL_TRIANGLES);
   auto valid = [vertexCount](std::int32_t corner) { return corner >= 0 && corner < vertexCount; };
@@ -177,11 +176,11 @@ void ReferenceSceneRenderer::DrawBasis(float length) {
 void ReferenceSceneRenderer::DrawLines(const TilingDocument& document, std::int32_t selectedLine) {
   glDisable(GL_LIGHTING);
   const std::int32_t n = OrbitSize(document);
-  const std::int32_t orbits = document.lineCount / n;
+  const std::int32_t orbits = document.lineCount() / n;
   const std::int32_t selectedOrbit = SelectedOrbit(selectedLine, n);
-  indices_.resize(std::size_t(2) * document.lineCount);
+  indices_.resize(std::size_t(2) * document.lineCount());
   glEnableClientState(GL_VERTEX_ARRAY);
-  glVertexPointer(3, GL_FLOAT, kPointStride, &document.points[0].position);
+  glVertexPointer(3, GL_FLOAT, kPointStride, &document.points()[0].position);
   std::size_t used = 0, runStart = 0;
   const Rgb* runColor = nullptr;
   auto flush = [&] {
@@ -192,7 +191,7 @@ void ReferenceSceneRenderer::DrawLines(const TilingDocument& document, std::int3
   };
   for (std::int32_t k = 0; k < orbits; ++k) {
     for (std::int32_t i = k * n; i < k * n + n; ++i) {
-      const TileLine& line = document.lines[i];
+      const TileLine& line = document.lines()[i];
       if (!document.IsPointIndex(line.end0) || !document.IsPointIndex(line.end1)) continue;
       const Rgb* color = &MemberColor(k, i, selectedOrbit, selectedLine, kLineColor);
       if (color != runColor) {
@@ -210,11 +209,11 @@ void ReferenceSceneRenderer::DrawLines(const TilingDocument& document, std::int3
 void ReferenceSceneRenderer::DrawTriangles(const TilingDocument& document,
                                            std::int32_t selectedTriangle) {
   glEnable(GL_LIGHTING);
-  indices_.resize(std::size_t(3) * document.triangleCount);
+  indices_.resize(std::size_t(3) * document.triangleCount());
   glEnableClientState(GL_VERTEX_ARRAY);
   glEnableClientState(GL_NORMAL_ARRAY);
-  glVertexPointer(3, GL_FLOAT, kPointStride, &document.points[0].position);
-  glNormalPointer(GL_FLOAT, kPointStride, &document.points[0].base);
+  glVertexPointer(3, GL_FLOAT, kPointStride, &document.points()[0].position);
+  glNormalPointer(GL_FLOAT, kPointStride, &document.points()[0].base);
   std::size_t used = 0, runStart = 0;
   const FaceColor* runColor = nullptr;
   auto flush = [&] {
@@ -223,8 +222,8 @@ void ReferenceSceneRenderer::DrawTriangles(const TilingDocument& document,
     glDrawElements(GL_TRIANGLES, GLsizei(used - runStart), GL_UNSIGNED_INT, &indices_[runStart]);
     runStart = used;
   };
-  for (std::int32_t i = 0; i < document.triangleCount; ++i) {
-    const TileTriangle& t = document.triangles[i];
+  for (std::int32_t i = 0; i < document.triangleCount(); ++i) {
+    const TileTriangle& t = document.triangles()[i];
     if (!document.IsPointIndex(t.corner0) || !document.IsPointIndex(t.corner1) ||
         !document.IsPointIndex(t.corner2)) {
       continue;
@@ -243,7 +242,7 @@ void ReferenceSceneRenderer::DrawTriangles(const TilingDocument& document,
   glDisableClientState(GL_VERTEX_ARRAY);
 
   if (!document.IsTriangleIndex(selectedTriangle)) return;
-  const TileTriangle& t = document.triangles[selectedTriangle];
+  const TileTriangle& t = document.triangles()[selectedTriangle];
   if (!document.IsPointIndex(t.corner0) || !document.IsPointIndex(t.corner1) ||
       !document.IsPointIndex(t.corner2)) {
     return;

@@ -33,6 +33,7 @@
 #include "app/main_window.h"
 #include "app/picture_export.h"
 #include "io/tiling_file.h"
+#include "support/document_tables.h"
 #include "tests/app/test_home.h"
 #include "window_driver.h"
 
@@ -167,7 +168,7 @@ void CommandsTest::SelectMenuSwitchesModes() {
       editor().KeyDown(kKeyG);  // a grab can start in point mode only
       QVERIFY(editor().GrabPending());
     }
-    editor().SelectLine(0, document().lines[0].end0);
+    editor().SelectLine(0, document().lines()[0].end0);
     editor().SelectTriangle(0);
     items[mode]->trigger();
     QCOMPARE(editor().SelectMode(), mode);
@@ -193,7 +194,7 @@ void CommandsTest::NewThroughTheSymmetryDialog() {
   editor().SetCurrentFace(1);
   const Quaternion rotation = editor().ViewRotation();
   const float distance = editor().ViewDistance();
-  const std::int32_t points = document().pointCount;
+  const std::int32_t points = document().pointCount();
 
   struct Case {
     const char* name;
@@ -217,7 +218,7 @@ void CommandsTest::NewThroughTheSymmetryDialog() {
     QVERIFY2(startedIcosahedral, c.name);
     if (!c.confirm) {
       QCOMPARE(document().Group().kind, kIcosahedral);
-      QCOMPARE(document().pointCount, points);
+      QCOMPARE(document().pointCount(), points);
       QCOMPARE(editor().SelectedPoint(), 5);
       QCOMPARE(editor().CurrentFace(), 1);
     }
@@ -225,12 +226,12 @@ void CommandsTest::NewThroughTheSymmetryDialog() {
   const TilingDocument& d = document();
   QCOMPARE(d.Group().kind, kOctahedral);
   QCOMPARE(d.Group().order, 24);
-  QCOMPARE(d.meshPointCount, 26);
-  QCOMPARE(d.pointCount, 0);
-  QCOMPARE(d.lineCount, 0);
-  QCOMPARE(d.triangleCount, 0);
-  QCOMPARE(d.faceCount, 1);
-  QCOMPARE(d.faceColors[0], kDefaultFaceColor);
+  QCOMPARE(d.meshPointCount(), 26);
+  QCOMPARE(d.pointCount(), 0);
+  QCOMPARE(d.lineCount(), 0);
+  QCOMPARE(d.triangleCount(), 0);
+  QCOMPARE(d.faceCount(), 1);
+  QCOMPARE(d.faceColors()[0], kDefaultFaceColor);
   QCOMPARE(editor().SelectedPoint(), NoIndex);
   QCOMPARE(editor().CurrentFace(), 0);
   QCOMPARE(Entries(faces->faceList), QStringList({"Face 0"}));
@@ -262,8 +263,8 @@ void CommandsTest::FacesDialogListAndButtons() {
   QCOMPARE(Entries(faces->faceList), QStringList({"Face 0", "Face 1"}));
   QCOMPARE(faces->faceList->currentIndex(), 1);
   QCOMPARE(editor().CurrentFace(), 1);
-  QCOMPARE(document().faceCount, 2);
-  QCOMPARE(document().faceColors[1], kDefaultFaceColor);
+  QCOMPARE(document().faceCount(), 2);
+  QCOMPARE(document().faceColors()[1], kDefaultFaceColor);
 
   // The user's choice in the list makes a face current.
   QTest::keyClick(faces->faceList, Qt::Key_Up);
@@ -286,18 +287,18 @@ void CommandsTest::FacesDialogListAndButtons() {
       t.AppendTriangle(0, 0, 0, face);
   });
   QTest::mouseClick(faces->clearTrianglesButton, Qt::LeftButton);
-  QCOMPARE(d.triangleCount, 2);
-  for (std::int32_t t = 0; t < d.triangleCount; ++t)
-    QCOMPARE(d.triangles[t].face, 1);
-  QCOMPARE(d.faceCount, 2);
+  QCOMPARE(d.triangleCount(), 2);
+  for (std::int32_t t = 0; t < d.triangleCount(); ++t)
+    QCOMPARE(d.triangles()[t].face, 1);
+  QCOMPARE(d.faceCount(), 2);
   QTest::mouseClick(faces->clearTrianglesButton, Qt::LeftButton);
-  QCOMPARE(d.triangleCount, 2);
+  QCOMPARE(d.triangleCount(), 2);
 }
 
 void CommandsTest::FacesDialogColor() {
   FacesDialog* faces = OpenFacesDialog();
   editor().EditDocument("set-up", [](TilingDocument& t) {
-    t.faceColors[0] = FaceColor{200, 100, 50, 7};
+    testing::EditTables(t, [](testing::DocumentTables& r) { r.faceColors[0] = {200, 100, 50, 7}; });
   });
   const QColor initialTable[16] = {Qt::black,           Qt::white,          QColor(0, 0, 255),
                                    QColor(0, 255, 0),   QColor(255, 0, 0),  QColor(0, 255, 255),
@@ -324,7 +325,7 @@ void CommandsTest::FacesDialogColor() {
     QTest::mouseClick(faces->colorButton, Qt::LeftButton);
     QCOMPARE(shown.rgb(), QColor(200, 100, 50).rgb());
     QVERIFY2(tableAsStarted, c.name);
-    QVERIFY2(document().faceColors[0] == c.expected, c.name);
+    QVERIFY2(document().faceColors()[0] == c.expected, c.name);
   }
 }
 
@@ -336,7 +337,7 @@ void CommandsTest::FacesDialogDeleteAndLimits() {
   for (int f = 0; f < 4; ++f) {
     if (f > 0) QTest::mouseClick(faces->newFaceButton, Qt::LeftButton);
     editor().EditDocument("set-up", [f](TilingDocument& t) {
-      t.faceColors[f] = FaceColor{std::uint8_t(f), std::uint8_t(f), std::uint8_t(f), 255};
+      t.SetFaceColor(f, std::uint8_t(f), std::uint8_t(f), std::uint8_t(f));
       t.AppendTriangle(0, 0, 0, f);
       t.AppendTriangle(0, 0, 0, f);
     });
@@ -350,12 +351,12 @@ void CommandsTest::FacesDialogDeleteAndLimits() {
   QTest::keyClick(faces->faceList, Qt::Key_Down);
   QCOMPARE(editor().CurrentFace(), 1);
   QTest::mouseClick(faces->deleteFaceButton, Qt::LeftButton);
-  QCOMPARE(d.faceCount, 3);
-  QCOMPARE(d.triangleCount, 6);
-  QCOMPARE(d.faceColors[1], (FaceColor{3, 3, 3, 255}));
+  QCOMPARE(d.faceCount(), 3);
+  QCOMPARE(d.triangleCount(), 6);
+  QCOMPARE(d.faceColors()[1], (FaceColor{3, 3, 3, 255}));
   int ofFace1 = 0;
-  for (std::int32_t t = 0; t < d.triangleCount; ++t)
-    ofFace1 += d.triangles[t].face == 1;
+  for (std::int32_t t = 0; t < d.triangleCount(); ++t)
+    ofFace1 += d.triangles()[t].face == 1;
   QCOMPARE(ofFace1, 2);  // the former face 3's
   QCOMPARE(Entries(faces->faceList), QStringList({"Face 0", "Face 1", "Face 2"}));
   QCOMPARE(faces->faceList->currentIndex(), 0);
@@ -367,11 +368,11 @@ void CommandsTest::FacesDialogDeleteAndLimits() {
   QTest::keyClick(faces->faceList, Qt::Key_End);
   QCOMPARE(editor().CurrentFace(), 2);
   QTest::mouseClick(faces->deleteFaceButton, Qt::LeftButton);
-  QCOMPARE(d.faceCount, 2);
+  QCOMPARE(d.faceCount(), 2);
   QCOMPARE(editor().CurrentFace(), 2);
   QTest::mouseClick(faces->deleteFaceButton, Qt::LeftButton);
-  QCOMPARE(d.faceCount, 2);
-  QCOMPARE(d.triangleCount, 4);
+  QCOMPARE(d.faceCount(), 2);
+  QCOMPARE(d.triangleCount(), 4);
   bool chooserOpened = false;
   OnModal<QColorDialog>([&](QColorDialog* chooser) {
     chooserOpened = true;
@@ -382,12 +383,12 @@ void CommandsTest::FacesDialogDeleteAndLimits() {
   QVERIFY(!chooserOpened);
 
   // At 100 faces New Face does nothing.
-  while (d.faceCount < kMaxFaces)
+  while (d.faceCount() < kMaxFaces)
     QTest::mouseClick(faces->newFaceButton, Qt::LeftButton);
   QCOMPARE(editor().CurrentFace(), 99);
   QCOMPARE(faces->faceList->count(), 100);
   QTest::mouseClick(faces->newFaceButton, Qt::LeftButton);
-  QCOMPARE(d.faceCount, kMaxFaces);
+  QCOMPARE(d.faceCount(), kMaxFaces);
   QCOMPARE(faces->faceList->count(), 100);
   QCOMPARE(editor().CurrentFace(), 99);
 }
@@ -395,10 +396,10 @@ void CommandsTest::FacesDialogDeleteAndLimits() {
 void CommandsTest::SaveAndLoad() {
   MakeTiling();
   const TilingDocument& d = document();
-  const std::vector<TilePoint> points(d.UserPoints(), d.UserPoints() + d.pointCount);
-  const std::vector<TileLine> lines(d.lines.begin(), d.lines.begin() + d.lineCount);
-  const std::vector<TileTriangle> triangles(d.triangles.begin(),
-                                            d.triangles.begin() + d.triangleCount);
+  const std::vector<TilePoint> points(d.UserPoints(), d.UserPoints() + d.pointCount());
+  const std::vector<TileLine> lines(d.lines().begin(), d.lines().begin() + d.lineCount());
+  const std::vector<TileTriangle> triangles(d.triangles().begin(),
+                                            d.triangles().begin() + d.triangleCount());
   const QString path = folder_.filePath("tiling.til");
   FileDialogSeen save;
   AnswerFileDialog(save, folder_.filePath("tiling"));  // the extension is added
@@ -440,15 +441,15 @@ void CommandsTest::SaveAndLoad() {
   QCOMPARE(load.mode, QFileDialog::AcceptOpen);
   QCOMPARE(load.fileMode, QFileDialog::ExistingFile);
   QCOMPARE(d.Group().kind, kIcosahedral);
-  QCOMPARE(d.meshPointCount, 62);
+  QCOMPARE(d.meshPointCount(), 62);
   QVERIFY(std::equal(
-      points.begin(), points.end(), d.UserPoints(), d.UserPoints() + d.pointCount,
+      points.begin(), points.end(), d.UserPoints(), d.UserPoints() + d.pointCount(),
       [](const TilePoint& a, const TilePoint& b) { return std::memcmp(&a, &b, sizeof a) == 0; }));
   QVERIFY(std::equal(
-      lines.begin(), lines.end(), d.lines.begin(), d.lines.begin() + d.lineCount,
+      lines.begin(), lines.end(), d.lines().begin(), d.lines().begin() + d.lineCount(),
       [](const TileLine& a, const TileLine& b) { return a.end0 == b.end0 && a.end1 == b.end1; }));
-  QCOMPARE(std::size_t(d.triangleCount), triangles.size());
-  QCOMPARE(d.faceColors[1], (FaceColor{10, 20, 30, 40}));
+  QCOMPARE(std::size_t(d.triangleCount()), triangles.size());
+  QCOMPARE(d.faceColors()[1], (FaceColor{10, 20, 30, 40}));
   QCOMPARE(editor().SelectedPoint(), NoIndex);
   QCOMPARE(editor().SelectedLine(), NoIndex);
   QCOMPARE(editor().CurrentFace(), 0);
@@ -464,8 +465,8 @@ void CommandsTest::FailedLoadKeepsTheTiling() {
     file.write("SPHERICALTILINX\x01\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0", 31);
   }
   const TilingDocument& d = document();
-  const std::vector<TilePoint> points(d.UserPoints(), d.UserPoints() + d.pointCount);
-  const std::int32_t lines = d.lineCount, triangles = d.triangleCount, faces = d.faceCount;
+  const std::vector<TilePoint> points(d.UserPoints(), d.UserPoints() + d.pointCount());
+  const std::int32_t lines = d.lineCount(), triangles = d.triangleCount(), faces = d.faceCount();
   editor().SelectPoint(61);
   editor().SetCurrentFace(1);
 
@@ -488,10 +489,10 @@ void CommandsTest::FailedLoadKeepsTheTiling() {
   QCOMPARE(message.caption, QString("Orvalis"));
   QVERIFY(message.onlyOk);
   QVERIFY(std::memcmp(points.data(), d.UserPoints(), sizeof(TilePoint) * points.size()) == 0);
-  QCOMPARE(d.pointCount, std::int32_t(points.size()));
-  QCOMPARE(d.lineCount, lines);
-  QCOMPARE(d.triangleCount, triangles);
-  QCOMPARE(d.faceCount, faces);
+  QCOMPARE(d.pointCount(), std::int32_t(points.size()));
+  QCOMPARE(d.lineCount(), lines);
+  QCOMPARE(d.triangleCount(), triangles);
+  QCOMPARE(d.faceCount(), faces);
   QCOMPARE(editor().SelectedPoint(), 61);
   QCOMPARE(editor().CurrentFace(), 1);
 }
@@ -681,10 +682,10 @@ void CommandsTest::RaiseCurrentFace() {
   QCOMPARE(editor().CurrentFace(), 0);
 
   window_->Action(CommandId::RaiseCurrentFace)->trigger();
-  QCOMPARE(d.faceCount, 3);
-  QCOMPARE(d.faceColors[2], (FaceColor{0, 0, 128, 255}));
-  QCOMPARE(d.pointCount, 6);     // a duplicate of each rim point
-  QCOMPARE(d.triangleCount, 7);  // and two walls along each side
+  QCOMPARE(d.faceCount(), 3);
+  QCOMPARE(d.faceColors()[2], (FaceColor{0, 0, 128, 255}));
+  QCOMPARE(d.pointCount(), 6);     // a duplicate of each rim point
+  QCOMPARE(d.triangleCount(), 7);  // and two walls along each side
   QCOMPARE(d.UserPoints()[a].weight, float(1.0 * (double(0.1f) + 1.0)));
   QCOMPARE(Entries(faces->faceList), QStringList({"Face 0", "Face 1", "Face 2"}));
   QCOMPARE(faces->faceList->currentIndex(), 0);
@@ -693,8 +694,8 @@ void CommandsTest::RaiseCurrentFace() {
   // Without a current face nothing is raised and no face is added.
   editor().SetCurrentFace(5);
   window_->Action(CommandId::RaiseCurrentFace)->trigger();
-  QCOMPARE(d.faceCount, 3);
-  QCOMPARE(d.triangleCount, 7);
+  QCOMPARE(d.faceCount(), 3);
+  QCOMPARE(d.triangleCount(), 7);
 }
 
 }  // namespace orvalis

@@ -17,6 +17,7 @@
 #include "app/main_window.h"
 #include "app/view_widget.h"
 #include "io/tiling_file.h"
+#include "support/document_tables.h"
 #include "window_driver.h"
 
 namespace orvalis {
@@ -305,28 +306,30 @@ void DiscoverableTest::FillFeedback() {
   // Round the outside: the triangle is kept, the message says to start from the other end.
   window_->Apply(editor().SelectLine(0, StartEnd(d, false)));
   QTest::keyClick(view(), Qt::Key_F);
-  QCOMPARE(d.triangleCount, 1);
+  QCOMPARE(d.triangleCount(), 1);
   QVERIFY2(window_->StatusMessage().contains("other end"), qPrintable(window_->StatusMessage()));
   window_->Action(CommandId::Undo)->trigger();
   // The inside; then the same region again is refused.
   window_->Apply(editor().SelectLine(0, StartEnd(d, true)));
   QTest::keyClick(view(), Qt::Key_F);
-  QCOMPARE(d.triangleCount, 1);
+  QCOMPARE(d.triangleCount(), 1);
   QCOMPARE(window_->StatusMessage(), QString("Filled: 1 triangle in face 0."));
   const QString undo = window_->Action(CommandId::Undo)->text();
   window_->Apply(editor().SelectLine(0, StartEnd(d, true)));
   window_->Action(CommandId::FillRegionByHull)->trigger();
-  QCOMPARE(d.triangleCount, 1);
+  QCOMPARE(d.triangleCount(), 1);
   QCOMPARE(window_->StatusMessage(), QString("Not filled: face 0 already covers this region."));
   QCOMPARE(window_->Action(CommandId::Undo)->text(), undo);  // no step for a refusal
   // The hull from the outside adds nothing and says why.
   window_->Apply(editor().SelectLine(0, StartEnd(d, false)));
   QTest::keyClick(view(), Qt::Key_C);
-  QCOMPARE(d.triangleCount, 1);
+  QCOMPARE(d.triangleCount(), 1);
   QVERIFY(window_->StatusMessage().startsWith("The fill added no triangles"));
   // A Shift-click refused at capacity.
   window_->SelectMode(kSelectPoints);
-  window_->Apply(editor().EditDocument("full", [](TilingDocument& t) { t.pointCount = 19980; }));
+  window_->Apply(editor().EditDocument("full", [](TilingDocument& t) {
+    testing::EditTables(t, [](testing::DocumentTables& r) { r.points.resize(19980); });
+  }));
   QTest::mouseClick(view(), Qt::LeftButton, Qt::ShiftModifier,
                     testing::ScreenPoint(editor(), Unit(0, 0.2, 1)));
   QCOMPARE(window_->StatusMessage(), QString("No point added: the point table is full."));
@@ -341,7 +344,7 @@ void DiscoverableTest::FillWithImagesFromTheKeyboard() {
   const QByteArray before = Saved(d);
   window_->Apply(editor().SelectLine(0, StartEnd(d, true)));
   QTest::keyClick(view(), Qt::Key_F, Qt::ShiftModifier);
-  QCOMPARE(d.triangleCount, 60);
+  QCOMPARE(d.triangleCount(), 60);
   QCOMPARE(window_->StatusMessage(), QString("Filled: 60 triangles in face 0 (1 and its images)."));
   const QByteArray filled = Saved(d);
   window_->Action(CommandId::Undo)->trigger();
@@ -349,7 +352,7 @@ void DiscoverableTest::FillWithImagesFromTheKeyboard() {
   window_->Action(CommandId::Redo)->trigger();
   QCOMPARE(Saved(d), filled);
   window_->Action(CommandId::RaiseCurrentFace)->trigger();
-  QCOMPARE(d.triangleCount, 60 + 360);
+  QCOMPARE(d.triangleCount(), 60 + 360);
   for (std::int32_t p = 0; p < 180; ++p)
     QCOMPARE(d.Point(p).weight, 1.1f);
 }

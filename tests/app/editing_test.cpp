@@ -37,7 +37,7 @@ const Vector3 kQuad[4] = {{0.1853f, -0.1138f, 0.9761f},
 double ClearanceOf(const Editor& editor, QPoint at, std::int32_t skipFrom, std::int32_t skipTo) {
   const TilingDocument& d = editor.Document();
   double best = 1e9;
-  for (std::int32_t j = -d.meshPointCount; j < d.pointCount; ++j) {
+  for (std::int32_t j = -d.meshPointCount(); j < d.pointCount(); ++j) {
     if (j >= skipFrom && j < skipTo) continue;
     const Vector3& p = d.Point(j).position;
     if (p.z <= 0.0f) continue;  // the back half is never picked
@@ -54,7 +54,7 @@ bool Near(const Vector3& a, const Vector3& b, float tolerance) {
 
 // True when triangle t runs counter-clockwise seen from outside the sphere.
 bool FacesOutwards(const TilingDocument& d, std::int32_t t) {
-  const TileTriangle& tri = d.triangles[t];
+  const TileTriangle& tri = d.triangles()[t];
   const Vector3 a = d.Point(tri.corner0).position;
   const Vector3 b = d.Point(tri.corner1).position;
   const Vector3 c = d.Point(tri.corner2).position;
@@ -136,8 +136,8 @@ void EditingTest::ShiftClicksChainOrbits() {
     Vector3 hit;
     QVERIFY(SphereHit(editor(), at, hit));
     ShiftClick(targets[k]);
-    QCOMPARE(d.pointCount, (k + 1) * n);
-    QCOMPARE(d.lineCount, k * n);
+    QCOMPARE(d.pointCount(), (k + 1) * n);
+    QCOMPARE(d.lineCount(), k * n);
     QCOMPARE(editor().SelectedPoint(), k * n);
     // Member 0 is the sphere point under the mouse; member j is R_j of it.
     const Vector3 first = d.UserPoints()[k * n].base;
@@ -153,15 +153,15 @@ void EditingTest::ShiftClicksChainOrbits() {
   // previous one.
   for (int block = 0; block < 2; ++block) {
     for (int i = 0; i < n; ++i) {
-      const TileLine& line = d.lines[block * n + i];
+      const TileLine& line = d.lines()[block * n + i];
       QCOMPARE(line.end0, (block + 1) * n + i);
       QCOMPARE(line.end1, block * n + i);
     }
   }
   // Outside the sphere's outline a Shift-click adds nothing and keeps the selection.
   Click(QPoint(2, 2), Qt::ShiftModifier);
-  QCOMPARE(d.pointCount, 3 * n);
-  QCOMPARE(d.lineCount, 2 * n);
+  QCOMPARE(d.pointCount(), 3 * n);
+  QCOMPARE(d.lineCount(), 2 * n);
   QCOMPARE(editor().SelectedPoint(), 2 * n);
 }
 
@@ -186,7 +186,7 @@ void EditingTest::ClickPicksTheNearestFrontPoint() {
     t.AppendPoint(nearer, 1.0f);
     t.AppendPoint(farther, 1.0f);
   });
-  QCOMPARE(d.pointCount, 3);
+  QCOMPARE(d.pointCount(), 3);
   QCOMPARE(At(back), at);
   QVERIFY(ClearanceOf(editor(), at, 0, 3) > 30);
 
@@ -218,7 +218,7 @@ void EditingTest::LeftDragMovesTheOrbit() {
   QVERIFY(Near(d.UserPoints()[0].base, hit, 1e-6f));
   for (int j = 0; j < d.Group().order; ++j)
     QVERIFY(Near(d.UserPoints()[j].base, Transform(d.Group().rotations[j], hit), 1e-6f));
-  QCOMPARE(d.pointCount, d.Group().order);
+  QCOMPARE(d.pointCount(), d.Group().order);
 }
 
 void EditingTest::GrabThenClickMerges() {
@@ -234,16 +234,16 @@ void EditingTest::GrabThenClickMerges() {
   // into B's slots.
   Click(At(kQuad[0]));
   QCOMPARE(editor().GrabPending(), false);
-  QCOMPARE(d.pointCount, 2 * n);
-  QCOMPARE(d.lineCount, n);
+  QCOMPARE(d.pointCount(), 2 * n);
+  QCOMPARE(d.lineCount(), n);
   QCOMPARE(editor().SelectedPoint(), 0);
   QVERIFY(Near(d.UserPoints()[n].base, kQuad[2], 0.01f));
   // Each member of C joined to the same member of A, each member once (removing the
   // degenerate lines one by one may have reversed the block's order).
   QSet<std::int32_t> members;
   for (int i = 0; i < n; ++i) {
-    QCOMPARE(d.lines[i].end0, n + d.lines[i].end1);
-    members.insert(d.lines[i].end1);
+    QCOMPARE(d.lines()[i].end0, n + d.lines()[i].end1);
+    members.insert(d.lines()[i].end1);
   }
   QCOMPARE(members.size(), n);
   QVERIFY(*std::max_element(members.begin(), members.end()) < n);
@@ -260,12 +260,12 @@ void EditingTest::GrabThenClickOnEmptySpaceSnaps() {
   // B's orbit is gone; its line ends moved to the mesh points nearest to its members.
   QCOMPARE(editor().GrabPending(), false);
   QCOMPARE(editor().SelectedPoint(), NoIndex);
-  QCOMPARE(d.pointCount, n);
-  QCOMPARE(d.lineCount, n);
-  QCOMPARE(d.lines[0].end0, d.NearestMeshPoint(b));
+  QCOMPARE(d.pointCount(), n);
+  QCOMPARE(d.lineCount(), n);
+  QCOMPARE(d.lines()[0].end0, d.NearestMeshPoint(b));
   for (int i = 0; i < n; ++i) {
-    QVERIFY(d.lines[i].end0 < 0);
-    QCOMPARE(d.lines[i].end1, i);
+    QVERIFY(d.lines()[i].end0 < 0);
+    QCOMPARE(d.lines()[i].end1, i);
   }
 }
 
@@ -283,8 +283,8 @@ void EditingTest::WalkAndFillAQuadrilateral() {
   }
   Key(Qt::Key_G);
   Click(At(kQuad[0]));
-  QCOMPARE(d.pointCount, 4 * n);
-  QCOMPARE(d.lineCount, 4 * n);
+  QCOMPARE(d.pointCount(), 4 * n);
+  QCOMPARE(d.lineCount(), 4 * n);
   const std::int32_t a = 0, b = n, c = 2 * n, dd = 3 * n;
 
   // Face 1 is current: the fills go into it, the T key's triangle into face 0.
@@ -309,8 +309,8 @@ void EditingTest::WalkAndFillAQuadrilateral() {
     QCOMPARE(editor().SelectedPoint(), expected);
   }
   Key(Qt::Key_T);
-  QCOMPARE(d.triangleCount, 1);
-  const TileTriangle& walked = d.triangles[0];
+  QCOMPARE(d.triangleCount(), 1);
+  const TileTriangle& walked = d.triangles()[0];
   QCOMPARE(walked.corner0, b);
   QCOMPARE(walked.corner1, dd);
   QCOMPARE(walked.corner2, c);
@@ -320,15 +320,15 @@ void EditingTest::WalkAndFillAQuadrilateral() {
   QCOMPARE(editor().SelectedPoint(), NoIndex);
 
   for (Qt::Key fill : {Qt::Key_F, Qt::Key_C}) {
-    const std::int32_t before = d.triangleCount;
+    const std::int32_t before = d.triangleCount();
     Click(At(onAB));
     Key(fill);
-    QCOMPARE(d.triangleCount, before + 2);
-    for (std::int32_t t = before; t < d.triangleCount; ++t) {
-      QCOMPARE(d.triangles[t].face, 1);
+    QCOMPARE(d.triangleCount(), before + 2);
+    for (std::int32_t t = before; t < d.triangleCount(); ++t) {
+      QCOMPARE(d.triangles()[t].face, 1);
       QVERIFY(FacesOutwards(d, t));
       for (std::int32_t corner :
-           {d.triangles[t].corner0, d.triangles[t].corner1, d.triangles[t].corner2}) {
+           {d.triangles()[t].corner0, d.triangles()[t].corner1, d.triangles()[t].corner2}) {
         QVERIFY(corner == a || corner == b || corner == c || corner == dd);
       }
     }
@@ -345,17 +345,17 @@ void EditingTest::TriangleModePicksAndDeletes() {
   const Vector3 corners[3] = {Unit(-0.1, -0.1, 1), Unit(0.1, -0.1, 1), Unit(0, 0.1, 1)};
   editor().EditDocument("set-up", [&](TilingDocument& t) {
     for (float weight : {1.0f, 1.1f}) {
-      const std::int32_t first = t.pointCount;
+      const std::int32_t first = t.pointCount();
       for (const Vector3& c : corners)
         t.AppendPoint(c, weight);
       t.AppendTriangle(first, first + 1, first + 2, 0);
     }
-    const std::int32_t first = t.pointCount;
+    const std::int32_t first = t.pointCount();
     for (const Vector3& c : corners)
       t.AppendPoint(Vector3{c.x, c.y, -c.z}, 1.0f);
     t.AppendTriangle(first, first + 2, first + 1, 0);
   });
-  QCOMPARE(d.triangleCount, 3);
+  QCOMPARE(d.triangleCount(), 3);
   const QPoint centre = At(Unit(0, -0.03, 1));
 
   for (QAction* mode :
@@ -368,7 +368,7 @@ void EditingTest::TriangleModePicksAndDeletes() {
   }
   Click(centre);
   Key(Qt::Key_Delete);
-  QCOMPARE(d.triangleCount, 2);
+  QCOMPARE(d.triangleCount(), 2);
   QCOMPARE(editor().SelectedTriangle(), NoIndex);
   // The far triangle moved into the hole; the sphere's own triangle is now the one hit.
   Click(centre);
@@ -388,7 +388,7 @@ void EditingTest::EditsRepaintTheView() {
   paints.count = 0;
   Key(Qt::Key_Delete);
   QTRY_VERIFY(paints.count > 0);
-  QCOMPARE(document().pointCount, 0);
+  QCOMPARE(document().pointCount(), 0);
 }
 
 // The tiling file's bytes: what Undo must give back.
@@ -410,15 +410,15 @@ void EditingTest::UndoAndRedoThroughKeysAndMenu() {
   const std::string one = Bytes(d);
   ShiftClick(kQuad[1]);
   const std::string two = Bytes(d);
-  QCOMPARE(d.lineCount, d.Group().order);
+  QCOMPARE(d.lineCount(), d.Group().order);
   QCOMPARE(undo->text(), QString("&Undo Add Point"));
   QVERIFY(undo->isEnabled() && !redo->isEnabled());
 
   // Ctrl+Z takes back the second orbit with its line block; the selection it named goes.
   QTest::keyClick(view(), Qt::Key_Z, Qt::ControlModifier);
   QVERIFY(Bytes(d) == one);
-  QCOMPARE(d.pointCount, d.Group().order);
-  QCOMPARE(d.lineCount, 0);
+  QCOMPARE(d.pointCount(), d.Group().order);
+  QCOMPARE(d.lineCount(), 0);
   QCOMPARE(editor().SelectedPoint(), NoIndex);
   QCOMPARE(redo->text(), QString("&Redo Add Point"));
   QVERIFY(redo->isEnabled());
@@ -427,7 +427,7 @@ void EditingTest::UndoAndRedoThroughKeysAndMenu() {
   QVERIFY(Bytes(d) == two);
   undo->trigger();
   undo->trigger();
-  QCOMPARE(d.pointCount, 0);
+  QCOMPARE(d.pointCount(), 0);
   QVERIFY(!undo->isEnabled());
   QCOMPARE(undo->text(), QString("&Undo"));
   QTest::keyClick(view(), Qt::Key_Y, Qt::ControlModifier);

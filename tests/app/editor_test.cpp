@@ -10,6 +10,7 @@
 #include "app/editor.h"
 #include "geometry/matrix.h"
 #include "io/tiling_file.h"
+#include "support/document_tables.h"
 
 namespace orvalis {
 namespace {
@@ -43,9 +44,9 @@ TEST(EditorTest, StartUpState) {
   EXPECT_EQ(editor->CenterX(), 300);
   EXPECT_EQ(editor->CenterY(), 200);
   EXPECT_EQ(editor->Document().Group().kind, kIcosahedral);
-  EXPECT_EQ(editor->Document().meshPointCount, 62);
-  EXPECT_EQ(editor->Document().pointCount, 0);
-  EXPECT_EQ(editor->Document().faceCount, 1);
+  EXPECT_EQ(editor->Document().meshPointCount(), 62);
+  EXPECT_EQ(editor->Document().pointCount(), 0);
+  EXPECT_EQ(editor->Document().faceCount(), 1);
   EXPECT_EQ(editor->GetCamera().projection, FrustumMatrix(ProjectionFrustum(600, 400)));
   EXPECT_EQ(editor->GetCamera().modelView, TranslationMatrix(0, 0, -10.0f));
 }
@@ -256,14 +257,15 @@ TEST(EditorKeysTest, WhatEachKeyDoesByMode) {
       if (c.mode == kSelectLines) editor->SelectLine(0, 60);
       editor->SelectTriangle(c.mode >= kSelectTriangles ? 0 : NoIndex);
     }
-    const std::int32_t points = d.pointCount, lines = d.lineCount, triangles = d.triangleCount;
+    const std::int32_t points = d.pointCount(), lines = d.lineCount(),
+                       triangles = d.triangleCount();
     const Changes outcome = editor->KeyDown(c.key);
     EXPECT_EQ(outcome.consumed, c.consumed);
     EXPECT_EQ(outcome.picture, c.changed);
     if (!c.changed) {
-      EXPECT_EQ(d.pointCount, points);
-      EXPECT_EQ(d.lineCount, lines);
-      EXPECT_EQ(d.triangleCount, triangles);
+      EXPECT_EQ(d.pointCount(), points);
+      EXPECT_EQ(d.lineCount(), lines);
+      EXPECT_EQ(d.triangleCount(), triangles);
     }
     EXPECT_TRUE(editor->SelectionsAreSound());
   }
@@ -276,7 +278,7 @@ TEST(EditorKeysTest, GrabStartsOnlyOnAnOrbitAndEscCancelsIt) {
   EXPECT_EQ(editor->GrabPending(), false);
   // A single point (as raising a face appends) cannot be merged or snapped as an orbit.
   editor->EditDocument("set-up", [](TilingDocument& d) { d.AppendPoint(kB, 1.0f); });
-  editor->SelectPoint(editor->Document().pointCount - 1);
+  editor->SelectPoint(editor->Document().pointCount() - 1);
   editor->KeyDown(kKeyG);
   EXPECT_EQ(editor->GrabPending(), false);
   editor->SelectPoint(7);
@@ -297,7 +299,7 @@ TEST(EditorSelectionTest, DeleteKeepsAPendingGrabSound) {
   const Vector3 grabbed = d.UserPoints()[125].base;
   editor->SelectPoint(3);
   editor->KeyDown(kKeyDelete);
-  EXPECT_EQ(d.pointCount, 120);
+  EXPECT_EQ(d.pointCount(), 120);
   EXPECT_EQ(editor->SelectedPoint(), NoIndex);
   ASSERT_EQ(editor->GrabPending(), true);
   EXPECT_EQ(editor->GrabbedPoint(), 5);
@@ -318,21 +320,21 @@ TEST(EditorSelectionTest, CompletedGrabFollowsThePickedPoint) {
   editor->KeyDown(kKeyG);
   Click(*editor, kC);
   EXPECT_EQ(editor->GrabPending(), false);
-  EXPECT_EQ(d.pointCount, 120);
+  EXPECT_EQ(d.pointCount(), 120);
   ASSERT_EQ(editor->SelectedPoint(), 0);
   EXPECT_EQ(d.UserPoints()[0].base, picked);
   EXPECT_TRUE(editor->SelectionsAreSound());
   // A click on a single point cannot take the grabbed orbit: the grab waits, nothing changes.
   editor->EditDocument("set-up", [](TilingDocument& t) { t.AppendPoint(kA, 1.0f); });
-  const std::int32_t single = d.pointCount - 1;
+  const std::int32_t single = d.pointCount() - 1;
   editor->SelectPoint(60);
   editor->KeyDown(kKeyG);
-  const std::int32_t lines = d.lineCount;
+  const std::int32_t lines = d.lineCount();
   Click(*editor, kA);
   EXPECT_EQ(editor->SelectedPoint(), single);
   EXPECT_EQ(editor->GrabPending(), true);
-  EXPECT_EQ(d.pointCount, 121);
-  EXPECT_EQ(d.lineCount, lines);
+  EXPECT_EQ(d.pointCount(), 121);
+  EXPECT_EQ(d.lineCount(), lines);
 }
 
 TEST(EditorSelectionTest, ShiftClickJoinsAReservedMeshPointToItsImages) {
@@ -341,12 +343,12 @@ TEST(EditorSelectionTest, ShiftClickJoinsAReservedMeshPointToItsImages) {
   const std::int32_t mesh = d.NearestMeshPoint(Unit(0, 0, 1));
   editor->SelectPoint(mesh);
   ASSERT_TRUE(Click(*editor, kA, kLeftButton | kShift));
-  ASSERT_EQ(d.lineCount, d.Group().order);
-  EXPECT_EQ(d.lines[0].end0, 0);
-  EXPECT_EQ(d.lines[0].end1, mesh);
+  ASSERT_EQ(d.lineCount(), d.Group().order);
+  EXPECT_EQ(d.lines()[0].end0, 0);
+  EXPECT_EQ(d.lines()[0].end1, mesh);
   for (int i = 0; i < d.Group().order; ++i) {
-    EXPECT_EQ(d.lines[i].end0, i);
-    EXPECT_EQ(d.lines[i].end1,
+    EXPECT_EQ(d.lines()[i].end0, i);
+    EXPECT_EQ(d.lines()[i].end1,
               d.NearestMeshPoint(Transform(d.Group().rotations[i], d.Point(mesh).base)));
   }
   EXPECT_EQ(editor->SelectedPoint(), 0);
@@ -357,24 +359,25 @@ TEST(EditorSelectionTest, ShiftClickCarriesASelectedSinglePointAlong) {
   auto editor = EditorWithChain({kA});
   const TilingDocument& d = editor->Document();
   editor->EditDocument("set-up", [](TilingDocument& t) { t.AppendPoint(kB, 1.0f); });
-  const std::int32_t single = d.pointCount - 1;
+  const std::int32_t single = d.pointCount() - 1;
   editor->SelectPoint(single);
   ASSERT_TRUE(Click(*editor, kC, kLeftButton | kShift));
-  EXPECT_EQ(d.pointCount, 121);
+  EXPECT_EQ(d.pointCount(), 121);
   EXPECT_EQ(editor->SelectedPoint(), 60);
   EXPECT_EQ(d.UserPoints()[120].base, kB);
-  EXPECT_EQ(d.lineCount, 0);  // a single point has no orbit to join
+  EXPECT_EQ(d.lineCount(), 0);  // a single point has no orbit to join
 }
 
 TEST(EditorSelectionTest, ShiftClickAtCapacityChangesNothing) {
   auto editor = EditorWithChain({kA});
   const TilingDocument& d = editor->Document();
   editor->EditDocument("set-up", [](TilingDocument& t) {
-    t.pointCount = 19980;
-  });  // 333 orbits: one more would reach the table's end
+    // 333 orbits: one more would reach the table's end.
+    testing::EditTables(t, [](testing::DocumentTables& r) { r.points.resize(19980); });
+  });
   EXPECT_FALSE(Click(*editor, kB, kLeftButton | kShift));
-  EXPECT_EQ(d.pointCount, 19980);
-  EXPECT_EQ(d.lineCount, 0);
+  EXPECT_EQ(d.pointCount(), 19980);
+  EXPECT_EQ(d.lineCount(), 0);
   EXPECT_EQ(editor->SelectedPoint(), 0);
 }
 
@@ -391,7 +394,7 @@ TEST(EditorSelectionTest, NewAndLoadResetTheSelections) {
     editor->SelectPoint(60);
     editor->KeyDown(kKeyG);
     editor->EditDocument("set-up", [](TilingDocument& t) { t.AppendTriangle(0, 1, 2, 0); });
-    editor->SelectTriangle(editor->Document().triangleCount - 1);
+    editor->SelectTriangle(editor->Document().triangleCount() - 1);
     editor->SetCurrentFace(1);
     if (c.load) {
       ASSERT_FALSE(editor->LoadTiling(path).refused);
@@ -423,11 +426,11 @@ TEST(EditorSelectionTest, RemovingTrianglesClearsAStaleTriangleSelection) {
   editor->SelectTriangle(0);
   editor->SetCurrentFace(1);
   EXPECT_TRUE(editor->DeleteCurrentFace().picture);
-  EXPECT_EQ(d.triangleCount, 0);
+  EXPECT_EQ(d.triangleCount(), 0);
   EXPECT_EQ(editor->SelectedTriangle(), NoIndex);
-  EXPECT_EQ(d.faceCount, 1);
+  EXPECT_EQ(d.faceCount(), 1);
   EXPECT_FALSE(editor->DeleteCurrentFace().picture);  // face 1 is gone
-  EXPECT_EQ(d.faceCount, 1);
+  EXPECT_EQ(d.faceCount(), 1);
 }
 
 }  // namespace

@@ -143,7 +143,7 @@ QByteArray FileBytes(const QString& path) {
 
 QByteArray TableBytes(const TilingDocument& document) {
   std::string bytes;
-  if (!FormatTiling(document, bytes)) return QByteArray();
+  FormatTiling(document, bytes);
   return QByteArray::fromStdString(bytes);
 }
 
@@ -379,7 +379,7 @@ void FileTest::GuardPaths() {
   } else if (command == 0) {
     QVERIFY(!window->isVisible());
   } else if (command == 1) {
-    QCOMPARE(d.pointCount, 0);
+    QCOMPARE(d.pointCount(), 0);
     QCOMPARE(window->windowTitle(), QString("Untitled[*]"));
   } else {
     QTRY_COMPARE(window->CurrentFile(), other);
@@ -464,7 +464,7 @@ void FileTest::CommandLineOpen() {
     QVERIFY2(script.messages[0].contains(reason), qPrintable(script.messages[0]));
     QCOMPARE(script.icons[0], QMessageBox::Warning);
     // The empty tiling of the start.
-    QCOMPARE(d.pointCount, 0);
+    QCOMPARE(d.pointCount(), 0);
     QCOMPARE(d.Group().kind, kIcosahedral);
     QCOMPARE(window->windowTitle(), QString("Untitled[*]"));
     QVERIFY(window->RecentFiles().isEmpty());
@@ -647,7 +647,7 @@ void FileTest::RecoveryDiscarded() {
     QVERIFY2(script.AllAnswered(), script.Seen());
   }
   QVERIFY(FindOrphanRecoveries().empty());
-  QCOMPARE(window->GetEditor().Document().pointCount, 0);
+  QCOMPARE(window->GetEditor().Document().pointCount(), 0);
   QVERIFY(!window->isWindowModified());
 
   QVERIFY(leave(1999998));

@@ -28,7 +28,7 @@ void NoGlTest::WindowWorksWithoutGl() {
   const Editor& editor = window.GetEditor();
   QVERIFY(editor.GetRenderContext() != nullptr);
   QVERIFY(!editor.GetRenderContext()->HasContext());
-  QCOMPARE(editor.Document().meshPointCount, 62);
+  QCOMPARE(editor.Document().meshPointCount(), 62);
 
   window.Action(CommandId::Basis)->trigger();
   QCOMPARE(editor.Display().showBasis, 0);

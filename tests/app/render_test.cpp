@@ -24,9 +24,13 @@
 #include "app/picture_export.h"
 #include "app/view_widget.h"
 #include "geometry/matrix.h"
+#include "support/document_tables.h"
 
 namespace orvalis {
 namespace {
+
+using testing::DocumentTables;
+using testing::EditTables;
 
 constexpr int kWidth = 320;
 constexpr int kHeight = 240;
@@ -92,20 +96,22 @@ class Scene {
   // Places one orbit of n points: member j is R_j applied to p.
   void AddOrbit(const Vector3& p) {
     editor.EditDocument("set-up", [&](TilingDocument& d) {
-      for (int j = 0; j < d.Group().order; ++j) {
-        TilePoint& point = d.UserPoints()[d.pointCount++];
-        point.base = Transform(d.Group().rotations[j], p);
-        point.weight = 1.0f;
-        point.position = point.base;
-      }
+      EditTables(d, [&](DocumentTables& t) {
+        for (int j = 0; j < d.Group().order; ++j) {
+          const Vector3 base = Transform(d.Group().rotations[j], p);
+          t.points.push_back({base, 1.0f, base});
+        }
+      });
     });
   }
   // Joins member j of orbit a to member j of orbit b, for every j: one block of n lines.
   void AddLineBlock(int a, int b) {
     editor.EditDocument("set-up", [&](TilingDocument& d) {
-      for (int j = 0; j < d.Group().order; ++j) {
-        d.lines[d.lineCount++] = TileLine{a * d.Group().order + j, b * d.Group().order + j};
-      }
+      const int n = d.Group().order;
+      EditTables(d, [&](DocumentTables& t) {
+        for (int j = 0; j < n; ++j)
+          t.lines.push_back({a * n + j, b * n + j});
+      });
     });
   }
 
@@ -261,7 +267,7 @@ void RenderTest::ShadedSphereAxesAndMeshPoints() {
   // mesh surface falls away behind them.
   const TilingDocument& d = scene.editor.Document();
   int probed = 0;
-  for (int i = -d.meshPointCount; i < 0; ++i) {
+  for (int i = -d.meshPointCount(); i < 0; ++i) {
     const Vector3& v = d.Point(i).base;
     if (scene.Eye(v)[2] + scene.editor.ViewDistance() < 0.8) continue;  // well in front only
     const QPoint p = scene.Pixel(v);
@@ -326,10 +332,10 @@ void RenderTest::PointOrbitsInTheirColours() {
 
   // Members in front of the sphere centre and at least 7 pixels from every other point.
   std::vector<int> isolated;
-  for (int i = 0; i < d.pointCount; ++i) {
+  for (int i = 0; i < d.pointCount(); ++i) {
     if (scene.Eye(d.UserPoints()[i].position)[2] + scene.editor.ViewDistance() < 0.2) continue;
     bool alone = true;
-    for (int j = 0; j < d.pointCount && alone; ++j) {
+    for (int j = 0; j < d.pointCount() && alone; ++j) {
       const QPoint gap =
           scene.Pixel(d.UserPoints()[i].position) - scene.Pixel(d.UserPoints()[j].position);
       alone = j == i || gap.manhattanLength() >= 7;
@@ -378,27 +384,27 @@ void RenderTest::LineOrbitsInTheirColours() {
   scene.editor.SetView(7.5f, Quaternion{});
   const TilingDocument& d = scene.editor.Document();
   const int n = d.Group().order;
-  scene.editor.SelectLine(0, d.lines[0].end0);
+  scene.editor.SelectLine(0, d.lines()[0].end0);
 
   auto ends = [&](int line) {
-    return std::pair{scene.Pixel(d.Point(d.lines[line].end0).position),
-                     scene.Pixel(d.Point(d.lines[line].end1).position)};
+    return std::pair{scene.Pixel(d.Point(d.lines()[line].end0).position),
+                     scene.Pixel(d.Point(d.lines()[line].end1).position)};
   };
   Probe probe(scene.Render(), "lines");
   int probed = 0;
-  for (int i = 0; i < d.lineCount; ++i) {
-    const TileLine& line = d.lines[i];
+  for (int i = 0; i < d.lineCount(); ++i) {
+    const TileLine& line = d.lines()[i];
     const Vector3 a = d.Point(line.end0).position, b = d.Point(line.end1).position;
     const Vector3 mid{(a.x + b.x) / 2, (a.y + b.y) / 2, (a.z + b.z) / 2};
     if (scene.Eye(mid)[2] + scene.editor.ViewDistance() < 0.2) continue;
     const QPoint at = scene.Pixel(mid);
     // Clear of every other line and of the end dots.
     bool clear = true;
-    for (int j = 0; j < d.lineCount && clear; ++j) {
+    for (int j = 0; j < d.lineCount() && clear; ++j) {
       const auto [p, q] = ends(j);
       clear = j == i || DistanceToSegment(at, p, q) >= 4.0;
     }
-    for (int j = 0; j < d.pointCount && clear; ++j) {
+    for (int j = 0; j < d.pointCount() && clear; ++j) {
       clear = (at - scene.Pixel(d.UserPoints()[j].position)).manhattanLength() >= 8;
     }
     if (!clear) continue;
@@ -416,14 +422,14 @@ void RenderTest::TrianglesInFaceColoursFrontOnly() {
   // Six single points (no whole orbit, so no dots): two small triangles facing the eye.
   const Vector3 corners[6] = {Unit(-0.2, -0.1, 1), Unit(0.2, -0.1, 1),  Unit(0, 0.2, 1),
                               Unit(0.3, 0.4, 0.8), Unit(0.6, 0.4, 0.7), Unit(0.45, 0.65, 0.6)};
-  scene.editor.EditDocument("set-up", [&](TilingDocument& t) {
-    for (const Vector3& c : corners)
-      t.UserPoints()[t.pointCount++] = TilePoint{c, 1.0f, c};
-    t.faceColors[1] = FaceColor{255, 128, 0, 255};
-    t.faceCount = 2;
-    t.triangles[0] = TileTriangle{0, 1, 2, 1};  // counter-clockwise seen from outside
-    t.triangles[1] = TileTriangle{3, 5, 4, 0};  // clockwise: its back faces the eye
-    t.triangleCount = 2;
+  scene.editor.EditDocument("set-up", [&](TilingDocument& d) {
+    EditTables(d, [&](DocumentTables& t) {
+      for (const Vector3& c : corners)
+        t.points.push_back({c, 1.0f, c});
+      t.faceColors.push_back({255, 128, 0, 255});
+      t.triangles = {{0, 1, 2, 1},   // counter-clockwise seen from outside
+                     {3, 5, 4, 0}};  // clockwise: its back faces the eye
+    });
   });
 
   auto centroid = [&](int a, int b, int c) {
@@ -478,7 +484,7 @@ void RenderTest::AppearanceOptions() {
   const TilingDocument& d = scene.editor.Document();
   // The front-most member of the orbit.
   int front = 0;
-  for (int i = 1; i < d.pointCount; ++i) {
+  for (int i = 1; i < d.pointCount(); ++i) {
     if (scene.Eye(d.UserPoints()[i].position)[2] > scene.Eye(d.UserPoints()[front].position)[2])
       front = i;
   }
@@ -513,13 +519,13 @@ void RenderTest::LineOnTheShadedSphere() {
   scene.AddLineBlock(0, 1);
   const TilingDocument& d = scene.editor.Document();
   int front = 0;
-  for (int i = 1; i < d.lineCount; ++i) {
-    if (scene.Eye(d.Point(d.lines[i].end0).position)[2] >
-        scene.Eye(d.Point(d.lines[front].end0).position)[2])
+  for (int i = 1; i < d.lineCount(); ++i) {
+    if (scene.Eye(d.Point(d.lines()[i].end0).position)[2] >
+        scene.Eye(d.Point(d.lines()[front].end0).position)[2])
       front = i;
   }
-  const Vector3 a = d.Point(d.lines[front].end0).position;
-  const Vector3 b = d.Point(d.lines[front].end1).position;
+  const Vector3 a = d.Point(d.lines()[front].end0).position;
+  const Vector3 b = d.Point(d.lines()[front].end1).position;
   Probe probe(scene.Render(), "line_on_sphere");
   PROBE(probe, Near(scene.Pixel({(a.x + b.x) / 2, (a.y + b.y) / 2, (a.z + b.z) / 2}),
                     Color(0, 0, 179), 2, 1));
@@ -571,19 +577,20 @@ void RenderTest::VertexArraysDrawTheSamePicture() {
   scene.AddLineBlock(2, 3);
   // Fans of triangles over the orbits, in runs of faces, facing both ways; some corners on
   // mesh points.
-  scene.editor.EditDocument("set-up", [](TilingDocument& t) {
-    for (int f = 1; f < 4; ++f)
-      t.faceColors[f] = FaceColor{std::uint8_t(60 * f), 200, 90, 255};
-    t.faceCount = 4;
-    for (int j = 0; j < t.Group().order; ++j) {
-      const int n = t.Group().order;
-      t.triangles[t.triangleCount++] = TileTriangle{j, n + j, 2 * n + j, j / 20};
-      t.triangles[t.triangleCount++] = TileTriangle{2 * n + j, n + j, 3 * n + j, 3 - j / 30};
-      t.triangles[t.triangleCount++] = TileTriangle{j, -1 - j % 62, 3 * n + j, j % 4};
-    }
+  scene.editor.EditDocument("set-up", [](TilingDocument& d) {
+    const int n = d.Group().order;
+    EditTables(d, [n](DocumentTables& t) {
+      for (int f = 1; f < 4; ++f)
+        t.faceColors.push_back({std::uint8_t(60 * f), 200, 90, 255});
+      for (int j = 0; j < n; ++j) {
+        t.triangles.push_back({j, n + j, 2 * n + j, j / 20});
+        t.triangles.push_back({2 * n + j, n + j, 3 * n + j, 3 - j / 30});
+        t.triangles.push_back({j, -1 - j % 62, 3 * n + j, j % 4});
+      }
+    });
   });
   scene.editor.SelectPoint(65);
-  scene.editor.SelectLine(70, d.lines[70].end0);
+  scene.editor.SelectLine(70, d.lines()[70].end0);
   scene.editor.SelectTriangle(5);
   scene.editor.SetCursor(true, Unit(1, 1, 1));
 
@@ -690,9 +697,11 @@ void RenderTest::CursorMovesKeepTheScene() {
     scene.editor.EditDocument("set-up", change);
   };
   edit([](TilingDocument& d) {
-    for (int j = 0; j < d.Group().order; ++j)
-      d.triangles[d.triangleCount++] =
-          TileTriangle{j, d.Group().order + j, 2 * d.Group().order + j, j % 2};
+    const int n = d.Group().order;
+    EditTables(d, [n](DocumentTables& t) {
+      for (int j = 0; j < n; ++j)
+        t.triangles.push_back({j, n + j, 2 * n + j, j % 2});
+    });
   });
   scene.editor.SelectPoint(3);
   scene.editor.SetCursor(true, Unit(1, 1, 1));
@@ -710,14 +719,21 @@ void RenderTest::CursorMovesKeepTheScene() {
       {"cursor off the sphere", [&] { scene.editor.SetCursor(false, Vector3{}); }, false},
       {"cursor back", [&] { scene.editor.SetCursor(true, scene.editor.CursorPoint()); }, false},
       {"a point moves",
-       [&] { edit([](TilingDocument& d) { d.UserPoints()[5].position = Unit(0.2, 0.9, 0.4); }); },
+       [&] {
+         edit([](TilingDocument& d) {
+           EditTables(d, [](DocumentTables& t) { t.points[5].position = Unit(0.2, 0.9, 0.4); });
+         });
+       },
        true},
       {"a face colour changes",
-       [&] { edit([](TilingDocument& d) {
-               d.faceColors[1] = FaceColor{200, 10, 10, 255};
-             }); },
+       [&] {
+         edit([](TilingDocument& d) {  // slot 1 is drawn whether or not face 1 exists
+           const FaceColor colors[2] = {d.faceColors()[0], {200, 10, 10, 255}};
+           d.ReplaceFaceColors(colors, d.faceCount());
+         });
+       },
        true},
-      {"selection", [&] { scene.editor.SelectLine(2, scene.editor.Document().lines[2].end0); },
+      {"selection", [&] { scene.editor.SelectLine(2, scene.editor.Document().lines()[2].end0); },
        true},
       {"view turns", [&] { scene.Turn(Quaternion{}); }, true},
       {"drawing path", [&] { scene.widget->Renderer().path = DrawPath::kImmediate; }, true},
@@ -833,14 +849,13 @@ void RenderTest::ExportedPictureShowsTheView() {
   scene.Turn(LookFromOneOneOne());
   // A small triangle in a face colour, in both windings so that one faces the eye.
   const Vector3 a = Unit(1.0, 0.9, 0.3), b = Unit(1.1, 0.7, 0.3), c = Unit(1.0, 0.8, 0.5);
-  scene.editor.EditDocument("set-up", [&](TilingDocument& t) {
-    for (const Vector3& v : {a, b, c})
-      t.UserPoints()[t.pointCount++] = TilePoint{v, 1.0f, v};
-    t.faceColors[1] = FaceColor{255, 128, 0, 255};
-    t.faceCount = 2;
-    t.triangles[0] = TileTriangle{0, 1, 2, 1};
-    t.triangles[1] = TileTriangle{0, 2, 1, 1};
-    t.triangleCount = 2;
+  scene.editor.EditDocument("set-up", [&](TilingDocument& d) {
+    EditTables(d, [&](DocumentTables& t) {
+      for (const Vector3& v : {a, b, c})
+        t.points.push_back({v, 1.0f, v});
+      t.faceColors.push_back({255, 128, 0, 255});
+      t.triangles = {{0, 1, 2, 1}, {0, 2, 1, 1}};
+    });
   });
   const QImage view = scene.Render();
   const QPoint centre(kWidth / 2, kHeight / 2);
@@ -908,7 +923,7 @@ void RenderTest::DotSizeFollowsThePixelRatio() {
   scene.AddOrbit(Unit(0.3, 0.5, 0.8));
   const TilingDocument& d = scene.editor.Document();
   int front = 0;
-  for (int i = 1; i < d.pointCount; ++i) {
+  for (int i = 1; i < d.pointCount(); ++i) {
     if (scene.Eye(d.UserPoints()[i].position)[2] > scene.Eye(d.UserPoints()[front].position)[2])
       front = i;
   }

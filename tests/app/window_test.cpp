@@ -194,7 +194,7 @@ void WindowTest::StartUpState() {
   QCOMPARE(editor.ViewDistance(), 10.0f);
   QVERIFY(editor.ViewRotation() == Quaternion{});
   QCOMPARE(editor.Document().Group().kind, std::int32_t(kIcosahedral));
-  QCOMPARE(editor.Document().meshPointCount, 62);
+  QCOMPARE(editor.Document().meshPointCount(), 62);
   // The editor's sizes are the view's.
   QCOMPARE(editor.CenterX(), window.View()->width() / 2);
   QCOMPARE(editor.CenterY(), window.View()->height() / 2);

@@ -69,7 +69,7 @@ TEST(FillCommandsTest, OutsideFillsAreReportedAndRepeatedFillsRefused) {
     EXPECT_EQ(report.added, method == FillMethod::Hull ? 0 : 1);
     EXPECT_EQ(report.facingAway, method != FillMethod::Hull);
     EXPECT_EQ(s.selectedLine, NoIndex);
-    d.triangleCount = 0;
+    d.TruncateTriangles(0);
 
     s = t.Start(true);
     report = FillSelectedRegion(d, s, method);
@@ -110,10 +110,10 @@ TEST(FillCommandsTest, FillWithImagesAddsEveryImageByTheOrbitRule) {
     EXPECT_EQ(report.region, 1);
     EXPECT_FALSE(report.facingAway);
     ASSERT_EQ(report.added, d.Group().order);
-    ASSERT_EQ(d.triangleCount, d.Group().order);
+    ASSERT_EQ(d.triangleCount(), d.Group().order);
     // The region's own triangle first, as the fill without images makes it.
-    const TileTriangle& first = d.triangles[0];
-    const TileTriangle& alone = plain.d->triangles[0];
+    const TileTriangle& first = d.triangles()[0];
+    const TileTriangle& alone = plain.d->triangles()[0];
     EXPECT_EQ((std::array{first.corner0, first.corner1, first.corner2, first.face}),
               (std::array{alone.corner0, alone.corner1, alone.corner2, alone.face}));
     // Image i: member j of an orbit becomes member Product(i, j) of the same orbit.
@@ -122,7 +122,7 @@ TEST(FillCommandsTest, FillWithImagesAddsEveryImageByTheOrbitRule) {
       return (p / n) * n + d.Group().Product(i, p % n);
     };
     for (int i = 0; i < n; ++i) {
-      const TileTriangle& tri = d.triangles[i];
+      const TileTriangle& tri = d.triangles()[i];
       EXPECT_EQ(tri.corner0, image(first.corner0, i));
       EXPECT_EQ(tri.corner1, image(first.corner1, i));
       EXPECT_EQ(tri.corner2, image(first.corner2, i));
@@ -181,7 +181,7 @@ TEST(FillCommandsTest, RegionsRoundAnAxisAreFilledOnce) {
     d.AddLineOrbit(p, p + k);
     // Line 0 runs p → R_k p; one of its ends walks round the polygon's inside.
     for (std::int32_t end : {p, p + k}) {
-      d.triangleCount = 0;
+      d.TruncateTriangles(0);
       Selection s;
       s.selectedLine = 0;
       s.selectedPoint = end;
@@ -191,9 +191,9 @@ TEST(FillCommandsTest, RegionsRoundAnAxisAreFilledOnce) {
       EXPECT_EQ(report.added, c.expected);
       // No two triangles share their corners.
       std::set<std::array<std::int32_t, 3>> seen;
-      for (std::int32_t t = 0; t < d.triangleCount; ++t) {
-        std::array<std::int32_t, 3> key{d.triangles[t].corner0, d.triangles[t].corner1,
-                                        d.triangles[t].corner2};
+      for (std::int32_t t = 0; t < d.triangleCount(); ++t) {
+        std::array<std::int32_t, 3> key{d.triangles()[t].corner0, d.triangles()[t].corner1,
+                                        d.triangles()[t].corner2};
         std::sort(key.begin(), key.end());
         EXPECT_TRUE(seen.insert(key).second);
       }
@@ -210,14 +210,14 @@ TEST(FillCommandsTest, FillWithImagesRefusesWhatItCannotImage) {
     d.AppendLine(t.a, single);
     d.AppendLine(single, t.b);
     Selection s;
-    s.selectedLine = d.lineCount - 1;
+    s.selectedLine = d.lineCount() - 1;
     s.selectedPoint = single;
     const std::string before = Fingerprint(d);
     FillReport report = FillSelectedRegion(d, s, FillMethod::Tessellation, true);
     if (report.facingAway || report.added != 0) {
-      s.selectedLine = d.lineCount - 1;
+      s.selectedLine = d.lineCount() - 1;
       s.selectedPoint = t.b;
-      d.triangleCount = 0;
+      d.TruncateTriangles(0);
       report = FillSelectedRegion(d, s, FillMethod::Tessellation, true);
     }
     EXPECT_TRUE(report.singlePoint);
@@ -228,7 +228,8 @@ TEST(FillCommandsTest, FillWithImagesRefusesWhatItCannotImage) {
   {
     Triangle t;
     TilingDocument& d = *t.d;
-    d.triangleCount = kMaxTriangles - 30;
+    testing::EditTables(d,
+                        [](testing::DocumentTables& t) { t.triangles.resize(kMaxTriangles - 30); });
     const std::string before = Fingerprint(d);
     Selection s = t.Start(true);
     const FillReport report = FillSelectedRegion(d, s, FillMethod::Tessellation, true);
@@ -244,14 +245,14 @@ TEST(FillCommandsTest, RaiseLiftsEveryImage) {
   TilingDocument& d = *t.d;
   Selection s = t.Start(true);
   ASSERT_EQ(FillSelectedRegion(d, s, FillMethod::Tessellation, true).added, 60);
-  const std::int32_t points = d.pointCount;
+  const std::int32_t points = d.pointCount();
   ASSERT_EQ(RaiseSelectedFace(d, s), 1);
-  EXPECT_EQ(d.pointCount, points + 180);  // every corner duplicated once
-  EXPECT_EQ(d.triangleCount, 60 + 360);   // two walls on each of the 180 rim sides
+  EXPECT_EQ(d.pointCount(), points + 180);  // every corner duplicated once
+  EXPECT_EQ(d.triangleCount(), 60 + 360);   // two walls on each of the 180 rim sides
   for (std::int32_t p = 0; p < points; ++p)
     EXPECT_FLOAT_EQ(d.Point(p).weight, 1.1f);
-  for (std::int32_t w = 60; w < d.triangleCount; ++w)
-    EXPECT_EQ(d.triangles[w].face, 1);
+  for (std::int32_t w = 60; w < d.triangleCount(); ++w)
+    EXPECT_EQ(d.triangles()[w].face, 1);
 }
 
 }  // namespace

@@ -85,20 +85,20 @@ TEST(HistoryTest, EveryCommandUndoesAndRedoesByteForByte) {
       {"walk triangle",
        [](TilingDocument& d, Selection& s) {
          s.selectedLine = 0;
-         s.selectedPoint = d.lines[0].end0;
+         s.selectedPoint = d.lines()[0].end0;
          WalkTriangle(d, s);
        }},
       {"fill by tessellation",
        [](TilingDocument& d, Selection& s) {
          s.selectedLine = 0;
-         s.selectedPoint = d.lines[0].end0;
+         s.selectedPoint = d.lines()[0].end0;
          s.currentFace = 1;  // face 0 covers the region already
          EXPECT_EQ(FillSelectedRegion(d, s, FillMethod::Tessellation).status, FillStatus::Filled);
        }},
       {"fill by hull",
        [](TilingDocument& d, Selection& s) {
          s.selectedLine = 0;
-         s.selectedPoint = d.lines[0].end0;
+         s.selectedPoint = d.lines()[0].end0;
          s.currentFace = 1;  // face 0 covers the region already
          EXPECT_EQ(FillSelectedRegion(d, s, FillMethod::Hull).status, FillStatus::Filled);
        }},
@@ -157,7 +157,7 @@ TEST(HistoryTest, EveryCommandUndoesAndRedoesByteForByte) {
     ASSERT_TRUE(history.Undo(d));
     EXPECT_EQ(d.Group().kind, kIcosahedral);
     EXPECT_EQ(d.Group().order, 60);
-    EXPECT_EQ(d.meshPointCount, 62);
+    EXPECT_EQ(d.meshPointCount(), 62);
   }
   std::remove(path.c_str());
 }
@@ -167,7 +167,7 @@ TEST(HistoryTest, StepsThatChangeNothingAreNotKept) {
   TilingDocument& d = *f.document;
   EditHistory history;
   f.selection.selectedLine = 0;
-  f.selection.selectedPoint = d.lines[0].end0;
+  f.selection.selectedPoint = d.lines()[0].end0;
   EXPECT_FALSE(history.Record(d, "Next Line", [&] { return NextLine(d, f.selection); }) &&
                history.CanUndo());
   // A refused Delete Face: the current face names no face.
@@ -195,7 +195,7 @@ TEST(HistoryTest, RevisionsNameStatesAndRedoGoesAfterANewStep) {
   history.Undo(d);
   history.Undo(d);
   EXPECT_EQ(history.Revision(), 0u);
-  EXPECT_EQ(d.faceCount, 2);
+  EXPECT_EQ(d.faceCount(), 2);
 }
 
 TEST(HistoryTest, TheOldestStepsGoBeyondTheBudget) {
@@ -215,7 +215,7 @@ TEST(HistoryTest, TheOldestStepsGoBeyondTheBudget) {
   EXPECT_LT(history.UndoCount(), 10u);
   while (history.Undo(d)) {
   }
-  EXPECT_GT(d.faceCount, 2);  // the first steps can no longer be undone
+  EXPECT_GT(d.faceCount(), 2);  // the first steps can no longer be undone
 }
 
 TEST(HistoryTest, SnapshotSizes) {
@@ -225,9 +225,11 @@ TEST(HistoryTest, SnapshotSizes) {
   CaptureSnapshot(*f.document, small);
   EXPECT_LT(small.Bytes(), 16u * 1024);
   TilingDocument& d = *f.document;
-  d.pointCount = kMaxUserPoints;
-  d.lineCount = kMaxLines;
-  d.triangleCount = kMaxTriangles;
+  testing::EditTables(d, [](testing::DocumentTables& t) {
+    t.points.resize(kMaxUserPoints);
+    t.lines.resize(kMaxLines);
+    t.triangles.resize(kMaxTriangles);
+  });
   DocumentSnapshot full;
   CaptureSnapshot(d, full);
   EXPECT_LT(full.Bytes(), 1024u * 1024);

@@ -121,7 +121,7 @@ TEST(ExportFormatsTest, StlLayout) {
   EXPECT_EQ(U32At(stl, 80), 126u);
   for (std::size_t t = 0; t < mesh.triangles.size(); ++t) {
     const std::size_t at = 84 + 50 * t;
-    const TileTriangle& source = document->triangles[std::size_t(mesh.sourceTriangles[t])];
+    const TileTriangle& source = document->triangles()[std::size_t(mesh.sourceTriangles[t])];
     const std::int32_t corners[3] = {source.corner0, source.corner1, source.corner2};
     for (int k = 0; k < 3; ++k) {
       const Vector3& p = document->Point(corners[k]).position;
@@ -204,7 +204,9 @@ TEST(ExportFormatsTest, BinaryContainers) {
 TEST(ExportFormatsTest, FailuresLeaveFilesAlone) {
   auto bad = testing::MakeDocument();
   testing::BuildClosedTiling(*bad, false);
-  bad->Point(-3).position.y = std::numeric_limits<float>::quiet_NaN();
+  testing::EditTables(*bad, [](testing::DocumentTables& t) {
+    t.meshPoints[t.meshPoints.size() - 3].position.y = std::numeric_limits<float>::quiet_NaN();
+  });
   auto good = testing::MakeDocument();
   testing::BuildClosedTiling(*good, false);
   for (const ExportFormat& format : ExportFormats()) {

@@ -161,7 +161,7 @@ void ExpectColor(const aiColor3D& color, const FaceColor& expected) {
 // triangle that the export wrote there.
 void ExpectCorners(const TilingDocument& document, const aiMesh& mesh, unsigned f,
                    std::int32_t source) {
-  const TileTriangle& t = document.triangles[std::size_t(source)];
+  const TileTriangle& t = document.triangles()[std::size_t(source)];
   const std::int32_t corners[3] = {t.corner0, t.corner1, t.corner2};
   ASSERT_EQ(mesh.mFaces[f].mNumIndices, 3u);
   for (int k = 0; k < 3; ++k) {

@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "geometry/matrix.h"
+#include "support/test_support.h"
 #include "surface/raise_face.h"
 
 namespace orvalis::testing {
@@ -83,9 +84,9 @@ Vector3 Scaled(const Vector3& v, float weight) {
 
 // The reserved mesh point nearest to v, as snapping an orbit onto the mesh finds it.
 std::int32_t NearestMeshPoint(const TilingDocument& d, const Vector3& v) {
-  std::int32_t best = -d.meshPointCount;
+  std::int32_t best = -d.meshPointCount();
   double bestDistance = 5.0;
-  for (std::int32_t j = -d.meshPointCount; j < 0; ++j) {
+  for (std::int32_t j = -d.meshPointCount(); j < 0; ++j) {
     const Vector3& b = d.Point(j).base;
     const double dx = double(b.x) - v.x, dy = double(b.y) - v.y, dz = double(b.z) - v.z;
     const double distance = dx * dx + dy * dy + dz * dz;
@@ -103,9 +104,11 @@ void BuildSampleTiling(TilingDocument& d) {
   d.InitOctahedral();
   d.ClearTiling();
   const std::int32_t n = d.Group().order;
+  DocumentTables t = TablesOf(d);
   const Vector3 p{0.48f, 0.6f, 0.64f};
+  t.points.resize(std::size_t(n) + 2);
   for (std::int32_t j = 0; j < n; ++j) {
-    TilePoint& member = d.UserPoints()[j];
+    TilePoint& member = t.points[std::size_t(j)];
     member.base = Transform(d.Group().rotations[std::size_t(j)], p);
     member.weight = 1.0f;
     member.position = member.base;
@@ -114,46 +117,41 @@ void BuildSampleTiling(TilingDocument& d) {
   // the mesh point that R_j carries the last one to.
   const Vector3 meshEnd = d.Point(-1).base;
   for (std::int32_t j = 0; j < n; ++j) {
-    d.lines[std::size_t(j)] = {
-        d.Group().Product(j, 0),
-        NearestMeshPoint(d, Transform(d.Group().rotations[std::size_t(j)], meshEnd))};
+    t.lines.push_back(
+        {d.Group().Product(j, 0),
+         NearestMeshPoint(d, Transform(d.Group().rotations[std::size_t(j)], meshEnd))});
   }
-  d.lineCount = n;
   // Members 0 and 1 raised as a face is raised; their duplicates keep weight 1.
   for (std::int32_t j = 0; j < 2; ++j) {
-    TilePoint& raised = d.UserPoints()[j];
-    TilePoint& copy = d.UserPoints()[n + j];
+    TilePoint& raised = t.points[std::size_t(j)];
+    TilePoint& copy = t.points[std::size_t(n + j)];
     copy = raised;
     raised.weight = float(1.0 * (0.1f + 1.0));
     raised.position = Scaled(raised.base, raised.weight);
   }
-  d.pointCount = n + 2;
-  TilePoint& mesh = d.Point(-1);
+  TilePoint& mesh = t.meshPoints.back();  // point −1
   mesh.weight = 1.1f;
   mesh.position = Scaled(mesh.base, mesh.weight);
 
-  d.triangles[0] = {0, 1, -1, 1};
-  d.triangles[1] = {1, n + 1, n, 0};
-  d.triangles[2] = {2, 3, -26, 0};
-  d.triangleCount = 3;
-  d.faceColors[1] = {128, 0, 255, 7};
-  d.faceCount = 2;
+  t.triangles = {{0, 1, -1, 1}, {1, n + 1, n, 0}, {2, 3, -26, 0}};
+  t.faceColors.push_back({128, 0, 255, 7});
+  LoadTables(d, t);
 }
 
 void BuildClosedTiling(TilingDocument& d, bool raise) {
   d.InitIcosahedral();
   d.ClearTiling();
   ASSERT_EQ(d.AppendFaceColor(200, 40, 10, 255), 1);
-  const std::int32_t m = d.meshPointCount;
-  for (std::int32_t t = 0; t < d.sphereMesh.TriangleCount(); ++t) {
-    const MeshTriangle& tri = d.sphereMesh.triangles[std::size_t(t)];
+  const std::int32_t m = d.meshPointCount();
+  for (std::int32_t t = 0; t < d.sphereMesh().TriangleCount(); ++t) {
+    const MeshTriangle& tri = d.sphereMesh().triangles[std::size_t(t)];
     ASSERT_NE(d.AppendTriangle(tri.corner0 - m, tri.corner1 - m, tri.corner2 - m, t < 60 ? 0 : 1),
               NoIndex);
   }
   if (!raise) return;
   ASSERT_EQ(d.AppendFaceColor(10, 200, 40, 255), 2);
-  TileTriangle& first = d.triangles[0];
-  first.face = 2;
+  EditTables(d, [](DocumentTables& t) { t.triangles[0].face = 2; });
+  const TileTriangle first = d.triangles()[0];
   ASSERT_NE(d.AppendLine(first.corner0, first.corner1), NoIndex);
   ASSERT_NE(d.AppendLine(first.corner1, first.corner2), NoIndex);
   ASSERT_NE(d.AppendLine(first.corner2, first.corner0), NoIndex);
@@ -163,24 +161,25 @@ void BuildClosedTiling(TilingDocument& d, bool raise) {
 ::testing::AssertionResult SameTiling(const TilingDocument& a, const TilingDocument& b) {
   std::ostringstream why;
   if (a.Group().kind != b.Group().kind || a.Group().order != b.Group().order ||
-      a.meshPointCount != b.meshPointCount) {
+      a.meshPointCount() != b.meshPointCount()) {
     why << "kind/order/mesh points " << a.Group().kind << "/" << a.Group().order << "/"
-        << a.meshPointCount << " vs " << b.Group().kind << "/" << b.Group().order << "/"
-        << b.meshPointCount;
-  } else if (a.pointCount != b.pointCount || a.lineCount != b.lineCount ||
-             a.triangleCount != b.triangleCount || a.faceCount != b.faceCount) {
-    why << "counts P/L/T/F " << a.pointCount << "/" << a.lineCount << "/" << a.triangleCount << "/"
-        << a.faceCount << " vs " << b.pointCount << "/" << b.lineCount << "/" << b.triangleCount
-        << "/" << b.faceCount;
-  } else if (std::memcmp(a.UserPoints(), b.UserPoints(), sizeof(TilePoint) * a.pointCount) != 0) {
+        << a.meshPointCount() << " vs " << b.Group().kind << "/" << b.Group().order << "/"
+        << b.meshPointCount();
+  } else if (a.pointCount() != b.pointCount() || a.lineCount() != b.lineCount() ||
+             a.triangleCount() != b.triangleCount() || a.faceCount() != b.faceCount()) {
+    why << "counts P/L/T/F " << a.pointCount() << "/" << a.lineCount() << "/" << a.triangleCount()
+        << "/" << a.faceCount() << " vs " << b.pointCount() << "/" << b.lineCount() << "/"
+        << b.triangleCount() << "/" << b.faceCount();
+  } else if (std::memcmp(a.UserPoints(), b.UserPoints(), sizeof(TilePoint) * a.pointCount()) != 0) {
     why << "point records differ";
-  } else if (std::memcmp(a.lines.data(), b.lines.data(), sizeof(TileLine) * a.lineCount) != 0) {
+  } else if (std::memcmp(a.lines().data(), b.lines().data(), sizeof(TileLine) * a.lineCount()) !=
+             0) {
     why << "line records differ";
-  } else if (std::memcmp(a.triangles.data(), b.triangles.data(),
-                         sizeof(TileTriangle) * a.triangleCount) != 0) {
+  } else if (std::memcmp(a.triangles().data(), b.triangles().data(),
+                         sizeof(TileTriangle) * a.triangleCount()) != 0) {
     why << "triangle records differ";
-  } else if (!std::equal(a.faceColors.begin(), a.faceColors.begin() + a.faceCount,
-                         b.faceColors.begin())) {
+  } else if (!std::equal(a.faceColors().begin(), a.faceColors().begin() + a.faceCount(),
+                         b.faceColors().begin())) {
     why << "face colours differ";
   } else {
     return ::testing::AssertionSuccess();

@@ -53,10 +53,8 @@ TEST(SlideExportTest, SampleTilingMatchesReference) {
 // from 0. The export changes nothing: a second export gives the same text.
 TEST(SlideExportTest, TriangleOfAFaceWithoutColour) {
   auto document = testing::MakeDocument(kOctahedral);
-  document->pointCount = 1;
-  document->UserPoints()[0] = {{0, 1, 0}, 1.0f, {0, 1, 0}};
-  document->triangles[0] = {0, -1, -26, 7};
-  document->triangleCount = 1;
+  ASSERT_EQ(document->AppendPoint({0, 1, 0}, 1.0f), 0);
+  ASSERT_EQ(document->AppendTriangle(0, -1, -26, 7), 0);
   const std::string text = ExportText(*document);
   EXPECT_NE(text.find("face f00000 (p00026 p00025 p00000) surface s00007 endface\n"),
             std::string::npos);
@@ -116,30 +114,6 @@ TEST(SlideExportTest, FixedNumbersMatchPrintf) {
     std::string out;
     AppendFixed6(out, value);
     ASSERT_EQ(out, Printf("%f", value));
-  }
-}
-
-TEST(SlideExportTest, RefusesCountsOutsideTheTables) {
-  struct Case {
-    const char* name;
-    std::int32_t TilingDocument::*count;
-    std::int32_t value;
-  };
-  const Case cases[] = {
-      {"points -1", &TilingDocument::pointCount, -1},
-      {"points 20001", &TilingDocument::pointCount, 20001},
-      {"mesh points 101", &TilingDocument::meshPointCount, 101},
-      {"triangles 10001", &TilingDocument::triangleCount, 10001},
-      {"faces 101", &TilingDocument::faceCount, 101},
-      {"faces -1", &TilingDocument::faceCount, -1},
-  };
-  ScratchFolder folder;
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    auto document = testing::MakeDocument(kIcosahedral);
-    (*document).*c.count = c.value;
-    EXPECT_EQ(ExportSlide(*document, folder.Path("out.slf")), 0);
-    EXPECT_TRUE(folder.Entries().empty());
   }
 }
 

@@ -64,25 +64,22 @@ std::string SampleFileBytes() {
 // of the group would reset: anything a refused load touched would show.
 std::unique_ptr<TilingDocument> MakeBusyDocument() {
   auto d = MakeDocument(kIcosahedral);
-  d->pointCount = 3;
-  for (int i = 0; i < 3; ++i)
-    d->UserPoints()[i] = {{0.6f, 0.8f, 0.0f}, 1.5f, {0.9f, 1.2f, i * 1.0f}};
-  d->lines[0] = {0, -62};
-  d->lines[1] = {1, 2};
-  d->lineCount = 2;
-  d->triangles[0] = {0, 1, 2, 2};
-  d->triangleCount = 1;
-  d->faceColors[1] = {1, 2, 3, 4};
-  d->faceColors[2] = {5, 6, 7, 8};
-  d->faceCount = 3;
-  d->Point(-5).weight = 1.3f;
+  testing::EditTables(*d, [](testing::DocumentTables& t) {
+    for (int i = 0; i < 3; ++i)
+      t.points.push_back({{0.6f, 0.8f, 0.0f}, 1.5f, {0.9f, 1.2f, i * 1.0f}});
+    t.lines = {{0, -62}, {1, 2}};
+    t.triangles = {{0, 1, 2, 2}};
+    t.faceColors.push_back({1, 2, 3, 4});
+    t.faceColors.push_back({5, 6, 7, 8});
+    t.meshPoints[t.meshPoints.size() - 5].weight = 1.3f;  // point −5
+  });
   return d;
 }
 
 ::testing::AssertionResult SameMeshPoints(const TilingDocument& a, const TilingDocument& b) {
-  if (a.meshPointCount != b.meshPointCount ||
-      std::memcmp(&a.Point(-a.meshPointCount), &b.Point(-b.meshPointCount),
-                  sizeof(TilePoint) * std::size_t(a.meshPointCount)) != 0) {
+  if (a.meshPointCount() != b.meshPointCount() ||
+      std::memcmp(&a.Point(-a.meshPointCount()), &b.Point(-b.meshPointCount()),
+                  sizeof(TilePoint) * std::size_t(a.meshPointCount())) != 0) {
     return ::testing::AssertionFailure() << "reserved mesh points differ";
   }
   return ::testing::AssertionSuccess();
@@ -121,9 +118,9 @@ TEST(TilingFileTest, RoundTripIsBitIdentical) {
     EXPECT_EQ(CheckDocumentInvariants(*loaded), "");
     // The group and mesh points were rebuilt for kind 2; the raised mesh point is not part
     // of the file and comes back at weight 1.
-    EXPECT_EQ(loaded->sphereMesh.VertexCount(), 26);
+    EXPECT_EQ(loaded->sphereMesh().VertexCount(), 26);
     EXPECT_EQ(loaded->Point(-1).weight, 1.0f);
-    EXPECT_EQ(loaded->Point(-1).position, loaded->sphereMesh.vertices[25]);
+    EXPECT_EQ(loaded->Point(-1).position, loaded->sphereMesh().vertices[25]);
 
     ASSERT_EQ(WriteTiling(*loaded, folder.Path("second.til")), 1);
     EXPECT_EQ(ReadFileBytes(folder.Path("second.til")), ReadFileBytes(folder.Path("first.til")));
@@ -139,9 +136,9 @@ TEST(TilingFileTest, AcceptsWhatStoredFilesMayHold) {
     std::function<void(const TilingDocument&)> check;
   };
   auto defaultFace = [](const TilingDocument& d) {
-    ASSERT_EQ(d.faceCount, 1);
-    EXPECT_EQ(d.faceColors[0], kDefaultFaceColor);
-    EXPECT_EQ(d.triangleCount, kSampleTriangles);
+    ASSERT_EQ(d.faceCount(), 1);
+    EXPECT_EQ(d.faceColors()[0], kDefaultFaceColor);
+    EXPECT_EQ(d.triangleCount(), kSampleTriangles);
   };
   const Case cases[] = {
       {"no face block", [](std::string& b) { b.resize(kFaceCountAt); }, defaultFace},
@@ -154,15 +151,15 @@ TEST(TilingFileTest, AcceptsWhatStoredFilesMayHold) {
          PutInt32(b, kFaceCountAt, 0);
          b.resize(kFaceCountAt + 4);
        },
-       [](const TilingDocument& d) { EXPECT_EQ(d.faceCount, 0); }},
+       [](const TilingDocument& d) { EXPECT_EQ(d.faceCount(), 0); }},
       {"bytes after the colours", [](std::string& b) { b += "trailing bytes"; },
        [](const TilingDocument& d) {
-         ASSERT_EQ(d.faceCount, 2);
-         EXPECT_EQ(d.faceColors[1], (FaceColor{128, 0, 255, 7}));
+         ASSERT_EQ(d.faceCount(), 2);
+         EXPECT_EQ(d.faceColors()[1], (FaceColor{128, 0, 255, 7}));
        }},
       {"face number beyond the face count",
        [](std::string& b) { PutInt32(b, TriangleField(2, 3), 99); },
-       [](const TilingDocument& d) { EXPECT_EQ(d.triangles[2].face, 99); }},
+       [](const TilingDocument& d) { EXPECT_EQ(d.triangles()[2].face, 99); }},
       {"kind 1 with a line to mesh point -62",
        [](std::string& b) {
          PutInt32(b, kKindAt, kIcosahedral);
@@ -171,9 +168,9 @@ TEST(TilingFileTest, AcceptsWhatStoredFilesMayHold) {
        [](const TilingDocument& d) {
          EXPECT_EQ(d.Group().kind, kIcosahedral);
          EXPECT_EQ(d.Group().order, 60);
-         EXPECT_EQ(d.meshPointCount, 62);
-         EXPECT_EQ(d.lines[5].end1, -62);
-         EXPECT_EQ(d.pointCount, kSamplePoints);  // not a multiple of 60 either
+         EXPECT_EQ(d.meshPointCount(), 62);
+         EXPECT_EQ(d.lines()[5].end1, -62);
+         EXPECT_EQ(d.pointCount(), kSamplePoints);  // not a multiple of 60 either
        }},
   };
   ScratchFolder folder;
@@ -185,8 +182,8 @@ TEST(TilingFileTest, AcceptsWhatStoredFilesMayHold) {
     auto document = MakeBusyDocument();
     std::string reason;
     ASSERT_EQ(ReadTiling(*document, folder.Path("case.til"), &reason), 1) << reason;
-    EXPECT_EQ(document->pointCount, kSamplePoints);
-    EXPECT_EQ(document->lineCount, kSampleLines);
+    EXPECT_EQ(document->pointCount(), kSamplePoints);
+    EXPECT_EQ(document->lineCount(), kSampleLines);
     EXPECT_EQ(CheckDocumentInvariants(*document), "");
     c.check(*document);
   }
@@ -301,7 +298,7 @@ TEST_F(RefusedFileTest, PathsThatAreNoReadableFile) {
 
 TEST(TilingFileTest, MeshPointCountsMatchTheRebuiltMeshes) {
   for (int kind : {kIcosahedral, kOctahedral}) {
-    EXPECT_EQ(MeshPointCountOfKind(kind), MakeDocument(kind)->meshPointCount);
+    EXPECT_EQ(MeshPointCountOfKind(kind), MakeDocument(kind)->meshPointCount());
   }
   EXPECT_EQ(MeshPointCountOfKind(0), 0);
 }

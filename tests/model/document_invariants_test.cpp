@@ -17,37 +17,56 @@ using testing::IsSound;
 using testing::MakeDocument;
 using testing::Unit;
 
-TEST(DocumentInvariantsTest, EachViolationIsReported) {
+TEST(DocumentInvariantsTest, EachCountOutOfRangeIsReported) {
+  struct Case {
+    std::int32_t points, lines, triangles, faces;
+    const char* problem;
+  };
+  const Case cases[] = {
+      {0, 0, 0, 0, ""},
+      {kMaxUserPoints, kMaxLines, kMaxTriangles, kMaxFaces, ""},
+      {-1, 0, 0, 0, "point count -1 is out of range (0 to 20000)"},
+      {0, kMaxLines + 1, 0, 0, "line count 20001 is out of range (0 to 20000)"},
+      {0, 0, kMaxTriangles + 1, 0, "triangle count 10001 is out of range (0 to 10000)"},
+      {0, 0, 0, kMaxFaces + 1, "face count 101 is out of range (0 to 100)"},
+      {-1, -1, 0, 0, "point count -1 is out of range (0 to 20000)"},  // the first one found
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(CheckCounts(c.points, c.lines, c.triangles, c.faces), c.problem);
+  }
+}
+
+// Records no edit makes, loaded as a file's load would load them.
+TEST(DocumentInvariantsTest, EachDamagedRecordIsReported) {
+  using testing::DocumentTables;
   struct Case {
     const char* name;
-    void (*damage)(TilingDocument&);
+    void (*damage)(DocumentTables&);
     bool lineBlocksOnly;
   };
   const Case cases[] = {
-      {"negative point count", [](TilingDocument& d) { d.pointCount = -1; }, false},
-      {"too many lines", [](TilingDocument& d) { d.lineCount = kMaxLines + 1; }, false},
-      {"too many triangles", [](TilingDocument& d) { d.triangleCount = kMaxTriangles + 1; }, false},
-      {"too many faces", [](TilingDocument& d) { d.faceCount = kMaxFaces + 1; }, false},
-      {"mesh count beyond the reserved slots",
-       [](TilingDocument& d) { d.meshPointCount = kReservedPointSlots + 1; }, false},
-      {"line end beyond the points", [](TilingDocument& d) { d.lines[0].end1 = d.pointCount; },
-       false},
+      {"line end beyond the points",
+       [](DocumentTables& t) { t.lines[0].end1 = std::int32_t(t.points.size()); }, false},
       {"line end below the mesh",
-       [](TilingDocument& d) { d.lines[0].end0 = -d.meshPointCount - 1; }, false},
-      {"line end NoIndex", [](TilingDocument& d) { d.lines[3].end0 = NoIndex; }, false},
+       [](DocumentTables& t) { t.lines[0].end0 = -std::int32_t(t.meshPoints.size()) - 1; }, false},
+      {"line end NoIndex", [](DocumentTables& t) { t.lines[3].end0 = NoIndex; }, false},
       {"triangle corner beyond the points",
-       [](TilingDocument& d) { d.triangles[0].corner2 = d.pointCount; }, false},
-      {"face number 100", [](TilingDocument& d) { d.triangles[0].face = kMaxFaces; }, false},
-      {"negative face number", [](TilingDocument& d) { d.triangles[0].face = -1; }, false},
+       [](DocumentTables& t) { t.triangles[0].corner2 = std::int32_t(t.points.size()); }, false},
+      {"face number 100", [](DocumentTables& t) { t.triangles[0].face = kMaxFaces; }, false},
+      {"negative face number", [](DocumentTables& t) { t.triangles[0].face = -1; }, false},
       {"infinite weight",
-       [](TilingDocument& d) { d.UserPoints()[5].weight = std::numeric_limits<float>::infinity(); },
+       [](DocumentTables& t) { t.points[5].weight = std::numeric_limits<float>::infinity(); },
        false},
-      {"NaN position", [](TilingDocument& d) { d.UserPoints()[0].position.z = std::nanf(""); },
+      {"NaN position", [](DocumentTables& t) { t.points[0].position.z = std::nanf(""); }, false},
+      {"NaN mesh point", [](DocumentTables& t) { t.meshPoints.back().base.x = std::nanf(""); },
        false},
-      {"NaN mesh point", [](TilingDocument& d) { d.Point(-1).base.x = std::nanf(""); }, false},
-      {"partial line block", [](TilingDocument& d) { d.AppendLine(0, 1); }, true},
-      {"block joining other orbits", [](TilingDocument& d) { d.lines[5].end1 = 2; }, true},
-      {"block line to a mesh point", [](TilingDocument& d) { d.lines[5].end1 = -1; }, true},
+      {"partial line block",
+       [](DocumentTables& t) {
+         t.lines.push_back({0, 1});
+       },
+       true},
+      {"block joining other orbits", [](DocumentTables& t) { t.lines[5].end1 = 2; }, true},
+      {"block line to a mesh point", [](DocumentTables& t) { t.lines[5].end1 = -1; }, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -56,7 +75,7 @@ TEST(DocumentInvariantsTest, EachViolationIsReported) {
     d->AddLineOrbit(0, 24);
     d->AppendTriangle(0, 1, -1, 0);
     ASSERT_TRUE(IsSound(*d));
-    c.damage(*d);
+    testing::EditTables(*d, c.damage);
     EXPECT_EQ(CheckDocumentInvariants(*d).empty(), c.lineBlocksOnly);
     EXPECT_FALSE(CheckLineBlocks(*d).empty() && CheckDocumentInvariants(*d).empty());
   }
@@ -88,7 +107,7 @@ TEST(DocumentInvariantsTest, RandomEditingKeepsTheDocumentSound) {
       return std::uniform_int_distribution<std::int32_t>(low, high)(random);
     };
     const auto anyPoint = [&] {
-      return pick(0, 9) == 0 ? NoIndex : pick(-d->meshPointCount - 1, d->pointCount + 2);
+      return pick(0, 9) == 0 ? NoIndex : pick(-d->meshPointCount() - 1, d->pointCount() + 2);
     };
     const auto direction = [&] {
       return Unit(pick(-100, 100) / 100.0, pick(-100, 100) / 100.0, pick(1, 100) / 100.0);
@@ -125,30 +144,30 @@ TEST(DocumentInvariantsTest, RandomEditingKeepsTheDocumentSound) {
           d->AddLineOrbit(anyPoint(), anyPoint());
           break;
         case 8:
-          d->DeleteLineOrbit(pick(-1, d->lineCount));
+          d->DeleteLineOrbit(pick(-1, d->lineCount()));
           break;
         case 9:
           d->DeleteLinesOfOrbit(anyPoint());
           break;
         case 10:
         case 11:
-          d->AppendTriangle(anyPoint(), anyPoint(), anyPoint(), pick(0, d->faceCount));
+          d->AppendTriangle(anyPoint(), anyPoint(), anyPoint(), pick(0, d->faceCount()));
           break;
         case 12:
-          d->DeleteTriangle(pick(-1, d->triangleCount));
+          d->DeleteTriangle(pick(-1, d->triangleCount()));
           d->DeleteTrianglesOfOrbit(anyPoint());
           break;
         case 13:
           d->AppendFaceColor(1, 2, 3, 4);
           break;
         case 14: {
-          const std::int32_t f = pick(-1, d->faceCount);
+          const std::int32_t f = pick(-1, d->faceCount());
           d->DeleteTrianglesOfFace(f);
           d->DeleteFace(f);
           break;
         }
         case 15:
-          RaiseCurrentFace(*d, pick(-1, d->faceCount));
+          RaiseCurrentFace(*d, pick(-1, d->faceCount()));
           break;
         case 16:
           d->ReplacePointIndex(anyPoint(), anyPoint());
@@ -156,8 +175,8 @@ TEST(DocumentInvariantsTest, RandomEditingKeepsTheDocumentSound) {
       }
       ASSERT_TRUE(IsSound(*d, false)) << "step " << step << ", operation " << op;
     }
-    EXPECT_GT(d->pointCount, 0);
-    EXPECT_GT(d->lineCount, 0);
+    EXPECT_GT(d->pointCount(), 0);
+    EXPECT_GT(d->lineCount(), 0);
   }
 }
 

@@ -32,13 +32,14 @@ void AppendPoint(std::vector<float>& out, const TilingDocument& d, std::int32_t 
 
 std::string Fingerprint(const TilingDocument& d) {
   std::string out;
-  const std::int32_t counts[] = {d.Group().kind, d.Group().order, d.pointCount, d.meshPointCount,
-                                 d.lineCount,    d.triangleCount, d.faceCount};
+  const std::int32_t counts[] = {d.Group().kind,     d.Group().order, d.pointCount(),
+                                 d.meshPointCount(), d.lineCount(),   d.triangleCount(),
+                                 d.faceCount()};
   AppendBytes(out, counts, 7);
-  AppendBytes(out, d.points.data(), kReservedPointSlots + d.pointCount);
-  AppendBytes(out, d.lines.data(), d.lineCount);
-  AppendBytes(out, d.triangles.data(), d.triangleCount);
-  AppendBytes(out, d.faceColors.data(), d.faceCount);
+  AppendBytes(out, d.points().data(), kReservedPointSlots + d.pointCount());
+  AppendBytes(out, d.lines().data(), d.lineCount());
+  AppendBytes(out, d.triangles().data(), d.triangleCount());
+  AppendBytes(out, d.faceColors().data(), d.faceCount());
   return out;
 }
 
@@ -62,10 +63,10 @@ std::vector<std::int32_t> AddOrbits(TilingDocument& document, int count) {
 
 std::vector<std::vector<float>> LineSignatures(const TilingDocument& d) {
   std::vector<std::vector<float>> out;
-  for (std::int32_t l = 0; l < d.lineCount; ++l) {
+  for (std::int32_t l = 0; l < d.lineCount(); ++l) {
     std::vector<float> s;
-    AppendPoint(s, d, d.lines[l].end0);
-    AppendPoint(s, d, d.lines[l].end1);
+    AppendPoint(s, d, d.lines()[l].end0);
+    AppendPoint(s, d, d.lines()[l].end1);
     out.push_back(s);
   }
   std::sort(out.begin(), out.end());
@@ -74,8 +75,8 @@ std::vector<std::vector<float>> LineSignatures(const TilingDocument& d) {
 
 std::vector<std::vector<float>> TriangleSignatures(const TilingDocument& d) {
   std::vector<std::vector<float>> out;
-  for (std::int32_t t = 0; t < d.triangleCount; ++t) {
-    const TileTriangle& tri = d.triangles[t];
+  for (std::int32_t t = 0; t < d.triangleCount(); ++t) {
+    const TileTriangle& tri = d.triangles()[t];
     std::vector<float> s;
     for (std::int32_t c : {tri.corner0, tri.corner1, tri.corner2})
       AppendPoint(s, d, c);

@@ -17,8 +17,8 @@ using testing::MakeDocument;
 // same order.
 void ExpectSymmetricBlock(const TilingDocument& d, std::int32_t first) {
   for (int i = 0; i < d.Group().order; ++i) {
-    const TileLine& line = d.lines[first + i];
-    const TileLine& line0 = d.lines[first];
+    const TileLine& line = d.lines()[first + i];
+    const TileLine& line0 = d.lines()[first];
     EXPECT_LT(Distance(d.Point(line.end0).base,
                        Transform(d.Group().rotations[i], d.Point(line0.end0).base)),
               1e-5)
@@ -55,11 +55,11 @@ TEST(LineOrbitTest, AddLineOrbitAppendsTheImagesOfTheLine) {
     const std::int32_t b = c.bInOrbit1 ? n + c.b : c.b;
     d->AddLineOrbit(0, 1);
     ASSERT_EQ(d->AddLineOrbit(c.a, b), n);
-    ASSERT_EQ(d->lineCount, 2 * n);
-    EXPECT_EQ(d->lines[n].end0, c.a);
-    EXPECT_EQ(d->lines[n].end1, b);
+    ASSERT_EQ(d->lineCount(), 2 * n);
+    EXPECT_EQ(d->lines()[n].end0, c.a);
+    EXPECT_EQ(d->lines()[n].end1, b);
     for (int i = 0; i < n; ++i) {
-      const TileLine& line = d->lines[n + i];
+      const TileLine& line = d->lines()[n + i];
       // User ends follow the product table within their orbit.
       if (c.a >= 0) {
         EXPECT_EQ(line.end0, (c.a / n) * n + d->Group().Product(i, c.a % n));
@@ -82,7 +82,7 @@ TEST(LineOrbitTest, AddLineOrbitRefusals) {
   AddOrbits(*d, 2);
   d->AppendPoint({0, 0, 1}, 1.0f);  // single point 2n
   const std::string before = Fingerprint(*d);
-  const std::int32_t bad[] = {NoIndex, 2 * n, 2 * n + 1, -d->meshPointCount - 1};
+  const std::int32_t bad[] = {NoIndex, 2 * n, 2 * n + 1, -d->meshPointCount() - 1};
   for (std::int32_t p : bad) {
     SCOPED_TRACE(p);
     EXPECT_EQ(d->AddLineOrbit(0, p), NoIndex);
@@ -93,13 +93,13 @@ TEST(LineOrbitTest, AddLineOrbitRefusals) {
   }
   EXPECT_TRUE(Fingerprint(*d) == before);
   // A block may not bring lineCount to the capacity.
-  d->lineCount = kMaxLines - n;
+  testing::EditTables(*d, [&](testing::DocumentTables& t) { t.lines.resize(kMaxLines - n); });
   EXPECT_EQ(d->AddLineOrbit(0, n), NoIndex);
-  d->lineCount = kMaxLines - n - 1;
+  testing::EditTables(*d, [&](testing::DocumentTables& t) { t.lines.resize(kMaxLines - n - 1); });
   EXPECT_EQ(d->AddLineOrbit(0, n), kMaxLines - n - 1 - (kMaxLines - n - 1) % n);
-  d->lineCount = kMaxLines;
+  testing::EditTables(*d, [&](testing::DocumentTables& t) { t.lines.resize(kMaxLines); });
   EXPECT_EQ(d->AppendLine(0, 1), NoIndex);
-  EXPECT_EQ(d->lineCount, kMaxLines);
+  EXPECT_EQ(d->lineCount(), kMaxLines);
 }
 
 TEST(LineOrbitTest, SingleLinesStayBehindTheBlocks) {
@@ -110,16 +110,16 @@ TEST(LineOrbitTest, SingleLinesStayBehindTheBlocks) {
   d->AppendLine(1, 2);
   d->AppendLine(3, -4);
   ASSERT_EQ(d->AddLineOrbit(5, n + 6), n);
-  EXPECT_EQ(d->lineCount, 2 * n + 2);
-  EXPECT_EQ(d->lines[2 * n].end0, 1);
-  EXPECT_EQ(d->lines[2 * n + 1].end1, -4);
+  EXPECT_EQ(d->lineCount(), 2 * n + 2);
+  EXPECT_EQ(d->lines()[2 * n].end0, 1);
+  EXPECT_EQ(d->lines()[2 * n + 1].end1, -4);
   ExpectSymmetricBlock(*d, n);
   // Deleting the first block moves the last block down and the single lines after it.
   d->DeleteLineOrbit(3);
-  EXPECT_EQ(d->lineCount, n + 2);
-  EXPECT_EQ(d->lines[0].end0, 5);
-  EXPECT_EQ(d->lines[n].end0, 1);
-  EXPECT_EQ(d->lines[n + 1].end0, 3);
+  EXPECT_EQ(d->lineCount(), n + 2);
+  EXPECT_EQ(d->lines()[0].end0, 5);
+  EXPECT_EQ(d->lines()[n].end0, 1);
+  EXPECT_EQ(d->lines()[n + 1].end0, 3);
   // A single line is in no block.
   const std::string before = Fingerprint(*d);
   d->DeleteLineOrbit(n + 1);
@@ -142,13 +142,13 @@ TEST(LineOrbitTest, DeleteLineOrbitMovesTheLastBlock) {
     for (int k = 0; k < 3; ++k)
       d->AddLineOrbit(k * n + 1, ((k + 1) % 3) * n + 2);
     TileLine expected[3 * 24];
-    std::copy(d->lines.begin(), d->lines.begin() + 3 * n, expected);
+    std::copy(d->lines().begin(), d->lines().begin() + 3 * n, expected);
     if (c.line != 2) std::copy(expected + 2 * n, expected + 3 * n, expected + c.line * n);
     d->DeleteLineOrbit(c.line * n + c.offset);
-    ASSERT_EQ(d->lineCount, 2 * n);
+    ASSERT_EQ(d->lineCount(), 2 * n);
     for (int l = 0; l < 2 * n; ++l) {
-      EXPECT_EQ(d->lines[l].end0, expected[l].end0);
-      EXPECT_EQ(d->lines[l].end1, expected[l].end1);
+      EXPECT_EQ(d->lines()[l].end0, expected[l].end0);
+      EXPECT_EQ(d->lines()[l].end1, expected[l].end1);
     }
     EXPECT_TRUE(IsSound(*d));
   }
@@ -191,9 +191,9 @@ TEST(LineOrbitTest, DeleteLinesOfOrbit) {
     d->AppendLine(n + 9, 2 * n + 9);
     const std::int32_t k = c.point / n;
     d->DeleteLinesOfOrbit(c.point);
-    EXPECT_EQ(d->lineCount, c.linesLeft * n + c.singlesLeft);
-    for (std::int32_t l = 0; l < d->lineCount; ++l) {
-      for (std::int32_t e : {d->lines[l].end0, d->lines[l].end1}) {
+    EXPECT_EQ(d->lineCount(), c.linesLeft * n + c.singlesLeft);
+    for (std::int32_t l = 0; l < d->lineCount(); ++l) {
+      for (std::int32_t e : {d->lines()[l].end0, d->lines()[l].end1}) {
         EXPECT_FALSE(e >= 0 && e / n == k) << "line " << l;
       }
     }
@@ -206,7 +206,7 @@ TEST(LineOrbitTest, DeleteLinesOfOrbit) {
   d->AddLineOrbit(121, 2);
   d->AddLineOrbit(5, 5);
   d->DeleteLinesOfOrbit(59);
-  EXPECT_EQ(d->lineCount, 0);
+  EXPECT_EQ(d->lineCount(), 0);
 }
 
 TEST(LineOrbitTest, RemoveDegenerateLinesRetestsMovedLines) {
@@ -216,11 +216,11 @@ TEST(LineOrbitTest, RemoveDegenerateLinesRetestsMovedLines) {
   for (auto [a, b] : {std::pair{1, 2}, {3, 3}, {4, 5}, {6, 6}, {7, 7}})
     d->AppendLine(a, b);
   d->RemoveDegenerateLines();
-  ASSERT_EQ(d->lineCount, 2);
-  EXPECT_EQ(d->lines[1].end0, 4);
-  EXPECT_EQ(d->lines[1].end1, 5);
+  ASSERT_EQ(d->lineCount(), 2);
+  EXPECT_EQ(d->lines()[1].end0, 4);
+  EXPECT_EQ(d->lines()[1].end1, 5);
   d->RemoveDegenerateLines();
-  EXPECT_EQ(d->lineCount, 2);
+  EXPECT_EQ(d->lineCount(), 2);
 
   // Whole degenerate blocks vanish and leave the other blocks whole.
   auto e = MakeDocument(kOctahedral);
@@ -230,7 +230,7 @@ TEST(LineOrbitTest, RemoveDegenerateLinesRetestsMovedLines) {
   e->AddLineOrbit(0, n);
   e->AddLineOrbit(-3, -3);
   e->RemoveDegenerateLines();
-  EXPECT_EQ(e->lineCount, n);
+  EXPECT_EQ(e->lineCount(), n);
   EXPECT_TRUE(IsSound(*e));
 }
 
@@ -267,21 +267,21 @@ TEST(TriangleTest, AppendAndDeleteTriangles) {
     SCOPED_TRACE(r.name);
     EXPECT_EQ(d->AppendTriangle(r.a, r.b, r.c, r.f), NoIndex);
   }
-  EXPECT_EQ(d->triangleCount, 0);
+  EXPECT_EQ(d->triangleCount(), 0);
   EXPECT_EQ(d->AppendTriangle(0, 1, -26, 3), 0);  // a face number may run ahead of faceCount
   EXPECT_EQ(d->AppendTriangle(3, 4, 5, 0), 1);
   EXPECT_EQ(d->AppendTriangle(6, 7, 8, 1), 2);
   d->DeleteTriangle(0);
-  ASSERT_EQ(d->triangleCount, 2);
-  EXPECT_EQ(d->triangles[0].corner0, 6);
-  EXPECT_EQ(d->triangles[0].face, 1);
+  ASSERT_EQ(d->triangleCount(), 2);
+  EXPECT_EQ(d->triangles()[0].corner0, 6);
+  EXPECT_EQ(d->triangles()[0].face, 1);
   const std::string before = Fingerprint(*d);
   for (std::int32_t t : {2, -1, NoIndex})
     d->DeleteTriangle(t);
   EXPECT_TRUE(Fingerprint(*d) == before);
-  d->triangleCount = kMaxTriangles;
+  testing::EditTables(*d, [&](testing::DocumentTables& t) { t.triangles.resize(kMaxTriangles); });
   EXPECT_EQ(d->AppendTriangle(0, 1, 2, 0), NoIndex);
-  EXPECT_EQ(d->triangleCount, kMaxTriangles);
+  EXPECT_EQ(d->triangleCount(), kMaxTriangles);
 }
 
 TEST(TriangleTest, DeleteByFaceAndByOrbit) {
@@ -298,18 +298,18 @@ TEST(TriangleTest, DeleteByFaceAndByOrbit) {
   d->DeleteTrianglesOfFace(7);
   EXPECT_TRUE(Fingerprint(*d) == before);
   d->DeleteTrianglesOfOrbit(0);
-  ASSERT_EQ(d->triangleCount, 3);
-  for (std::int32_t t = 0; t < d->triangleCount; ++t) {
+  ASSERT_EQ(d->triangleCount(), 3);
+  for (std::int32_t t = 0; t < d->triangleCount(); ++t) {
     for (std::int32_t c :
-         {d->triangles[t].corner0, d->triangles[t].corner1, d->triangles[t].corner2}) {
+         {d->triangles()[t].corner0, d->triangles()[t].corner1, d->triangles()[t].corner2}) {
       EXPECT_FALSE(c >= 0 && c < n);
     }
   }
   d->DeleteTrianglesOfFace(1);
-  ASSERT_EQ(d->triangleCount, 1);
-  EXPECT_EQ(d->triangles[0].face, 0);
+  ASSERT_EQ(d->triangleCount(), 1);
+  EXPECT_EQ(d->triangles()[0].face, 0);
   d->DeleteTrianglesOfFace(0);
-  EXPECT_EQ(d->triangleCount, 0);
+  EXPECT_EQ(d->triangleCount(), 0);
   EXPECT_TRUE(IsSound(*d));
 }
 

@@ -14,6 +14,9 @@
 namespace orvalis {
 namespace {
 
+using testing::DocumentTables;
+using testing::EditTables;
+using testing::LeaveBeyondTheCount;
 using testing::MakeDocument;
 
 constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
@@ -78,7 +81,7 @@ void ExpectNear(const Vector3& actual, const Vector3& expected, double tolerance
 
 // Index of the reserved mesh point with exactly this base.
 std::int32_t MeshPointAt(const TilingDocument& d, Vector3 base) {
-  for (std::int32_t j = -d.meshPointCount; j < 0; ++j) {
+  for (std::int32_t j = -d.meshPointCount(); j < 0; ++j) {
     if (d.Point(j).base == base) return j;
   }
   return NoIndex;
@@ -304,7 +307,8 @@ TEST(PickPointTest, FrontHalfAndLowestIndex) {
     for (const Vector3& p : c.points) {
       const std::int32_t i = d->AppendPoint({0, 0, 1}, 1.0f);
       ASSERT_NE(i, NoIndex);
-      d->UserPoints()[i].position = p;  // written directly: the pick projects positions
+      // Not base × weight: the pick projects positions.
+      EditTables(*d, [&](DocumentTables& t) { t.points[std::size_t(i)].position = p; });
     }
     EXPECT_EQ(PickPoint(*d, view, 300, 211), c.expected);
   }
@@ -399,13 +403,13 @@ TEST(PickLineTest, MeshPointEndsAndUnusableLines) {
   ASSERT_EQ(d->AppendPoint(a, 1.0f), 0);
   ASSERT_EQ(d->AppendPoint({0.2f, 0, 1}, 1.0f), 1);
   ASSERT_EQ(d->AppendPoint({0.2f, 0, 1}, 1.0f), 2);
-  d->UserPoints()[2].base.y = kNaN;
   // Line 0 names a slot beyond the count that still holds an old point, line 1 ends at a
   // base that is not a number; both would lie on the probe and are passed over.
-  d->UserPoints()[5000].base = {0.2f, 0, 1};
-  d->lines[0] = {0, 5000};
-  d->lines[1] = {0, 2};
-  d->lineCount = 2;
+  LeaveBeyondTheCount(*d, 5000, {{0.2f, 0, 1}, 1.0f, {}});
+  EditTables(*d, [&](DocumentTables& t) {
+    t.points[2].base.y = kNaN;
+    t.lines = {{0, 5000}, {0, 2}};
+  });
   ASSERT_EQ(d->AppendLine(0, 1), 2);
   std::int32_t end = 7;
   EXPECT_EQ(PickLine(*d, {0.15f, 0, 1}, &end), 2);
@@ -469,9 +473,11 @@ TEST(PickTriangleTest, UnusableTrianglesArePassedOver) {
   AddDepthTriangle(*d, {-2, true});
   AddDepthTriangle(*d, {-3, true});
   AddDepthTriangle(*d, {-4, true});
-  d->UserPoints()[9999].position = {0, 1, -2};  // an old point beyond the count
-  d->triangles[0].corner2 = 9999;
-  d->UserPoints()[4].position.x = kNaN;  // a corner of triangle 1
+  LeaveBeyondTheCount(*d, 9999, {{}, 0.0f, {0, 1, -2}});
+  EditTables(*d, [&](DocumentTables& t) {
+    t.triangles[0].corner2 = 9999;
+    t.points[4].position.x = kNaN;  // a corner of triangle 1
+  });
   EXPECT_EQ(PickTriangleOnRay(*d, {0, 0, 0}, {0, 0, -1}), 2);
   EXPECT_EQ(PickTriangleOnRay(*d, {0, 0, 0}, {kNaN, 0, -1}), NoIndex);
 }
@@ -503,7 +509,7 @@ TEST(PickTriangleTest, EditorCameraOnMeshTriangles) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    d->triangleCount = 0;
+    d->TruncateTriangles(0);
     for (const TileTriangle& t : c.triangles) {
       ASSERT_NE(d->AppendTriangle(t.corner0, t.corner1, t.corner2, t.face), NoIndex);
     }

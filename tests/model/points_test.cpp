@@ -13,6 +13,8 @@ namespace {
 
 using testing::AddOrbits;
 using testing::Distance;
+using testing::DocumentTables;
+using testing::EditTables;
 using testing::Fingerprint;
 using testing::GenericDirection;
 using testing::IsSound;
@@ -31,7 +33,7 @@ TEST(PointOrbitTest, InsertAppendsTheImagesUnderTheGroup) {
     AddOrbits(*doc, 1);
     const Vector3 p{0, 0, 1};
     ASSERT_EQ(doc->InsertPointOrbit(p, 1.0f), n);
-    ASSERT_EQ(doc->pointCount, 2 * n);
+    ASSERT_EQ(doc->pointCount(), 2 * n);
     EXPECT_EQ(doc->UserPoints()[n].base, p);  // R_0 is the identity
     for (int i = 0; i < n; ++i) {
       const TilePoint& q = doc->UserPoints()[n + i];
@@ -58,12 +60,12 @@ TEST(PointOrbitTest, InsertRefusesAtCapacityAndNonFiniteInput) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     auto doc = MakeDocument(c.kind);
-    doc->pointCount = c.startCount;
+    EditTables(*doc, [&](DocumentTables& t) { t.points.resize(std::size_t(c.startCount)); });
     const std::string before = Fingerprint(*doc);
     const std::int32_t first = doc->InsertPointOrbit(Unit(1, 2, 3), 1.0f);
     if (c.accepted) {
       EXPECT_EQ(first, c.startCount);
-      EXPECT_EQ(doc->pointCount, c.startCount + doc->Group().order);
+      EXPECT_EQ(doc->pointCount(), c.startCount + doc->Group().order);
     } else {
       EXPECT_EQ(first, NoIndex);
       EXPECT_TRUE(Fingerprint(*doc) == before);
@@ -74,10 +76,10 @@ TEST(PointOrbitTest, InsertRefusesAtCapacityAndNonFiniteInput) {
   EXPECT_EQ(doc->InsertPointOrbit({inf, 0, 0}, 1.0f), NoIndex);
   EXPECT_EQ(doc->InsertPointOrbit({0, 0, 1}, std::nanf("")), NoIndex);
   EXPECT_EQ(doc->AppendPoint({0, 0, 1}, inf), NoIndex);
-  EXPECT_EQ(doc->pointCount, 0);
-  doc->pointCount = kMaxUserPoints;
+  EXPECT_EQ(doc->pointCount(), 0);
+  EditTables(*doc, [](DocumentTables& t) { t.points.resize(kMaxUserPoints); });
   EXPECT_EQ(doc->AppendPoint({0, 0, 1}, 1.0f), NoIndex);
-  EXPECT_EQ(doc->pointCount, kMaxUserPoints);
+  EXPECT_EQ(doc->pointCount(), kMaxUserPoints);
 }
 
 // Single points (as a raise appends them) never join an orbit: a new orbit goes to the next
@@ -95,10 +97,10 @@ TEST(PointOrbitTest, InsertAfterSinglePointsStartsOnABlockBoundary) {
   const auto triangles = TriangleSignatures(*doc);
 
   ASSERT_EQ(doc->InsertPointOrbit(GenericDirection(4), 1.0f), n);
-  EXPECT_EQ(doc->pointCount, 2 * n + 3);
-  EXPECT_EQ(doc->lines[0].end0, 2 * n);
-  EXPECT_EQ(doc->lines[0].end1, 2 * n + 2);
-  EXPECT_EQ(doc->triangles[0].corner0, 2 * n + 1);
+  EXPECT_EQ(doc->pointCount(), 2 * n + 3);
+  EXPECT_EQ(doc->lines()[0].end0, 2 * n);
+  EXPECT_EQ(doc->lines()[0].end1, 2 * n + 2);
+  EXPECT_EQ(doc->triangles()[0].corner0, 2 * n + 1);
   EXPECT_EQ(LineSignatures(*doc), lines);
   EXPECT_EQ(TriangleSignatures(*doc), triangles);
   EXPECT_EQ(doc->OrbitStart(n + 7), n);
@@ -129,7 +131,7 @@ TEST(PointOrbitTest, OrbitStartNamesOnlyWholeGeometricOrbits) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(doc->OrbitStart(c.index), c.start);
   }
-  doc->UserPoints()[n + 5].base.x += 0.001f;  // one member off its place
+  EditTables(*doc, [&](DocumentTables& t) { t.points[n + 5].base.x += 0.001f; });  // one off
   EXPECT_EQ(doc->OrbitStart(n), NoIndex);
 }
 
@@ -139,7 +141,7 @@ TEST(PointOrbitTest, MovePutsTheMemberOnTheTargetAndKeepsWeights) {
     auto doc = MakeDocument(kind);
     const int n = doc->Group().order;
     AddOrbits(*doc, 2);
-    doc->UserPoints()[n + 7].weight = 1.21f;  // a raised member stays raised
+    doc->SetPointWeight(n + 7, 1.21f);  // a raised member stays raised
     const Vector3 q = Unit(-0.2, 0.9, 0.4);
     doc->MovePointOrbit(n + 5, q);
     EXPECT_LT(Distance(doc->UserPoints()[n + 5].base, q), 1e-6);
@@ -176,7 +178,7 @@ TEST(PointOrbitTest, RefusedIndicesChangeNothing) {
     doc->DeleteTrianglesOfOrbit(i);
     EXPECT_TRUE(Fingerprint(*doc) == before);
   }
-  for (std::int32_t i : {NoIndex, 2 * n + 1, -doc->meshPointCount - 1}) {
+  for (std::int32_t i : {NoIndex, 2 * n + 1, -doc->meshPointCount() - 1}) {
     doc->ReplacePointIndex(i, 0);
     doc->ReplacePointIndex(0, i);
   }
@@ -187,9 +189,7 @@ TEST(PointOrbitTest, RefusedIndicesChangeNothing) {
 
   // A target whose images, times a raised member's weight, leave the float range: no member
   // moves (each would otherwise get an infinite position, which no file can hold).
-  TilePoint& raised = doc->UserPoints()[1];
-  raised.weight = 1000.0f;
-  raised.position = {raised.base.x * 1000.0f, raised.base.y * 1000.0f, raised.base.z * 1000.0f};
+  doc->SetPointWeight(1, 1000.0f);
   const std::string beforeMove = Fingerprint(*doc);
   doc->MovePointOrbit(0, {1e36f, 1e36f, 1e36f});
   EXPECT_TRUE(Fingerprint(*doc) == beforeMove);
@@ -253,7 +253,7 @@ TEST(PointOrbitTest, DeleteMovesTheLastOrbitAndRewritesReferences) {
       }
 
       d.DeletePointOrbit(c.deleted * n + 3);
-      ASSERT_EQ(d.pointCount, 2 * n);
+      ASSERT_EQ(d.pointCount(), 2 * n);
       for (int i = 0; i < 2 * n; ++i)
         EXPECT_EQ(d.UserPoints()[i].base, expectedPoints[i].base);
       EXPECT_EQ(LineSignatures(d), lines);
@@ -268,10 +268,10 @@ TEST(PointOrbitTest, DeletingOrbitZeroSparesMeshPoints) {
   ThreeOrbits f = MakeThreeOrbits(kOctahedral);
   TilingDocument& d = *f.doc;
   d.DeletePointOrbit(0);
-  EXPECT_EQ(d.lineCount, 3 * f.n);  // B-C, C-mesh, mesh-mesh
+  EXPECT_EQ(d.lineCount(), 3 * f.n);  // B-C, C-mesh, mesh-mesh
   bool meshTriangleKept = false;
-  for (std::int32_t t = 0; t < d.triangleCount; ++t) {
-    meshTriangleKept |= d.triangles[t].corner0 == -1 && d.triangles[t].corner1 == -3;
+  for (std::int32_t t = 0; t < d.triangleCount(); ++t) {
+    meshTriangleKept |= d.triangles()[t].corner0 == -1 && d.triangles()[t].corner1 == -3;
   }
   EXPECT_TRUE(meshTriangleKept);
   EXPECT_TRUE(IsSound(d));
@@ -290,11 +290,11 @@ TEST(PointOrbitTest, DeleteMovesTrailingSinglePointsDown) {
     const auto lines = LineSignatures(*d);
     const auto triangles = TriangleSignatures(*d);
     d->DeletePointOrbit(deleted * n);
-    ASSERT_EQ(d->pointCount, n + 3);
+    ASSERT_EQ(d->pointCount(), n + 3);
     EXPECT_EQ(d->UserPoints()[n + 2].weight, 3.0f);
-    EXPECT_EQ(d->lines[0].end0, n + 1);
+    EXPECT_EQ(d->lines()[0].end0, n + 1);
     EXPECT_EQ(LineSignatures(*d), lines);
-    EXPECT_EQ(d->triangleCount, deleted == 0 ? 1 : 0);
+    EXPECT_EQ(d->triangleCount(), deleted == 0 ? 1 : 0);
     if (deleted == 0) {
       EXPECT_EQ(TriangleSignatures(*d), triangles);
     }
@@ -323,36 +323,37 @@ TEST(PointOrbitTest, MergeMapsEachMemberToTheMemberPlayingTheSamePart) {
     for (int i = 0; i < n; ++i) {
       // The image of g under R_i now reads as the image of j under R_i.
       const std::int32_t member = d->Group().Product(i, c.gm);
-      const std::int32_t target = d->triangles[member].corner0;
+      const std::int32_t target = d->triangles()[member].corner0;
       EXPECT_EQ(target, n + d->Group().Product(i, c.jm));
       EXPECT_LT(
           Distance(d->Point(target).base, Transform(d->Group().rotations[i], d->Point(j).base)),
           1e-5);
     }
-    for (std::int32_t l = 0; l < d->lineCount; ++l) {
-      EXPECT_FALSE(d->lines[l].end0 < n && d->lines[l].end0 >= 0);
-      EXPECT_FALSE(d->lines[l].end1 < n && d->lines[l].end1 >= 0);
+    for (std::int32_t l = 0; l < d->lineCount(); ++l) {
+      EXPECT_FALSE(d->lines()[l].end0 < n && d->lines()[l].end0 >= 0);
+      EXPECT_FALSE(d->lines()[l].end1 < n && d->lines()[l].end1 >= 0);
     }
     EXPECT_EQ(d->UserPoints()[0].base, GenericDirection(0));  // A keeps its records
     d->DeletePointOrbit(g);
     d->RemoveDegenerateLines();
-    EXPECT_EQ(d->lineCount, n);  // the B-A block vanished whole
-    EXPECT_EQ(d->pointCount, 2 * n);
+    EXPECT_EQ(d->lineCount(), n);  // the B-A block vanished whole
+    EXPECT_EQ(d->pointCount(), 2 * n);
     EXPECT_TRUE(IsSound(*d));
   }
 }
 
 TEST(PointOrbitTest, NearestMeshPointTakesTheLowerIndexOnATie) {
   auto d = MakeDocument(kIcosahedral);
-  const std::int32_t m = d->meshPointCount;
+  const std::int32_t m = d->meshPointCount();
   for (std::int32_t j = -m; j < 0; ++j) {
     EXPECT_EQ(d->NearestMeshPoint(d->Point(j).base), j);
   }
   EXPECT_EQ(d->NearestMeshPoint(Unit(0, 1, 0.01)), -m);  // vertex 0 is (0, 1, 0)
   // Two reserved points at the same place are equally near whatever is asked.
-  d->Point(-3).base = d->Point(-7).base;
+  const auto mesh = [&](std::int32_t p) { return std::size_t(d->meshPointCount() + p); };
+  EditTables(*d, [&](DocumentTables& t) { t.meshPoints[mesh(-3)] = t.meshPoints[mesh(-7)]; });
   EXPECT_EQ(d->NearestMeshPoint(d->Point(-7).base), -7);
-  d->Point(-9).base = d->Point(-2).base;
+  EditTables(*d, [&](DocumentTables& t) { t.meshPoints[mesh(-9)] = t.meshPoints[mesh(-2)]; });
   EXPECT_EQ(d->NearestMeshPoint(d->Point(-2).base), -9);
 }
 
@@ -370,11 +371,11 @@ TEST(PointOrbitTest, SnapSendsEveryMemberToItsNearestMeshPoint) {
       nearest.push_back(d->NearestMeshPoint(d->UserPoints()[x].base));
     d->SnapOrbitToMesh(7);
     for (int x = 0; x < n; ++x)
-      EXPECT_EQ(d->triangles[x].corner0, nearest[x]);
+      EXPECT_EQ(d->triangles()[x].corner0, nearest[x]);
     for (int i = 0; i < n; ++i)
-      EXPECT_EQ(d->lines[i].end0, nearest[d->Group().Product(i, 3)]);
+      EXPECT_EQ(d->lines()[i].end0, nearest[d->Group().Product(i, 3)]);
     d->DeletePointOrbit(7);
-    EXPECT_EQ(d->pointCount, n);
+    EXPECT_EQ(d->pointCount(), n);
     EXPECT_TRUE(IsSound(*d));
   }
 }
@@ -387,22 +388,23 @@ TEST(PointOrbitTest, SnapAtATieKeepsLineBlocksSymmetric) {
   AddOrbits(*d, 1);
   // The midpoint of a mesh edge is equally near both ends; rounding decides differently
   // for different members of its orbit.
-  const MeshTriangle& t = d->sphereMesh.triangles[0];
-  const Vector3 u = d->sphereMesh.vertices[t.corner0], v = d->sphereMesh.vertices[t.corner1];
+  const MeshTriangle& t = d->sphereMesh().triangles[0];
+  const Vector3 u = d->sphereMesh().vertices[t.corner0], v = d->sphereMesh().vertices[t.corner1];
   const Vector3 between = Unit(double(u.x) + v.x, double(u.y) + v.y, double(u.z) + v.z);
   const std::int32_t g = d->InsertPointOrbit(between, 1.0f) + 7;
   d->MovePointOrbit(g, between);
   d->AddLineOrbit(g, 2);
   d->AddLineOrbit(g + 1, g);
   d->SnapOrbitToMesh(g);
-  const std::int32_t target = d->lines[0].end0;
-  EXPECT_TRUE(target == t.corner0 - d->meshPointCount || target == t.corner1 - d->meshPointCount);
+  const std::int32_t target = d->lines()[0].end0;
+  EXPECT_TRUE(target == t.corner0 - d->meshPointCount() ||
+              target == t.corner1 - d->meshPointCount());
   EXPECT_EQ(target, d->NearestMeshPoint(d->Point(g).base));
-  for (std::int32_t l = 0; l < d->lineCount; ++l) {
+  for (std::int32_t l = 0; l < d->lineCount(); ++l) {
     const std::int32_t first = (l / n) * n;
     for (int e = 0; e < 2; ++e) {
-      const std::int32_t end = e ? d->lines[l].end1 : d->lines[l].end0;
-      const std::int32_t end0 = e ? d->lines[first].end1 : d->lines[first].end0;
+      const std::int32_t end = e ? d->lines()[l].end1 : d->lines()[l].end0;
+      const std::int32_t end0 = e ? d->lines()[first].end1 : d->lines()[first].end0;
       EXPECT_LT(Distance(d->Point(end).base,
                          Transform(d->Group().rotations[l - first], d->Point(end0).base)),
                 1e-5)

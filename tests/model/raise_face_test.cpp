@@ -10,6 +10,8 @@
 namespace orvalis {
 namespace {
 
+using testing::DocumentTables;
+using testing::EditTables;
 using testing::Fingerprint;
 using testing::IsSound;
 using testing::MakeDocument;
@@ -53,11 +55,11 @@ TEST(RaiseFaceTest, SingleTriangle) {
   auto d = SingleTriangle();
   std::vector<TilePoint> before(d->UserPoints(), d->UserPoints() + 6);
   ASSERT_EQ(RaiseCurrentFace(*d, 1), 2);
-  EXPECT_EQ(d->faceCount, 3);
-  EXPECT_EQ(d->faceColors[2], (FaceColor{0, 0, 128, 255}));
+  EXPECT_EQ(d->faceCount(), 3);
+  EXPECT_EQ(d->faceColors()[2], (FaceColor{0, 0, 128, 255}));
 
   // Duplicates in rim-line order, each line's end0 before its end1: B, C, then A.
-  ASSERT_EQ(d->pointCount, 9);
+  ASSERT_EQ(d->pointCount(), 9);
   const std::int32_t b2 = 6, c2 = 7, a2 = 8;
   for (auto [copy, original] : {std::pair{b2, B}, {c2, C}, {a2, A}}) {
     SCOPED_TRACE(original);
@@ -75,28 +77,28 @@ TEST(RaiseFaceTest, SingleTriangle) {
     EXPECT_EQ(q.position, (Vector3{q.base.x * expected, q.base.y * expected, q.base.z * expected}));
   }
 
-  ASSERT_EQ(d->triangleCount, 10);
-  ExpectTriangle(d->triangles[0], A, B, C, 1);
-  ExpectTriangle(d->triangles[1], b2, a2, D, 0);  // neighbours handed over
-  ExpectTriangle(d->triangles[2], c2, b2, E, 0);
-  ExpectTriangle(d->triangles[3], a2, c2, F, 0);
+  ASSERT_EQ(d->triangleCount(), 10);
+  ExpectTriangle(d->triangles()[0], A, B, C, 1);
+  ExpectTriangle(d->triangles()[1], b2, a2, D, 0);  // neighbours handed over
+  ExpectTriangle(d->triangles()[2], c2, b2, E, 0);
+  ExpectTriangle(d->triangles()[3], a2, c2, F, 0);
   // Two walls per rim line, against the sense of ABC on that side.
-  ExpectTriangle(d->triangles[4], C, B, c2, 2);
-  ExpectTriangle(d->triangles[5], c2, B, b2, 2);
-  ExpectTriangle(d->triangles[6], A, C, a2, 2);
-  ExpectTriangle(d->triangles[7], a2, C, c2, 2);
-  ExpectTriangle(d->triangles[8], B, A, b2, 2);
-  ExpectTriangle(d->triangles[9], b2, A, a2, 2);
-  EXPECT_EQ(d->lineCount, 5);  // lines are not touched
-  EXPECT_EQ(d->lines[0].end0, B);
+  ExpectTriangle(d->triangles()[4], C, B, c2, 2);
+  ExpectTriangle(d->triangles()[5], c2, B, b2, 2);
+  ExpectTriangle(d->triangles()[6], A, C, a2, 2);
+  ExpectTriangle(d->triangles()[7], a2, C, c2, 2);
+  ExpectTriangle(d->triangles()[8], B, A, b2, 2);
+  ExpectTriangle(d->triangles()[9], b2, A, a2, 2);
+  EXPECT_EQ(d->lineCount(), 5);  // lines are not touched
+  EXPECT_EQ(d->lines()[0].end0, B);
   EXPECT_TRUE(IsSound(*d, false));
 
   // A second raise lifts again, from the lifted weights.
   ASSERT_EQ(RaiseCurrentFace(*d, 1), 3);
   EXPECT_EQ(d->UserPoints()[B].weight, Lifted(Lifted(1.5f)));
-  EXPECT_EQ(d->pointCount, 12);
-  EXPECT_EQ(d->triangleCount, 16);
-  EXPECT_EQ(d->triangles[4].corner0, 10);  // the first walls now lean on the new duplicates
+  EXPECT_EQ(d->pointCount(), 12);
+  EXPECT_EQ(d->triangleCount(), 16);
+  EXPECT_EQ(d->triangles()[4].corner0, 10);  // the first walls now lean on the new duplicates
   EXPECT_TRUE(IsSound(*d, false));
 }
 
@@ -112,14 +114,14 @@ TEST(RaiseFaceTest, RimVariants) {
       {"side AB has no line", [](TilingDocument& d) { d.DeleteLine(2); }, 3, 4},
       {"no side drawn",
        [](TilingDocument& d) {
-         d.lineCount = 0;
+         EditTables(d, [](DocumentTables& t) { t.lines.clear(); });
          d.AppendLine(A, D);
        },
        0, 0},
       // BCE joins the face: BC lies inside it, CE and EB become rim sides.
       {"two triangles sharing BC",
        [](TilingDocument& d) {
-         d.triangles[2].face = 1;
+         EditTables(d, [](DocumentTables& t) { t.triangles[2].face = 1; });
          d.AppendLine(E, C);
          d.AppendLine(B, E);
        },
@@ -129,10 +131,10 @@ TEST(RaiseFaceTest, RimVariants) {
     SCOPED_TRACE(c.name);
     auto d = SingleTriangle();
     c.change(*d);
-    const std::int32_t points = d->pointCount, triangles = d->triangleCount;
+    const std::int32_t points = d->pointCount(), triangles = d->triangleCount();
     ASSERT_TRUE(RaiseFace(*d, 1, 0, 0.1f));
-    EXPECT_EQ(d->pointCount - points, c.duplicates);
-    EXPECT_EQ(d->triangleCount - triangles, c.walls);
+    EXPECT_EQ(d->pointCount() - points, c.duplicates);
+    EXPECT_EQ(d->triangleCount() - triangles, c.walls);
     // Lifted with or without walls, and once only where two triangles of the face meet.
     EXPECT_EQ(d->UserPoints()[A].weight, Lifted(1.0f));
     EXPECT_EQ(d->UserPoints()[B].weight, Lifted(1.5f));
@@ -143,7 +145,7 @@ TEST(RaiseFaceTest, RimVariants) {
 TEST(RaiseFaceTest, MeshPointOfTheFaceIsLiftedAndDuplicated) {
   auto d = SingleTriangle();
   const std::int32_t mesh = d->NearestMeshPoint(Unit(0, 1, 0));
-  d->triangles[0].corner2 = mesh;  // the face is now A B mesh
+  EditTables(*d, [&](DocumentTables& t) { t.triangles[0].corner2 = mesh; });  // A B mesh
   d->AppendLine(B, mesh);
   d->AppendLine(mesh, A);
   const Vector3 base = d->Point(mesh).base;
@@ -151,7 +153,7 @@ TEST(RaiseFaceTest, MeshPointOfTheFaceIsLiftedAndDuplicated) {
   EXPECT_EQ(d->Point(mesh).weight, Lifted(1.0f));
   EXPECT_EQ(d->Point(mesh).position.y, base.y * Lifted(1.0f));
   // Rim lines in order: AB (row 2), B-mesh, mesh-A: duplicates A, B, mesh.
-  ASSERT_EQ(d->pointCount, 9);
+  ASSERT_EQ(d->pointCount(), 9);
   EXPECT_EQ(d->UserPoints()[8].base, base);
   EXPECT_EQ(d->UserPoints()[8].weight, 1.0f);
   EXPECT_TRUE(IsSound(*d, false));
@@ -166,24 +168,31 @@ TEST(RaiseFaceTest, RefusalsChangeNothing) {
   const Case cases[] = {
       {"face that does not exist", [](TilingDocument&) {}, 2},
       {"NoIndex", [](TilingDocument&) {}, NoIndex},
-      {"no room for the walls", [](TilingDocument& d) { d.triangleCount = kMaxTriangles - 5; }, 1},
-      {"no room for the duplicates", [](TilingDocument& d) { d.pointCount = kMaxUserPoints - 2; },
-       1},
-      {"no room for the face", [](TilingDocument& d) { d.faceCount = kMaxFaces; }, 1},
-      // Weights this large load from a file; lifted, B's would overflow to infinity.
-      {"lifted weight would overflow",
+      {"no room for the walls",
        [](TilingDocument& d) {
-         TilePoint& b = d.UserPoints()[B];
-         b.weight = 3.3e38f;
-         b.position = {b.base.x * b.weight, b.base.y * b.weight, b.base.z * b.weight};
+         EditTables(d, [](DocumentTables& t) { t.triangles.resize(kMaxTriangles - 5); });
        },
        1},
+      {"no room for the duplicates",
+       [](TilingDocument& d) {
+         EditTables(d, [](DocumentTables& t) { t.points.resize(kMaxUserPoints - 2); });
+       },
+       1},
+      {"no room for the face",
+       [](TilingDocument& d) {
+         EditTables(d, [](DocumentTables& t) { t.faceColors.resize(kMaxFaces); });
+       },
+       1},
+      // Weights this large load from a file; lifted, B's would overflow to infinity.
+      {"lifted weight would overflow", [](TilingDocument& d) { d.SetPointWeight(B, 3.3e38f); }, 1},
       // A file stores position as it is: a point whose base × weight overflows must not
       // have its position recomputed to infinity, nor be duplicated.
       {"position of a point would overflow",
        [](TilingDocument& d) {
-         d.UserPoints()[C].base = {0.0f, 1e30f, 0.0f};
-         d.UserPoints()[C].weight = 1e30f;
+         EditTables(d, [](DocumentTables& t) {
+           t.points[C].base = {0.0f, 1e30f, 0.0f};
+           t.points[C].weight = 1e30f;
+         });
        },
        1},
   };
@@ -203,21 +212,23 @@ TEST(RaiseFaceTest, RefusalsChangeNothing) {
   EXPECT_FALSE(RaiseFace(*d, 1, 0, std::numeric_limits<float>::quiet_NaN()));
   EXPECT_TRUE(Fingerprint(*d) == before);
   // Just enough room is enough.
-  d->triangleCount = kMaxTriangles - 6;
-  d->pointCount = kMaxUserPoints - 3;
+  EditTables(*d, [](DocumentTables& t) {
+    t.triangles.resize(kMaxTriangles - 6);
+    t.points.resize(kMaxUserPoints - 3);
+  });
   EXPECT_TRUE(RaiseFace(*d, 1, 0, 0.1f));
-  EXPECT_EQ(d->triangleCount, kMaxTriangles);
-  EXPECT_EQ(d->pointCount, kMaxUserPoints);
+  EXPECT_EQ(d->triangleCount(), kMaxTriangles);
+  EXPECT_EQ(d->pointCount(), kMaxUserPoints);
 }
 
 TEST(RaiseFaceTest, FaceWithoutTrianglesOnlyGainsTheColour) {
   auto d = SingleTriangle();
   d->AppendFaceColor(1, 2, 3, 4);
-  const std::int32_t points = d->pointCount, triangles = d->triangleCount;
+  const std::int32_t points = d->pointCount(), triangles = d->triangleCount();
   EXPECT_EQ(RaiseCurrentFace(*d, 2), 3);
-  EXPECT_EQ(d->faceCount, 4);
-  EXPECT_EQ(d->pointCount, points);
-  EXPECT_EQ(d->triangleCount, triangles);
+  EXPECT_EQ(d->faceCount(), 4);
+  EXPECT_EQ(d->pointCount(), points);
+  EXPECT_EQ(d->triangleCount(), triangles);
   EXPECT_EQ(d->UserPoints()[A].weight, 1.0f);
 }
 

@@ -257,8 +257,8 @@ void Monkey::RandomEvents() {
   long nextFullCheck = kFullCheckInterval;
   while (tally_.events < budget && failure_.isEmpty()) {
     const TilingDocument& d = document();
-    const int points = d.pointCount, lines = d.lineCount;
-    const int triangles = d.triangleCount, faces = d.faceCount;
+    const int points = d.pointCount(), lines = d.lineCount();
+    const int triangles = d.triangleCount(), faces = d.faceCount();
     RandomAction();
     if (restoreSizeIn_ > 0 && --restoreSizeIn_ == 0) ResizeWindow();
     if (Chance(kPaintChance)) Paint();
@@ -359,10 +359,10 @@ QPoint Monkey::AimAtLine(const Vector3& a, const Vector3& b) {
 // the last triangles, which deletes move into holes.
 Vector3 Monkey::TriangleCentre() {
   const TilingDocument& d = document();
-  const int low = Chance(0.4) ? std::max(0, d.triangleCount - 4) : 0;
+  const int low = Chance(0.4) ? std::max(0, d.triangleCount() - 4) : 0;
   Vector3 centre;
   for (int tries = 0; tries < 6; ++tries) {
-    const TileTriangle& t = d.triangles[Uniform(low, d.triangleCount - 1)];
+    const TileTriangle& t = d.triangles()[Uniform(low, d.triangleCount() - 1)];
     const Vector3 a = d.Point(t.corner0).position, b = d.Point(t.corner1).position,
                   c = d.Point(t.corner2).position;
     centre = Vector3{(a.x + b.x + c.x) / 3, (a.y + b.y + c.y) / 3, (a.z + b.z + c.z) / 3};
@@ -382,24 +382,24 @@ Vector3 Monkey::RandomFrontPoint() {
 QPoint Monkey::Target() {
   const TilingDocument& d = document();
   const int kind = Uniform(0, 99);
-  if (kind < 35 && d.pointCount > 0) {
+  if (kind < 35 && d.pointCount() > 0) {
     // An existing point, preferring one the view shows in front; often one of the last two
     // orbits, which deletes move into holes.
     const bool recent = Chance(0.4);
-    const int low = recent ? std::max(0, d.pointCount - 2 * d.Group().order) : 0;
-    std::int32_t pick = Uniform(low, d.pointCount - 1);
+    const int low = recent ? std::max(0, d.pointCount() - 2 * d.Group().order) : 0;
+    std::int32_t pick = Uniform(low, d.pointCount() - 1);
     for (int tries = 0; tries < 6 && !IsFront(d.Point(pick).position); ++tries)
-      pick = Uniform(low, d.pointCount - 1);
+      pick = Uniform(low, d.pointCount() - 1);
     return AimAt(d.Point(pick).position);
   }
-  if (kind < 45 && d.meshPointCount > 0) {
-    return AimAt(d.Point(-Uniform(1, d.meshPointCount)).position);
+  if (kind < 45 && d.meshPointCount() > 0) {
+    return AimAt(d.Point(-Uniform(1, d.meshPointCount())).position);
   }
-  if (kind < 57 && d.lineCount > 0) {
-    const TileLine& line = d.lines[Uniform(0, d.lineCount - 1)];
+  if (kind < 57 && d.lineCount() > 0) {
+    const TileLine& line = d.lines()[Uniform(0, d.lineCount() - 1)];
     return AimAtLine(d.Point(line.end0).base, d.Point(line.end1).base);
   }
-  if (kind < 67 && d.triangleCount > 0) return AimAt(TriangleCentre());
+  if (kind < 67 && d.triangleCount() > 0) return AimAt(TriangleCentre());
   if (kind < 90) return AimAt(RandomFrontPoint());
   return RandomInView();
 }
@@ -865,14 +865,14 @@ void Monkey::Grab() {
 // dialog, or by nothing.
 void Monkey::WorkOnTriangles() {
   Note("gesture: work on triangles");
-  if (document().triangleCount == 0) return;
+  if (document().triangleCount() == 0) return;
   if (editor().SelectMode() != kSelectTriangles && editor().SelectMode() != kSelectFaces) {
     QAction* mode = Chance(0.8) ? window_->Action(CommandId::SelectTriangles)
                                 : window_->Action(CommandId::SelectFaces);
     Trigger(mode, "Select Triangles or Faces");
   }
   const int picks = Uniform(1, 4);
-  for (int i = 0; i < picks && document().triangleCount > 0 && failure_.isEmpty(); ++i) {
+  for (int i = 0; i < picks && document().triangleCount() > 0 && failure_.isEmpty(); ++i) {
     const QPoint at = AimAt(TriangleCentre(), Chance(0.7));
     Note(QString("  click %1,%2").arg(at.x()).arg(at.y()));
     Click(Qt::LeftButton, Qt::NoModifier, at);
@@ -883,7 +883,7 @@ void Monkey::WorkOnTriangles() {
       Note(QString("  key Del x%1").arg(repeats + 1));
       Key(Qt::Key_Delete, Qt::NoModifier, repeats);
     } else if (next < 8 && document().IsTriangleIndex(editor().SelectedTriangle())) {
-      const int face = document().triangles[editor().SelectedTriangle()].face;
+      const int face = document().triangles()[editor().SelectedTriangle()].face;
       if (window_->Faces() == nullptr || !window_->Faces()->isVisible())
         Trigger(window_->Action(CommandId::FaceDialog), "Face Dialog");
       FacesDialog* faces = window_->Faces();
@@ -904,8 +904,8 @@ void Monkey::WorkOnTriangles() {
 
 void Monkey::WorkOnALine() {
   const TilingDocument& d = document();
-  if (d.lineCount == 0) return;
-  const TileLine& line = d.lines[Uniform(0, d.lineCount - 1)];
+  if (d.lineCount() == 0) return;
+  const TileLine& line = d.lines()[Uniform(0, d.lineCount() - 1)];
   WorkOnALine(d.Point(line.end0).base, d.Point(line.end1).base);
 }
 
@@ -940,14 +940,14 @@ void Monkey::FillTables() {
   const TilingDocument& d = document();
   int refused = 0;
   for (int clicks = 0; refused < 5 && clicks < 1000 && failure_.isEmpty(); ++clicks) {
-    const int points = d.pointCount;
+    const int points = d.pointCount();
     Click(Qt::LeftButton, Qt::ShiftModifier, AimAt(RandomFrontPoint(), true));
     Count();
     // A click on the very outline may miss the sphere: only refusals in a row count.
-    refused = d.pointCount == points ? refused + 1 : 0;
+    refused = d.pointCount() == points ? refused + 1 : 0;
     Fail(SelectionProblem());
   }
-  Note(QString("  now %1 points, %2 lines").arg(d.pointCount).arg(d.lineCount));
+  Note(QString("  now %1 points, %2 lines").arg(d.pointCount()).arg(d.lineCount()));
 }
 
 // The window gets a new size, a few times in a run tiny (down to a view of a pixel or none,
@@ -994,17 +994,17 @@ void Monkey::Note(const QString& event) {
 void Monkey::Observe(int points, int lines, int triangles, int faces) {
   const TilingDocument& d = document();
   Tally& t = tally_;
-  t.pointsAdded += d.pointCount > points;
-  t.pointsRemoved += d.pointCount < points;
-  t.linesAdded += d.lineCount > lines;
-  t.trianglesAdded += d.triangleCount > triangles;
-  t.trianglesRemoved += d.triangleCount < triangles;
-  t.facesAdded += d.faceCount > faces;
-  t.facesRemoved += d.faceCount < faces;
-  t.peakPoints = std::max(t.peakPoints, d.pointCount);
-  t.peakLines = std::max(t.peakLines, d.lineCount);
-  t.peakTriangles = std::max(t.peakTriangles, d.triangleCount);
-  t.peakFaces = std::max(t.peakFaces, d.faceCount);
+  t.pointsAdded += d.pointCount() > points;
+  t.pointsRemoved += d.pointCount() < points;
+  t.linesAdded += d.lineCount() > lines;
+  t.trianglesAdded += d.triangleCount() > triangles;
+  t.trianglesRemoved += d.triangleCount() < triangles;
+  t.facesAdded += d.faceCount() > faces;
+  t.facesRemoved += d.faceCount() < faces;
+  t.peakPoints = std::max(t.peakPoints, d.pointCount());
+  t.peakLines = std::max(t.peakLines, d.lineCount());
+  t.peakTriangles = std::max(t.peakTriangles, d.triangleCount());
+  t.peakFaces = std::max(t.peakFaces, d.faceCount());
 }
 
 // The editor's own promise between two events.
@@ -1020,9 +1020,9 @@ QString Monkey::SelectionProblem() {
       .arg(e.SelectedTriangle())
       .arg(e.GrabPending() ? 1 : 0)
       .arg(e.GrabbedPoint())
-      .arg(document().pointCount)
-      .arg(document().lineCount)
-      .arg(document().triangleCount);
+      .arg(document().pointCount())
+      .arg(document().lineCount())
+      .arg(document().triangleCount());
 }
 
 QString Monkey::FullProblem() {
@@ -1063,8 +1063,8 @@ QString Monkey::FullProblem() {
   }
   if (const FacesDialog* faces = w.Faces()) {
     const QComboBox* list = faces->faceList;
-    if (list->count() != d.faceCount)
-      return QString("face list of %1 entries for %2 faces").arg(list->count()).arg(d.faceCount);
+    if (list->count() != d.faceCount())
+      return QString("face list of %1 entries for %2 faces").arg(list->count()).arg(d.faceCount());
     for (int i = 0; i < list->count(); ++i) {
       if (list->itemText(i) != QString("Face %1").arg(i))
         return QString("face list entry %1 reads %2").arg(i).arg(list->itemText(i));

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "model/tiling_document.h"
+#include "support/document_tables.h"
 
 namespace orvalis::testing {
 

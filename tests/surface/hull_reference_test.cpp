@@ -403,7 +403,7 @@ FillStatus ReferenceFillByHull(TilingDocument& document, std::int32_t line, std:
   std::vector<std::int32_t> stepLines(steps), stepReversed(steps), stepPoints(steps);
   for (int j = 0; j < steps; ++j) {
     stepLines[j] = l;
-    stepReversed[j] = p != document.lines[l].end0 ? 1 : 0;
+    stepReversed[j] = p != document.lines()[l].end0 ? 1 : 0;
     stepPoints[j] = p;
     WalkNextLine(document, l, p);
   }
@@ -452,7 +452,7 @@ FillStatus ReferenceFillByHull(TilingDocument& document, std::int32_t line, std:
     f = f->next;
   } while (f != reference::hullFaces);
   for (int j = 0; j < boundarySteps; ++j) {
-    const TileLine& tl = document.lines[stepLines[j]];
+    const TileLine& tl = document.lines()[stepLines[j]];
     const std::int32_t d = stepReversed[j] ? tl.end1 : tl.end0;
     const std::int32_t e = stepReversed[j] ? tl.end0 : tl.end1;
     f = reference::hullFaces;
@@ -540,10 +540,10 @@ void BuildRegion(TilingDocument& doc, std::mt19937 random, int corners) {
   }
   if (corners > 4 && random() % 2) doc.AppendLine(0, corners / 2);  // a chord
   if (random() % 4 == 0) {  // a line across anywhere, which may cut the region
-    doc.AppendLine(int(random() % doc.pointCount), int(random() % doc.pointCount));
+    doc.AppendLine(int(random() % doc.pointCount()), int(random() % doc.pointCount()));
   }
   // Lines among points of their own, anywhere on the sphere.
-  const std::int32_t first = doc.pointCount;
+  const std::int32_t first = doc.pointCount();
   for (int k = 0; k < 20; ++k) {
     const Point p = OnSphere(random);
     doc.AppendPoint(Vector3{float(p.x), float(p.y), float(p.z)}, 1.0f);
@@ -568,10 +568,10 @@ TEST(HullReferenceTest, SameFillAsTheReference) {
     BuildRegion(*referenceDoc, std::mt19937(seed), corners);
     ASSERT_EQ(FillRegionByHull(*doc, 0, startPoint, 1),
               ReferenceFillByHull(*referenceDoc, 0, startPoint, 1));
-    ASSERT_EQ(doc->triangleCount, referenceDoc->triangleCount);
-    for (std::int32_t i = 0; i < doc->triangleCount; ++i) {
-      const TileTriangle& a = doc->triangles[i];
-      const TileTriangle& b = referenceDoc->triangles[i];
+    ASSERT_EQ(doc->triangleCount(), referenceDoc->triangleCount());
+    for (std::int32_t i = 0; i < doc->triangleCount(); ++i) {
+      const TileTriangle& a = doc->triangles()[i];
+      const TileTriangle& b = referenceDoc->triangles()[i];
       ASSERT_TRUE(a.corner0 == b.corner0 && a.corner1 == b.corner1 && a.corner2 == b.corner2 &&
                   a.face == b.face)
           << "triangle " << i;

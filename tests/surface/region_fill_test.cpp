@@ -16,6 +16,9 @@
 namespace orvalis {
 namespace {
 
+using testing::DocumentTables;
+using testing::EditTables;
+
 // Networks are drawn in the gnomonic chart around the +z pole: (u, v) is the point
 // (u, v, 1) scaled to unit length, so lines are straight in the chart and the chart shows
 // the sphere as seen from outside (u to the right, v up).
@@ -192,16 +195,17 @@ TEST(WalkNextLineTest, StatesThatNameNothingAreLeftAlone) {
 // end that names no point nowhere.
 TEST(WalkNextLineTest, PointLinesListEachPointsLinesInOrder) {
   auto doc = Build(kGrid);
-  const std::int32_t mesh = -doc->meshPointCount;
+  const std::int32_t mesh = -doc->meshPointCount();
   const std::int32_t loop = doc->AppendLine(1, 1);
   const std::int32_t toMesh = doc->AppendLine(mesh, 1);
-  doc->lines[doc->lineCount++] = TileLine{1, NoIndex};  // only a damaged document has it
+  // Only a damaged document has it.
+  EditTables(*doc, [](DocumentTables& t) { t.lines.push_back({1, NoIndex}); });
   const PointLines index(*doc);
-  for (std::int32_t p = mesh; p < doc->pointCount; ++p) {
+  for (std::int32_t p = mesh; p < doc->pointCount(); ++p) {
     SCOPED_TRACE(p);
     std::vector<std::int32_t> expected;
-    for (std::int32_t i = 0; i < doc->lineCount; ++i) {
-      if (doc->lines[i].end0 == p || doc->lines[i].end1 == p) expected.push_back(i);
+    for (std::int32_t i = 0; i < doc->lineCount(); ++i) {
+      if (doc->lines()[i].end0 == p || doc->lines()[i].end1 == p) expected.push_back(i);
     }
     const auto listed = index.At(p);
     EXPECT_EQ(std::vector<std::int32_t>(listed.begin(), listed.end()), expected);
@@ -210,7 +214,7 @@ TEST(WalkNextLineTest, PointLinesListEachPointsLinesInOrder) {
   EXPECT_EQ(std::count(at1.begin(), at1.end(), loop), 1);
   EXPECT_EQ(std::count(at1.begin(), at1.end(), toMesh), 1);
   EXPECT_TRUE(index.At(NoIndex).empty());
-  EXPECT_TRUE(index.At(doc->pointCount).empty());
+  EXPECT_TRUE(index.At(doc->pointCount()).empty());
 }
 
 // Several lines leave the pivot in exactly the same direction: duplicates either way round
@@ -246,7 +250,7 @@ TEST(WalkTriangleTest, UsesTheFirstThreePointsOfTheWalkInFaceZero) {
     ASSERT_EQ(t, 0);
     EXPECT_EQ(line, NoIndex);
     EXPECT_EQ(point, NoIndex);
-    const TileTriangle& tri = doc->triangles[t];
+    const TileTriangle& tri = doc->triangles()[t];
     EXPECT_EQ(tri.corner0, c.states[0].point);
     EXPECT_EQ(tri.corner1, c.states[2 % n].point);
     EXPECT_EQ(tri.corner2, c.states[1].point);
@@ -262,7 +266,7 @@ TEST(WalkTriangleTest, UsesTheFirstThreePointsOfTheWalkInFaceZero) {
   auto doc = Build(kGrid);
   std::int32_t line = 99, point = 0;
   EXPECT_EQ(AppendWalkTriangle(*doc, line, point), NoIndex);
-  EXPECT_EQ(doc->triangleCount, 0);
+  EXPECT_EQ(doc->triangleCount(), 0);
   EXPECT_EQ(line, NoIndex);
 }
 
@@ -301,11 +305,11 @@ void ExpectTilesRegion(const TilingDocument& doc, int first, const WalkCase& c, 
   corners.insert(corners.end(), c.extra.begin(), c.extra.end());
   const double area = -SignedArea(polygon);  // the walk runs clockwise
   ASSERT_GT(area, 0.0);
-  ASSERT_GT(doc.triangleCount, first);
+  ASSERT_GT(doc.triangleCount(), first);
   double covered = 0.0;
-  for (int t = first; t < doc.triangleCount; ++t) {
+  for (int t = first; t < doc.triangleCount(); ++t) {
     SCOPED_TRACE(t);
-    const TileTriangle& tri = doc.triangles[t];
+    const TileTriangle& tri = doc.triangles()[t];
     EXPECT_EQ(tri.face, face);
     const int ids[3] = {tri.corner0, tri.corner1, tri.corner2};
     for (int id : ids) {
@@ -350,7 +354,7 @@ TEST(RegionFillTest, FillsCoverTheRegionOnTheRightOfTheWalk) {
       } else if (method.fill == &FillRegionByHull) {
         // The region is the sphere outside a small polygon: the hull keeps no face at the
         // centre, and the polygon's own faces run the walk's way round.
-        EXPECT_EQ(doc->triangleCount, 1);
+        EXPECT_EQ(doc->triangleCount(), 1);
       }
       EXPECT_EQ(CheckDocumentInvariants(*doc), "");
     }
@@ -362,9 +366,9 @@ TEST(RegionFillTest, FillsCoverTheRegionOnTheRightOfTheWalk) {
 TEST(RegionFillTest, HullFillFansRoundADeadEnd) {
   auto doc = Build(kDeadEnd);
   ASSERT_EQ(FillRegionByHull(*doc, 0, 0, 0), FillStatus::Filled);
-  ASSERT_EQ(doc->triangleCount, 4);
+  ASSERT_EQ(doc->triangleCount(), 4);
   for (int t = 0; t < 4; ++t) {
-    const TileTriangle& tri = doc->triangles[t];
+    const TileTriangle& tri = doc->triangles()[t];
     EXPECT_TRUE(tri.corner0 == 4 || tri.corner1 == 4 || tri.corner2 == 4) << t;
   }
 }
@@ -375,7 +379,7 @@ TEST(RegionFillTest, ALoneLineFillsNothing) {
   EXPECT_EQ(FillRegionByHull(*doc, 0, 0, 0), FillStatus::Coplanar);
   EXPECT_STREQ(FillStatusMessage(FillStatus::Coplanar),
                "DoubleTriangle:  All points are coplanar!\n");
-  EXPECT_EQ(doc->triangleCount, 0);
+  EXPECT_EQ(doc->triangleCount(), 0);
 }
 
 // A closed ring of `corners` points and lines, slightly oval so that no four points lie in
@@ -410,7 +414,7 @@ TEST(RegionFillTest, StepLimits) {
     SCOPED_TRACE(::testing::Message() << c.corners << (c.fill == &FillRegionByHull ? " hull" : ""));
     auto doc = Ring(c.corners);
     ASSERT_EQ(c.fill(*doc, 0, 0, 1), c.status);
-    EXPECT_EQ(doc->triangleCount, c.status == FillStatus::Filled ? c.corners - 2 : 0);
+    EXPECT_EQ(doc->triangleCount(), c.status == FillStatus::Filled ? c.corners - 2 : 0);
   }
 }
 
@@ -420,13 +424,13 @@ TEST(RegionFillTest, FailuresChangeNothing) {
     SCOPED_TRACE(method.name);
     auto doc = Build(kGrid);
     // Room for one triangle only: the cell needs two.
-    doc->triangleCount = kMaxTriangles - 1;
+    EditTables(*doc, [](DocumentTables& t) { t.triangles.resize(kMaxTriangles - 1); });
     EXPECT_EQ(method.fill(*doc, 0, 0, 0), FillStatus::TableFull);
-    EXPECT_EQ(doc->triangleCount, kMaxTriangles - 1);
-    doc->triangleCount = kMaxTriangles - 2;
+    EXPECT_EQ(doc->triangleCount(), kMaxTriangles - 1);
+    doc->TruncateTriangles(kMaxTriangles - 2);
     EXPECT_EQ(method.fill(*doc, 0, 0, 0), FillStatus::Filled);
-    EXPECT_EQ(doc->triangleCount, kMaxTriangles);
-    doc->triangleCount = 0;
+    EXPECT_EQ(doc->triangleCount(), kMaxTriangles);
+    doc->TruncateTriangles(0);
 
     const State bad[] = {{NoIndex, 0}, {12, 0}, {0, 99}};
     for (const State& s : bad) {
@@ -434,7 +438,7 @@ TEST(RegionFillTest, FailuresChangeNothing) {
     }
     EXPECT_EQ(method.fill(*doc, 0, 0, kMaxFaces), FillStatus::InvalidStart);
     EXPECT_EQ(method.fill(*doc, 0, 0, -1), FillStatus::InvalidStart);
-    EXPECT_EQ(doc->triangleCount, 0);
+    EXPECT_EQ(doc->triangleCount(), 0);
   }
 }
 
@@ -453,12 +457,13 @@ TEST(RegionFillTest, BasesTheFillsCannotUse) {
   for (const BadBase& c : cases) {
     SCOPED_TRACE(c.name);
     auto doc = Build(kNotched);
-    doc->Point(3).base = c.base;  // only a damaged document holds such a base
+    // Only a damaged document holds such a base.
+    EditTables(*doc, [&](DocumentTables& t) { t.points[3].base = c.base; });
     EXPECT_EQ(FillRegionByHull(*doc, 2, 3, 0), c.hull);
-    EXPECT_EQ(doc->triangleCount, 0);
+    EXPECT_EQ(doc->triangleCount(), 0);
     EXPECT_EQ(FillRegionByTessellation(*doc, 2, 3, 0), c.tessellation);
     if (c.tessellation != FillStatus::Filled) {
-      EXPECT_EQ(doc->triangleCount, 0);
+      EXPECT_EQ(doc->triangleCount(), 0);
     }
   }
 }
@@ -475,11 +480,11 @@ TEST(RegionFillTest, HullAllocationFailureChangesNothing) {
     EXPECT_EQ(hull.Vertices(), nullptr);
     if (status == FillStatus::Filled) break;
     ASSERT_EQ(status, FillStatus::OutOfMemory);
-    EXPECT_EQ(doc->triangleCount, 0);
+    EXPECT_EQ(doc->triangleCount(), 0);
     ++failures;
   }
   EXPECT_GT(failures, 20);
-  EXPECT_EQ(doc->triangleCount, 3);
+  EXPECT_EQ(doc->triangleCount(), 3);
   EXPECT_STREQ(FillStatusMessage(FillStatus::OutOfMemory), "Out of Memory!\n");
 }
 
@@ -502,7 +507,7 @@ TEST(RegionFillTest, FillsATriangleOfAnOrbitNetwork) {
   }
   ASSERT_NE(image, NoIndex);
   ASSERT_EQ(doc->AddLineOrbit(first, image), 0);
-  ASSERT_EQ(doc->lines[0].end0, first);
+  ASSERT_EQ(doc->lines()[0].end0, first);
 
   for (std::int32_t start : {first, image}) {
     std::int32_t line = 0, point = start;
@@ -516,10 +521,10 @@ TEST(RegionFillTest, FillsATriangleOfAnOrbitNetwork) {
 
   for (const FillMethod& method : kFills) {
     SCOPED_TRACE(method.name);
-    doc->triangleCount = 0;
+    doc->TruncateTriangles(0);
     ASSERT_EQ(method.fill(*doc, 0, first, 2), FillStatus::Filled);
-    ASSERT_EQ(doc->triangleCount, 1);
-    const TileTriangle& t = doc->triangles[0];
+    ASSERT_EQ(doc->triangleCount(), 1);
+    const TileTriangle& t = doc->triangles()[0];
     EXPECT_EQ(t.face, 2);
     const Vector3 a = doc->Point(t.corner0).base, b = doc->Point(t.corner1).base,
                   c = doc->Point(t.corner2).base;
@@ -527,9 +532,9 @@ TEST(RegionFillTest, FillsATriangleOfAnOrbitNetwork) {
     normal.Cross(Vector3{c.x - a.x, c.y - a.y, c.z - a.z});
     EXPECT_GT(normal.Dot(a), 0.0);
   }
-  doc->triangleCount = 0;
+  doc->TruncateTriangles(0);
   EXPECT_EQ(FillRegionByHull(*doc, 0, image, 2), FillStatus::Filled);
-  EXPECT_EQ(doc->triangleCount, 0);
+  EXPECT_EQ(doc->triangleCount(), 0);
 }
 
 }  // namespace

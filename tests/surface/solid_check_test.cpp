@@ -19,6 +19,14 @@ struct Figures {
   bool closed;
 };
 
+// Triangle t turned over: its second and third corners swapped.
+void Flip(TilingDocument& document, std::int32_t t) {
+  testing::EditTables(document, [&](testing::DocumentTables& tables) {
+    TileTriangle& flipped = tables.triangles[std::size_t(t)];
+    std::swap(flipped.corner1, flipped.corner2);
+  });
+}
+
 SolidCheck Check(const TilingDocument& document) {
   SurfaceMeshStatus status;
   const SolidCheck check = CheckSolid(document, status);
@@ -46,16 +54,16 @@ TEST(SolidCheckTest, FiguresOfClosedAndBrokenTilings) {
        {119, 3, 0, 0, 0, false}},
       {"a raised tile's wall missing",
        true,
-       [](TilingDocument& d) { d.DeleteTriangle(d.triangleCount - 1); },
+       [](TilingDocument& d) { d.DeleteTriangle(d.triangleCount() - 1); },
        {125, 3, 0, 0, 0, false}},
       {"one triangle flipped",
        false,
-       [](TilingDocument& d) { std::swap(d.triangles[7].corner1, d.triangles[7].corner2); },
+       [](TilingDocument& d) { Flip(d, 7); },
        {120, 0, 0, 1, 0, false}},
       {"a triangle twice",
        false,
        [](TilingDocument& d) {
-         const TileTriangle t = d.triangles[3];
+         const TileTriangle t = d.triangles()[3];
          d.AppendTriangle(t.corner0, t.corner1, t.corner2, 1);
        },
        {121, 0, 3, 0, 0, false}},
@@ -73,7 +81,7 @@ TEST(SolidCheckTest, FiguresOfClosedAndBrokenTilings) {
          d.AppendTriangle(a, b, c, 0);
        },
        {121, 3, 0, 0, 1, false}},
-      {"empty", false, [](TilingDocument& d) { d.triangleCount = 0; }, {0, 0, 0, 0, 0, true}},
+      {"empty", false, [](TilingDocument& d) { d.TruncateTriangles(0); }, {0, 0, 0, 0, 0, true}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -101,9 +109,10 @@ TEST(SolidCheckTest, InsideOutIsClosedWithNegativeVolume) {
   auto document = testing::MakeDocument();
   testing::BuildClosedTiling(*document, true);
   const double outward = Check(*document).signedVolume6;
-  for (std::int32_t t = 0; t < document->triangleCount; ++t) {
-    std::swap(document->triangles[t].corner1, document->triangles[t].corner2);
-  }
+  testing::EditTables(*document, [](testing::DocumentTables& tables) {
+    for (TileTriangle& t : tables.triangles)
+      std::swap(t.corner1, t.corner2);
+  });
   const SolidCheck check = Check(*document);
   EXPECT_TRUE(check.Closed());
   EXPECT_EQ(check.signedVolume6, -outward);
@@ -113,10 +122,10 @@ TEST(SolidCheckTest, InsideOutIsClosedWithNegativeVolume) {
 TEST(SolidCheckTest, ReportsTheOffendingEdges) {
   auto document = testing::MakeDocument();
   testing::BuildClosedTiling(*document, false);
-  const TileTriangle gone = document->triangles[7];
+  const TileTriangle gone = document->triangles()[7];
   document->DeleteTriangle(7);
-  std::swap(document->triangles[30].corner1, document->triangles[30].corner2);
-  const TileTriangle flipped = document->triangles[30];
+  Flip(*document, 30);
+  const TileTriangle flipped = document->triangles()[30];
   const SolidCheck check = Check(*document);
 
   const auto at = [&](std::int32_t i) { return document->Point(i).position; };
@@ -150,8 +159,10 @@ TEST(SurfaceMeshTest, WeldsByPositionAndGroupsByFace) {
   d->AppendTriangle(a, b, c, 1);
   d->AppendTriangle(c, b, e, 0);
   d->AppendTriangle(b, a2, e, 1);
-  d->triangles[3] = {a, NoIndex, c, 0};  // names no point: left out, as the view leaves it out
-  d->triangleCount = 4;
+  // Names no point: left out, as the view leaves it out.
+  testing::EditTables(*d, [&](testing::DocumentTables& t) {
+    t.triangles.push_back({a, NoIndex, c, 0});
+  });
 
   SurfaceMesh mesh;
   ASSERT_EQ(BuildSurfaceMesh(*d, mesh), SurfaceMeshStatus::Built);
@@ -172,7 +183,9 @@ TEST(SurfaceMeshTest, WeldsByPositionAndGroupsByFace) {
   EXPECT_EQ(mesh.triangles[1], (Corners{3, 1, 0}));  // a, b, c
   EXPECT_EQ(mesh.triangles[2], (Corners{1, 3, 2}));  // b, a2 = a, e
 
-  d->Point(e).position.x = std::numeric_limits<float>::infinity();
+  testing::EditTables(*d, [&](testing::DocumentTables& t) {
+    t.points[std::size_t(e)].position.x = std::numeric_limits<float>::infinity();
+  });
   EXPECT_EQ(BuildSurfaceMesh(*d, mesh), SurfaceMeshStatus::NotFinite);
   EXPECT_TRUE(mesh.Empty());
 }

@@ -6,6 +6,9 @@
 #include <cmath>
 #include <functional>
 #include <memory>
+#include <vector>
+
+#include "support/document_tables.h"
 
 namespace orvalis {
 namespace {
@@ -27,10 +30,16 @@ struct Inputs {
     d.AppendTriangle(0, 1, 2, 0);
     camera.SetupProjection(width, height);
   }
+  template <typename Change>
+  void Edit(Change change) {
+    testing::EditTables(*document, change);
+  }
   bool Matches(const SceneInputs& kept) const {
     return kept.Matches(*document, state, camera, path, width, height);
   }
 };
+
+using T = testing::DocumentTables;
 
 struct Change {
   const char* name;
@@ -47,16 +56,24 @@ TEST(SceneInputsTest, EveryInputButTheCursorChangesTheScene) {
        },
        false},
       {"cursor leaves", [](Inputs& in) { in.state.cursorHit = 0; }, false},
-      {"point position", [](Inputs& in) { in.document->UserPoints()[7].position.x += 0.5f; }, true},
-      {"point base", [](Inputs& in) { in.document->UserPoints()[29].base.z = -0.0f; }, true},
-      {"mesh point", [](Inputs& in) { in.document->Point(-3).base.y += 0.5f; }, true},
-      {"line end", [](Inputs& in) { in.document->lines[1].end1 = 3; }, true},
+      {"point position", [](Inputs& in) { in.Edit([](T& t) { t.points[7].position.x += 0.5f; }); },
+       true},
+      {"point base", [](Inputs& in) { in.Edit([](T& t) { t.points[29].base.z = -0.0f; }); }, true},
+      {"mesh point", [](Inputs& in) { in.Edit([](T& t) { t.meshPoints[23].base.y += 0.5f; }); },
+       true},
+      {"line end", [](Inputs& in) { in.Edit([](T& t) { t.lines[1].end1 = 3; }); }, true},
       {"line count", [](Inputs& in) { in.document->AppendLine(4, 5); }, true},
-      {"triangle face", [](Inputs& in) { in.document->triangles[0].face = 2; }, true},
-      {"face colour", [](Inputs& in) { in.document->faceColors[99].red = 1; }, true},
-      {"point count", [](Inputs& in) { --in.document->pointCount; }, true},
+      {"triangle face", [](Inputs& in) { in.Edit([](T& t) { t.triangles[0].face = 2; }); }, true},
+      {"face colour beyond the faces",  // drawn for a face number that runs ahead
+       [](Inputs& in) {
+         std::vector<FaceColor> colors(in.document->faceColors().begin(),
+                                       in.document->faceColors().end());
+         colors[99].red = 1;
+         in.document->ReplaceFaceColors(colors, in.document->faceCount());
+       },
+       true},
+      {"point count", [](Inputs& in) { in.Edit([](T& t) { t.points.pop_back(); }); }, true},
       {"normals shown", [](Inputs& in) { in.state.showOtherNormals = 1; }, true},
-      {"sphere mesh", [](Inputs& in) { in.document->sphereMesh.triangles[5].green = 7; }, true},
       {"group", [](Inputs& in) { in.document->InitIcosahedral(); }, true},
       {"selected point", [](Inputs& in) { in.state.selectedPoint = 4; }, true},
       {"selected line", [](Inputs& in) { in.state.selectedLine = 0; }, true},
