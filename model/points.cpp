@@ -110,17 +110,9 @@ void TilingDocument::DeletePointOrbit(std::int32_t i) {
 
 void TilingDocument::ReplacePointIndex(std::int32_t oldIndex, std::int32_t newIndex) {
   if (!IsPointIndex(oldIndex) || !IsPointIndex(newIndex)) return;
-  for (std::int32_t l = 0; l < lineCount_; ++l) {
-    TileLine& line = lines_[l];
-    if (line.end0 == oldIndex) line.end0 = newIndex;
-    if (line.end1 == oldIndex) line.end1 = newIndex;
-  }
-  for (std::int32_t t = 0; t < triangleCount_; ++t) {
-    TileTriangle& tri = triangles_[t];
-    if (tri.corner0 == oldIndex) tri.corner0 = newIndex;
-    if (tri.corner1 == oldIndex) tri.corner1 = newIndex;
-    if (tri.corner2 == oldIndex) tri.corner2 = newIndex;
-  }
+  ForEachReference([&](std::int32_t& e) {
+    if (e == oldIndex) e = newIndex;
+  });
 }
 
 void TilingDocument::MergePointOrbits(std::int32_t g, std::int32_t j) {
@@ -177,15 +169,7 @@ void TilingDocument::ShiftPointReferences(std::int32_t first, std::int32_t count
   const auto shift = [&](std::int32_t& e) {
     if (e >= first && e - first < count) e += delta;
   };
-  for (std::int32_t l = 0; l < lineCount_; ++l) {
-    shift(lines_[l].end0);
-    shift(lines_[l].end1);
-  }
-  for (std::int32_t t = 0; t < triangleCount_; ++t) {
-    shift(triangles_[t].corner0);
-    shift(triangles_[t].corner1);
-    shift(triangles_[t].corner2);
-  }
+  ForEachReference(shift);
 }
 
 void TilingDocument::RemapOrbitReferences(std::int32_t first, const std::int32_t* target) {
@@ -193,15 +177,7 @@ void TilingDocument::RemapOrbitReferences(std::int32_t first, const std::int32_t
   const auto remap = [&](std::int32_t& e) {
     if (e >= first && e - first < n) e = target[e - first];
   };
-  for (std::int32_t l = 0; l < lineCount_; ++l) {
-    remap(lines_[l].end0);
-    remap(lines_[l].end1);
-  }
-  for (std::int32_t t = 0; t < triangleCount_; ++t) {
-    remap(triangles_[t].corner0);
-    remap(triangles_[t].corner1);
-    remap(triangles_[t].corner2);
-  }
+  ForEachReference(remap);
 }
 
 void TilingDocument::SetPointWeight(std::int32_t index, float w) {

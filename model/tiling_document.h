@@ -274,6 +274,19 @@ class TilingDocument {
   TilePoint& PointSlot(std::int32_t index) { return UserPointSlots()[index]; }
 
   void PublishMeshPoints();
+  // Calls visit(index) on every line end, then every triangle corner, in table order.
+  template <typename Visit>
+  void ForEachReference(Visit visit) {
+    for (std::int32_t l = 0; l < lineCount_; ++l) {
+      visit(lines_[l].end0);
+      visit(lines_[l].end1);
+    }
+    for (std::int32_t t = 0; t < triangleCount_; ++t) {
+      visit(triangles_[t].corner0);
+      visit(triangles_[t].corner1);
+      visit(triangles_[t].corner2);
+    }
+  }
   // Adds delta to every line end and triangle corner in first … first + count − 1.
   void ShiftPointReferences(std::int32_t first, std::int32_t count, std::int32_t delta);
   // Rewrites every line end and triangle corner in first … first + n − 1 to target[e − first].
