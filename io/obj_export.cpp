@@ -1,15 +1,14 @@
 // Writing a surface mesh as Wavefront OBJ text with its MTL material file.
 #include <charconv>
 
+#include "geometry/rounding.h"
 #include "io/mesh_formats.h"
 #include "io/slide_export.h"
 
 namespace orvalis {
 namespace {
 
-// A colour byte c is written as the intensity c · (1/255), as everywhere else.
-constexpr double kByteToIntensity = 0.00392156862745098;
-
+// A colour byte c is written as the intensity c · kByteToIntensity, as everywhere else.
 void AppendColor(std::string& out, const FaceColor& c) {
   AppendShortestFloat(out, float(c.red * kByteToIntensity));
   out += ' ';

@@ -3,13 +3,11 @@
 
 #include <charconv>
 
+#include "geometry/rounding.h"
 #include "io/safe_file.h"
-#include "model/document_invariants.h"
 
 namespace orvalis {
 namespace {
-
-// A colour byte c is exported as the intensity c times this double (1/255).
 
 // Room for %f of any finite double: 309 integer digits, sign, point and six decimals.
 constexpr int kFixedBufferSize = 330;
