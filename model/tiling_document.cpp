@@ -20,17 +20,28 @@ void TilingDocument::ClearTiling() {
   faceCount_ = 1;
 }
 
+// The group and the meshes are functions of the kind alone, so a document that has them
+// for this kind keeps them (building the product table is most of a file's load); the
+// reserved mesh points are always published again, since a raise may have lifted them.
+bool TilingDocument::IsBuiltFor(std::int32_t kind) const {
+  return group_.kind == kind && sphereMesh_.VertexCount() > 0;
+}
+
 void TilingDocument::InitIcosahedral() {
-  BuildBaseIcosahedron(baseMesh_);
-  BuildSphereMesh(sphereMesh_, baseMesh_);
-  group_.BuildIcosahedral();
+  if (!IsBuiltFor(kIcosahedral)) {
+    BuildBaseIcosahedron(baseMesh_);
+    BuildSphereMesh(sphereMesh_, baseMesh_);
+    group_.BuildIcosahedral();
+  }
   PublishMeshPoints();
 }
 
 void TilingDocument::InitOctahedral() {
-  BuildBaseOctahedron(baseMesh_);
-  BuildSphereMesh(sphereMesh_, baseMesh_);
-  group_.BuildOctahedral();
+  if (!IsBuiltFor(kOctahedral)) {
+    BuildBaseOctahedron(baseMesh_);
+    BuildSphereMesh(sphereMesh_, baseMesh_);
+    group_.BuildOctahedral();
+  }
   PublishMeshPoints();
 }
 

@@ -273,6 +273,7 @@ class TilingDocument {
   TilePoint* UserPointSlots() { return points_.data() + kReservedPointSlots; }
   TilePoint& PointSlot(std::int32_t index) { return UserPointSlots()[index]; }
 
+  bool IsBuiltFor(std::int32_t kind) const;
   void PublishMeshPoints();
   // Calls visit(index) on every line end, then every triangle corner, in table order.
   template <typename Visit>

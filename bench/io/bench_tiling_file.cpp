@@ -14,29 +14,44 @@
 namespace orvalis {
 namespace {
 
-// An icosahedral document with every table at its capacity: 20000 points, 20000 lines,
-// 10000 triangles and 100 faces, with indices spread over user and mesh points.
+// The records of a full tiling: 20000 points, 20000 lines, 10000 triangles and 100 faces,
+// with indices spread over user and mesh points. Built once and kept: freeing tables this
+// large would move glibc's threshold for mapping allocations, and with it the cost of every
+// load's own tables, away from what the program sees.
+struct FullTables {
+  std::vector<TilePoint> points;
+  std::vector<TileLine> lines;
+  std::vector<TileTriangle> triangles;
+  std::vector<FaceColor> colors;
+};
+
+const FullTables& Full() {
+  static const FullTables tables = [] {
+    FullTables t;
+    for (int i = 0; i < kMaxUserPoints; ++i) {
+      const float s = float(i) / kMaxUserPoints;
+      t.points.push_back({{s, 1.0f - s, 0.5f}, 1.0f + s, {s * (1.0f + s), 1.0f, 0.25f}});
+    }
+    for (int l = 0; l < kMaxLines; ++l)
+      t.lines.push_back({l - 62, (l * 7) % kMaxUserPoints});
+    for (int k = 0; k < kMaxTriangles; ++k) {
+      t.triangles.push_back({k - 62, 2 * k, 2 * k + 1, k % kMaxFaces});
+    }
+    for (int f = 0; f < kMaxFaces; ++f) {
+      t.colors.push_back({std::uint8_t(f), std::uint8_t(255 - f), std::uint8_t(2 * f), 255});
+    }
+    return t;
+  }();
+  return tables;
+}
+
+// An icosahedral document holding the full tables.
 std::unique_ptr<TilingDocument> MakeFullDocument() {
   auto d = std::make_unique<TilingDocument>();
   d->InitIcosahedral();
-  std::vector<TilePoint> points(kMaxUserPoints);
-  for (int i = 0; i < kMaxUserPoints; ++i) {
-    const float t = float(i) / kMaxUserPoints;
-    points[std::size_t(i)] = {{t, 1.0f - t, 0.5f}, 1.0f + t, {t * (1.0f + t), 1.0f, 0.25f}};
-  }
-  std::vector<TileLine> lines(kMaxLines);
-  for (int l = 0; l < kMaxLines; ++l)
-    lines[std::size_t(l)] = {l - 62, (l * 7) % kMaxUserPoints};
-  std::vector<TileTriangle> triangles(kMaxTriangles);
-  for (int t = 0; t < kMaxTriangles; ++t) {
-    triangles[std::size_t(t)] = {t - 62, 2 * t, 2 * t + 1, t % kMaxFaces};
-  }
-  std::vector<FaceColor> colors(kMaxFaces);
-  for (int f = 0; f < kMaxFaces; ++f) {
-    colors[std::size_t(f)] = {std::uint8_t(f), std::uint8_t(255 - f), std::uint8_t(2 * f), 255};
-  }
-  d->ReplaceUserTables(points, lines, triangles);
-  d->ReplaceFaceColors(colors, kMaxFaces);
+  const FullTables& t = Full();
+  d->ReplaceUserTables(t.points, t.lines, t.triangles);
+  d->ReplaceFaceColors(t.colors, kMaxFaces);
   return d;
 }
 
@@ -57,7 +72,8 @@ void BM_SaveFullTiling(benchmark::State& state) {
 }
 BENCHMARK(BM_SaveFullTiling)->Unit(benchmark::kMillisecond);
 
-// Checking and committing the file, and rebuilding the group and meshes of its kind.
+// Checking and committing the file, and publishing the mesh points of its kind (a document
+// already of that kind keeps its group and meshes).
 void BM_LoadFullTiling(benchmark::State& state) {
   auto document = MakeFullDocument();
   const std::string path = ScratchPath("load.til");
