@@ -1,6 +1,9 @@
 // Turning the view's pixel-format request into a Qt surface format and back.
 #include "app/gl_format.h"
 
+#include <QOpenGLContext>
+#include <QPair>
+
 namespace orvalis {
 
 QSurfaceFormat SurfaceFormatFor(const PixelFormatRequest& request) {
@@ -30,6 +33,13 @@ void RecordObtainedFormat(const QSurfaceFormat& obtained, RenderContext& context
   context.depthBits = obtained.depthBufferSize();
   context.accumBits = 0;  // Qt offers no accumulation buffer
   context.stencilBits = obtained.stencilBufferSize();
+}
+
+BufferFunctions BufferFunctionsOf(QOpenGLContext& context) {
+  if (context.isOpenGLES() || context.format().version() < qMakePair(1, 5)) return {};
+  return ResolveBufferFunctions([&context](const char* name) {
+    return reinterpret_cast<void*>(context.getProcAddress(name));
+  });
 }
 
 }  // namespace orvalis

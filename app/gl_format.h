@@ -4,6 +4,9 @@
 #include <QSurfaceFormat>
 
 #include "view/render_context.h"
+#include "view/scene_buffers.h"
+
+class QOpenGLContext;
 
 namespace orvalis {
 
@@ -20,5 +23,9 @@ QSurfaceFormat SurfaceFormatFor(const PixelFormatRequest& request);
 // then replaces the buffer sizes by those of the framebuffer it draws into (Mesa: 24 depth
 // bits), see RecordFramebufferBits.
 void RecordObtainedFormat(const QSurfaceFormat& obtained, RenderContext& context);
+
+// The buffer-object entry points of a created context: incomplete (the scene then draws from
+// client memory) where the context's GL is older than 1.5, whatever names it resolves.
+BufferFunctions BufferFunctionsOf(QOpenGLContext& context);
 
 }  // namespace orvalis

@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "app/gl_format.h"
 #include "io/safe_file.h"
 #include "view/picture.h"
 
@@ -94,11 +95,13 @@ QImage DrawAndRead(const Editor& editor, QOpenGLFramebufferObject& drawn, bool t
   }
   SetFixedGlState();
   SceneRenderer renderer;
+  renderer.UseBufferObjects(BufferFunctionsOf(*QOpenGLContext::currentContext()));
   const double scale = PictureScale(editor.FramebufferWidth(), editor.FramebufferHeight(),
                                     size.width(), size.height());
   DrawPicture(renderer, editor.Document(), PictureState(editor.Scene(), scale), editor.GetCamera(),
               size.width(), size.height(), transparent);
   glFinish();
+  renderer.ReleaseBufferObjects();
   if (glGetError() == GL_OUT_OF_MEMORY) return QImage();
   QOpenGLFramebufferObject* read = &drawn;
   std::unique_ptr<QOpenGLFramebufferObject> resolved;

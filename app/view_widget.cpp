@@ -109,15 +109,19 @@ bool ViewWidget::MakeContextCurrent() {
   record->glContext = context_.get();
   record->window = this;
   SetFixedGlState();
+  renderer_.UseBufferObjects(BufferFunctionsOf(*context_));
   return true;
 }
 
-// The buffers' GL objects belong to the context: they are freed with it current.
+// The buffers' and the renderer's GL objects belong to the context: they are freed with it
+// current.
 void ViewWidget::ReleaseGl() {
   if (context_ != nullptr && context_->makeCurrent(surface_.get())) {
+    renderer_.ReleaseBufferObjects();
     buffers_.reset();
     context_->doneCurrent();
   }
+  renderer_.AbandonBufferObjects();
   buffers_.reset();
   context_.reset();
   surface_.reset();

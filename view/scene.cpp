@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 
 namespace orvalis {
 namespace {
@@ -168,7 +170,98 @@ void LoadCamera(const Camera& camera) {
   glLoadMatrixf(camera.modelView.data());
 }
 
+void SceneRenderer::UseBufferObjects(const BufferFunctions& functions) {
+  ReleaseBufferObjects();
+  if (functions.Complete()) gl_ = functions;
+}
+
+void SceneRenderer::ReleaseBufferObjects() {
+  if (gl_.Complete()) {
+    for (KeptBuffer* buffer : {&sphereBuffer_, &lineIndices_.buffer, &triangleIndices_.buffer,
+                               &positionBuffer_, &positionBaseBuffer_}) {
+      buffer->Delete(gl_);
+    }
+  }
+  AbandonBufferObjects();
+}
+
+void SceneRenderer::AbandonBufferObjects() {
+  for (KeptBuffer* buffer : {&sphereBuffer_, &lineIndices_.buffer, &triangleIndices_.buffer,
+                             &positionBuffer_, &positionBaseBuffer_}) {
+    buffer->Abandon();
+  }
+  gl_ = BufferFunctions{};
+  sphereInBuffer_ = false;
+  lineIndices_.inBuffer = false;
+  triangleIndices_.inBuffer = false;
+  pointsInBuffers_ = false;
+  pointSlots_ = {};
+  packed_ = {};
+}
+
+// Point slot 0 onwards, up to the last user point: the slots the indices name.
+void SceneRenderer::SyncPointBuffers(const TilingDocument& document) {
+  if (pointsChecked_) return;
+  pointsChecked_ = inFrame_;
+  const TilePoint* slot0 = document.points().data();
+  const std::size_t slots = kReservedPointSlots + std::size_t(document.pointCount());
+  if (pointsInBuffers_ && pointSlots_.size() == slots &&
+      std::memcmp(pointSlots_.data(), slot0, slots * sizeof(TilePoint)) == 0) {
+    return;
+  }
+  pointSlots_.assign(slot0, slot0 + slots);
+  packed_.clear();
+  for (const TilePoint& p : pointSlots_)
+    packed_.insert(packed_.end(), {p.position.x, p.position.y, p.position.z});
+  positionBuffer_.Fill(gl_, GL_ARRAY_BUFFER, packed_.data(), packed_.size() * sizeof(float));
+  packed_.clear();
+  for (const TilePoint& p : pointSlots_) {
+    packed_.insert(packed_.end(),
+                   {p.position.x, p.position.y, p.position.z, p.base.x, p.base.y, p.base.z});
+  }
+  positionBaseBuffer_.Fill(gl_, GL_ARRAY_BUFFER, packed_.data(), packed_.size() * sizeof(float));
+  pointsInBuffers_ = true;
+}
+
+void SceneRenderer::PointArrays(const TilingDocument& document, bool normals) {
+  if (!gl_.Complete()) {
+    const TilePoint* slot0 = document.points().data();
+    glVertexPointer(3, GL_FLOAT, kPointStride, &slot0->position);
+    if (normals) glNormalPointer(GL_FLOAT, kPointStride, &slot0->base);
+    return;
+  }
+  SyncPointBuffers(document);
+  if (!normals) {
+    positionBuffer_.Bind(gl_, GL_ARRAY_BUFFER);
+    glVertexPointer(3, GL_FLOAT, 3 * sizeof(float), nullptr);
+    return;
+  }
+  positionBaseBuffer_.Bind(gl_, GL_ARRAY_BUFFER);
+  glVertexPointer(3, GL_FLOAT, 6 * sizeof(float), nullptr);
+  glNormalPointer(GL_FLOAT, 6 * sizeof(float), reinterpret_cast<const void*>(3 * sizeof(float)));
+}
+
+std::uintptr_t SceneRenderer::IndexStart(IndexArray& array) {
+  if (!gl_.Complete()) return reinterpret_cast<std::uintptr_t>(array.indices.data());
+  if (array.inBuffer) {
+    array.buffer.Bind(gl_, GL_ELEMENT_ARRAY_BUFFER);
+  } else {
+    array.buffer.Fill(gl_, GL_ELEMENT_ARRAY_BUFFER, array.indices.data(),
+                      array.used * sizeof(std::uint32_t));
+    array.inBuffer = true;
+  }
+  return 0;
+}
+
+void SceneRenderer::UnbindBuffers() {
+  if (!gl_.Complete()) return;
+  gl_.bindBuffer(GL_ARRAY_BUFFER, 0);
+  gl_.bindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
+}
+
 void SceneRenderer::RenderScene(const TilingDocument& document, const SceneState& state) {
+  inFrame_ = true;
+  pointsChecked_ = false;
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   DrawPoints(document, state);
   if (state.showSphere) DrawSphere(document, state);
@@ -178,6 +271,8 @@ void SceneRenderer::RenderScene(const TilingDocument& document, const SceneState
   DrawTriangles(document, state.selectedTriangle, state.pixelRatio);
   if (state.solidCheckEdges) DrawSolidCheckEdges(*state.solidCheckEdges, state.pixelRatio);
   if (state.cursorHit) DrawCursor(state);
+  inFrame_ = false;
+  pointsChecked_ = false;
 }
 
 // The points of [from, to) in index order; the selected member and the rest of its orbit
@@ -202,19 +297,20 @@ void SceneRenderer::DrawPointRange(const TilingDocument& document, std::int32_t 
     return;
   }
   glEnableClientState(GL_VERTEX_ARRAY);
-  glVertexPointer(3, GL_FLOAT, kPointStride, &document.UserPoints()[0].position);
+  PointArrays(document, false);
   // No selected orbit first: NoIndex · n overflows.
   if (selectedOrbit < 0 || selectedOrbit * n >= to || selectedOrbit * n + n <= from) {
     SetColor(plainColor);
-    glDrawArrays(GL_POINTS, from, to - from);
+    glDrawArrays(GL_POINTS, GLint(Slot(from)), to - from);
   } else {
     // Within the selected orbit member by member, in index order, as immediate mode draws.
     for (std::int32_t i = from; i < to; ++i) {
       SetColor(colorOf(i));
-      glDrawArrays(GL_POINTS, i, 1);
+      glDrawArrays(GL_POINTS, GLint(Slot(i)), 1);
     }
   }
   glDisableClientState(GL_VERTEX_ARRAY);
+  UnbindBuffers();
 }
 
 // The orbits before the selected one, the selected orbit and those after it, each class at
@@ -289,6 +385,7 @@ void SceneRenderer::DrawSphere(const TilingDocument& document, const SceneState&
   if (!(displaySource_.vertices == mesh.vertices) ||
       !(displaySource_.triangles == mesh.triangles)) {
     displaySource_ = mesh;
+    sphereInBuffer_ = false;
     displayVertices_.clear();
     displayRuns_.clear();
     const std::int32_t vertexCount = mesh.VertexCount();
@@ -307,15 +404,25 @@ void SceneRenderer::DrawSphere(const TilingDocument& document, const SceneState&
   if (displayVertices_.empty()) return;
 
   const bool wireframe = a.sphere == kSphereWireframe;
+  const Vector3* vertices = displayVertices_.data();
+  if (gl_.Complete()) {
+    if (sphereInBuffer_) {
+      sphereBuffer_.Bind(gl_, GL_ARRAY_BUFFER);
+    } else {
+      sphereBuffer_.Fill(gl_, GL_ARRAY_BUFFER, vertices, displayVertices_.size() * sizeof(Vector3));
+      sphereInBuffer_ = true;
+    }
+    vertices = nullptr;
+  }
   glEnableClientState(GL_VERTEX_ARRAY);
-  glVertexPointer(3, GL_FLOAT, sizeof(Vector3), displayVertices_.data());
+  glVertexPointer(3, GL_FLOAT, sizeof(Vector3), vertices);
   if (wireframe) {
     glPolygonMode(GL_FRONT_AND_BACK, GL_LINE);
     glLineWidth(Scaled(1.0, state.pixelRatio));
   } else {
     // Unit vectors: each vertex is its own normal.
     glEnableClientState(GL_NORMAL_ARRAY);
-    glNormalPointer(GL_FLOAT, sizeof(Vector3), displayVertices_.data());
+    glNormalPointer(GL_FLOAT, sizeof(Vector3), vertices);
     glEnable(GL_LIGHTING);
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(kSphereOffsetFactor, kSphereOffsetUnits);
@@ -340,6 +447,7 @@ void SceneRenderer::DrawSphere(const TilingDocument& document, const SceneState&
     glDisableClientState(GL_NORMAL_ARRAY);
   }
   glDisableClientState(GL_VERTEX_ARRAY);
+  UnbindBuffers();
 }
 
 void SceneRenderer::DrawFundamentalZone(const TilingDocument& document, double pixelRatio) {
@@ -397,39 +505,64 @@ void SceneRenderer::DrawLines(const TilingDocument& document, const SceneState& 
   glLineWidth(1.0f);
 }
 
-// Runs of equally coloured lines go to the GL as one glDrawElements each, with the vertices
-// read straight from the point table.
-void SceneRenderer::DrawLinesAsArrays(const TilingDocument& document, std::int32_t selectedLine,
-                                      const Rgb& lineColor) {
+// The lines of whole orbits whose ends exist, in index order; what they are built from is
+// compared byte for byte, so that any writer of the table is noticed.
+void SceneRenderer::BuildLineIndices(const TilingDocument& document, std::int32_t selectedLine) {
+  LineIndices& a = lineIndices_;
   const std::int32_t n = OrbitSize(document);
-  const std::int32_t orbits = document.lineCount() / n;
+  const std::size_t count = std::size_t(document.lineCount());
+  const TileLine* lines = &document.lines()[0];
+  if (a.built && a.pointCount == document.pointCount() &&
+      a.meshPointCount == document.meshPointCount() && a.order == n &&
+      a.selectedLine == selectedLine && a.lines.size() == count &&
+      (count == 0 || std::memcmp(a.lines.data(), lines, count * sizeof(TileLine)) == 0)) {
+    return;
+  }
+  a.built = true;
+  a.inBuffer = false;
+  a.pointCount = document.pointCount();
+  a.meshPointCount = document.meshPointCount();
+  a.order = n;
+  a.selectedLine = selectedLine;
+  a.lines.assign(lines, lines + count);
+  const std::int32_t orbits = std::int32_t(count) / n;
   const std::int32_t selectedOrbit = SelectedOrbit(selectedLine, n);
-  indices_.resize(std::size_t(2) * document.lineCount());
-  glEnableClientState(GL_VERTEX_ARRAY);
-  glVertexPointer(3, GL_FLOAT, kPointStride, &document.points()[0].position);
-  std::size_t used = 0, runStart = 0;
-  const Rgb* runColor = nullptr;
-  auto flush = [&] {
-    if (used == runStart) return;
-    SetColor(*runColor);
-    glDrawElements(GL_LINES, GLsizei(used - runStart), GL_UNSIGNED_INT, &indices_[runStart]);
-    runStart = used;
-  };
+  a.indices.resize(2 * count);
+  a.runs.clear();
+  a.used = 0;
   for (std::int32_t k = 0; k < orbits; ++k) {
     for (std::int32_t i = k * n; i < k * n + n; ++i) {
-      const TileLine& line = document.lines()[i];
+      const TileLine& line = lines[i];
       if (!document.IsPointIndex(line.end0) || !document.IsPointIndex(line.end1)) continue;
-      const Rgb* color = &MemberColor(k, i, selectedOrbit, selectedLine, lineColor);
-      if (color != runColor) {
-        flush();
-        runColor = color;
-      }
-      indices_[used++] = Slot(line.end0);
-      indices_[used++] = Slot(line.end1);
+      const LineClass kind = k != selectedOrbit  ? LineClass::kPlain
+                             : i == selectedLine ? LineClass::kSelectedMember
+                                                 : LineClass::kSelectedOrbit;
+      if (a.runs.empty() || a.runs.back().kind != kind) a.runs.push_back({a.used, 0, kind});
+      a.indices[a.used++] = Slot(line.end0);
+      a.indices[a.used++] = Slot(line.end1);
+      a.runs.back().count += 2;
     }
   }
-  flush();
+}
+
+// Runs of equally coloured lines go to the GL as one glDrawElements each, with the vertices
+// read from the point table.
+void SceneRenderer::DrawLinesAsArrays(const TilingDocument& document, std::int32_t selectedLine,
+                                      const Rgb& lineColor) {
+  BuildLineIndices(document, selectedLine);
+  if (lineIndices_.used == 0) return;
+  glEnableClientState(GL_VERTEX_ARRAY);
+  PointArrays(document, false);
+  const std::uintptr_t start = IndexStart(lineIndices_);
+  for (const LineRun& run : lineIndices_.runs) {
+    SetColor(run.kind == LineClass::kPlain            ? lineColor
+             : run.kind == LineClass::kSelectedMember ? kSelectedMemberColor
+                                                      : kSelectedOrbitColor);
+    glDrawElements(GL_LINES, GLsizei(run.count), GL_UNSIGNED_INT,
+                   reinterpret_cast<const void*>(start + run.first * sizeof(std::uint32_t)));
+  }
   glDisableClientState(GL_VERTEX_ARRAY);
+  UnbindBuffers();
 }
 
 void SceneRenderer::DrawTriangles(const TilingDocument& document, std::int32_t selectedTriangle,
@@ -476,40 +609,59 @@ void SceneRenderer::DrawTriangles(const TilingDocument& document, std::int32_t s
   glPopMatrix();
 }
 
-// Runs of triangles of one face share a material: one glDrawElements per run, normals and
-// vertices read straight from the point table (base and position of each point).
-void SceneRenderer::DrawTrianglesAsArrays(const TilingDocument& document) {
-  indices_.resize(std::size_t(3) * document.triangleCount());
-  glEnableClientState(GL_VERTEX_ARRAY);
-  glEnableClientState(GL_NORMAL_ARRAY);
-  glVertexPointer(3, GL_FLOAT, kPointStride, &document.points()[0].position);
-  glNormalPointer(GL_FLOAT, kPointStride, &document.points()[0].base);
-  std::size_t used = 0, runStart = 0;
-  const FaceColor* runColor = nullptr;
-  auto flush = [&] {
-    if (used == runStart) return;
-    SetMaterialBytes(runColor->red, runColor->green, runColor->blue);
-    glDrawElements(GL_TRIANGLES, GLsizei(used - runStart), GL_UNSIGNED_INT, &indices_[runStart]);
-    runStart = used;
-  };
-  for (std::int32_t i = 0; i < document.triangleCount(); ++i) {
-    const TileTriangle& t = document.triangles()[i];
+// The triangles whose corners exist, in index order, in runs of one face colour; built
+// again only when the table, the colours or the point counts differ from the copy kept.
+void SceneRenderer::BuildTriangleIndices(const TilingDocument& document) {
+  TriangleIndices& a = triangleIndices_;
+  const std::size_t count = std::size_t(document.triangleCount());
+  const TileTriangle* triangles = &document.triangles()[0];
+  if (a.built && a.pointCount == document.pointCount() &&
+      a.meshPointCount == document.meshPointCount() && a.triangles.size() == count &&
+      std::memcmp(a.faceColors.data(), document.faceColors().data(), sizeof a.faceColors) == 0 &&
+      (count == 0 ||
+       std::memcmp(a.triangles.data(), triangles, count * sizeof(TileTriangle)) == 0)) {
+    return;
+  }
+  a.built = true;
+  a.inBuffer = false;
+  a.pointCount = document.pointCount();
+  a.meshPointCount = document.meshPointCount();
+  a.triangles.assign(triangles, triangles + count);
+  std::memcpy(a.faceColors.data(), document.faceColors().data(), sizeof a.faceColors);
+  a.indices.resize(3 * count);
+  a.runs.clear();
+  a.used = 0;
+  for (const TileTriangle& t : a.triangles) {
     if (!document.IsPointIndex(t.corner0) || !document.IsPointIndex(t.corner1) ||
         !document.IsPointIndex(t.corner2)) {
       continue;
     }
-    const FaceColor* color = &FaceColorOf(document, t.face);
-    if (runColor == nullptr || !(*color == *runColor)) {
-      flush();
-      runColor = color;
-    }
-    indices_[used++] = Slot(t.corner0);
-    indices_[used++] = Slot(t.corner1);
-    indices_[used++] = Slot(t.corner2);
+    const FaceColor& color = FaceColorOf(document, t.face);
+    if (a.runs.empty() || !(color == a.runs.back().color)) a.runs.push_back({a.used, 0, color});
+    a.indices[a.used++] = Slot(t.corner0);
+    a.indices[a.used++] = Slot(t.corner1);
+    a.indices[a.used++] = Slot(t.corner2);
+    a.runs.back().count += 3;
   }
-  flush();
+}
+
+// Runs of triangles of one face share a material: one glDrawElements per run, normals and
+// vertices read from the point table (base and position of each point).
+void SceneRenderer::DrawTrianglesAsArrays(const TilingDocument& document) {
+  BuildTriangleIndices(document);
+  if (triangleIndices_.used == 0) return;
+  glEnableClientState(GL_VERTEX_ARRAY);
+  glEnableClientState(GL_NORMAL_ARRAY);
+  PointArrays(document, true);
+  const std::uintptr_t start = IndexStart(triangleIndices_);
+  for (const TriangleRun& run : triangleIndices_.runs) {
+    SetMaterialBytes(run.color.red, run.color.green, run.color.blue);
+    glDrawElements(GL_TRIANGLES, GLsizei(run.count), GL_UNSIGNED_INT,
+                   reinterpret_cast<const void*>(start + run.first * sizeof(std::uint32_t)));
+  }
   glDisableClientState(GL_NORMAL_ARRAY);
   glDisableClientState(GL_VERTEX_ARRAY);
+  UnbindBuffers();
 }
 
 void SceneRenderer::DrawSolidCheckEdges(const std::vector<SolidEdge>& edges, double pixelRatio) {

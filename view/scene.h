@@ -1,6 +1,7 @@
 // Scene drawing: one frame of the view from the document's tables, in OpenGL 1.1.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "surface/solid_check.h"
 #include "view/appearance.h"
 #include "view/camera.h"
+#include "view/scene_buffers.h"
 
 namespace orvalis {
 
@@ -89,8 +91,9 @@ void SetFixedGlState();
 // translation with translation · rotation above it. Keeps the stack two levels deep.
 void LoadCamera(const Camera& camera);
 
-// How the tables reach the GL: vertex by vertex (immediate mode), or as GL 1.1 client vertex
-// arrays pointing straight into the document's point table. Both give the same picture (Mesa's
+// How the tables reach the GL: vertex by vertex (immediate mode), or as vertex arrays: GL 1.1
+// client arrays pointing straight into the document's point table, or, where the renderer is
+// given buffer objects, the same arrays kept in the GL. All give the same picture (Mesa's
 // software rasteriser rounds an interpolated colour of 0.7 to 179 rather than 178 on a few line
 // pixels in immediate mode). The arrays take about half the time of a full frame and a fifth
 // of the processor's share of it, so they are the default.
@@ -102,6 +105,18 @@ enum class DrawPath { kImmediate, kVertexArrays };
 class SceneRenderer {
  public:
   DrawPath path = DrawPath::kVertexArrays;
+
+  // Vertex arrays from buffer objects of the current context: the point table, the display
+  // sphere and the line and triangle indices are made there on the next draw and sent again
+  // only when they change (by content: whatever writes the tables is noticed). The owner calls
+  // ReleaseBufferObjects with that context current before the context goes or before drawing
+  // in another one. Incomplete functions (a GL before 1.5) keep the arrays in client memory.
+  void UseBufferObjects(const BufferFunctions& functions);
+  bool UsesBufferObjects() const { return gl_.Complete(); }
+  // Deletes the buffer objects; the arrays come from client memory again.
+  void ReleaseBufferObjects();
+  // The same without a GL call, for a context that has gone and taken its objects with it.
+  void AbandonBufferObjects();
 
   // Clears the frame and draws everything, in this order: points, sphere, fundamental zone,
   // axes, lines, triangles, the solid check's edges, cursor. The toolkit presents the frame.
@@ -132,6 +147,17 @@ class SceneRenderer {
   void DrawLinesAsArrays(const TilingDocument& document, std::int32_t selectedLine,
                          const Rgb& lineColor);
   void DrawTrianglesAsArrays(const TilingDocument& document);
+  // Points the vertex array (and with normals, the normal array) at the points' positions
+  // (and bases) from slot 0 on: in the point buffers, bound, or in the document's table.
+  void PointArrays(const TilingDocument& document, bool normals);
+  // Brings the point buffers up to date with the table, once within RenderScene.
+  void SyncPointBuffers(const TilingDocument& document);
+  struct IndexArray;
+  // The start of the array's indices for glDrawElements: offset 0 of its buffer, bound and
+  // holding them, or their address.
+  std::uintptr_t IndexStart(IndexArray& array);
+  // Unbinds the array and element buffers after a draw from them.
+  void UnbindBuffers();
 
   // The sphere as drawn: each mesh triangle split into 4^kSphereDisplayLevels pieces on the
   // sphere, made again when the document's mesh differs from displaySource_.
@@ -143,8 +169,54 @@ class SceneRenderer {
   std::vector<Vector3> displayVertices_;
   std::vector<DisplayRun> displayRuns_;
 
-  // Point indices shifted to slots of the point table, for glDrawElements.
-  std::vector<std::uint32_t> indices_;
+  // Point indices shifted to slots of the point table, for glDrawElements, in runs of one
+  // colour; built again only when what they are built from differs from the copy kept.
+  struct IndexArray {
+    std::vector<std::uint32_t> indices;
+    std::size_t used = 0;
+    bool built = false;
+    KeptBuffer buffer;
+    bool inBuffer = false;
+  };
+  // Lines: a run's colour class is that of MemberColor (plain, selected member or the rest of
+  // the selected orbit); the plain colour is the frame's.
+  enum class LineClass { kPlain, kSelectedMember, kSelectedOrbit };
+  struct LineRun {
+    std::size_t first, count;
+    LineClass kind;
+  };
+  struct LineIndices : IndexArray {
+    std::vector<LineRun> runs;
+    std::vector<TileLine> lines;
+    std::int32_t pointCount = 0, meshPointCount = 0, order = 0, selectedLine = NoIndex;
+  };
+  struct TriangleRun {
+    std::size_t first, count;
+    FaceColor color;
+  };
+  struct TriangleIndices : IndexArray {
+    std::vector<TriangleRun> runs;
+    std::vector<TileTriangle> triangles;
+    std::array<FaceColor, kMaxFaces> faceColors{};
+    std::int32_t pointCount = 0, meshPointCount = 0;
+  };
+  LineIndices lineIndices_;
+  TriangleIndices triangleIndices_;
+  void BuildLineIndices(const TilingDocument& document, std::int32_t selectedLine);
+  void BuildTriangleIndices(const TilingDocument& document);
+
+  // The buffer objects and what they hold: the display sphere's vertices (filled when made
+  // again), the line and triangle indices (in their IndexArrays), and for point slots from 0 to the
+  // last user point their positions, and their positions each followed by its base (the vertices
+  // and normals of triangles); packed tight, as the GL reads them fastest. They are filled from
+  // pointSlots_, a copy of the table compared with it once within RenderScene.
+  BufferFunctions gl_;
+  KeptBuffer sphereBuffer_;
+  KeptBuffer positionBuffer_, positionBaseBuffer_;
+  std::vector<TilePoint> pointSlots_;
+  std::vector<float> packed_;
+  bool pointsInBuffers_ = false, sphereInBuffer_ = false;
+  bool inFrame_ = false, pointsChecked_ = false;
 };
 
 }  // namespace orvalis

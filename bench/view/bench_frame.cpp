@@ -1,5 +1,6 @@
 // Benchmarks: one frame of a document filled to capacity (20,000 points, 20,000 lines,
-// 10,000 triangles), drawn in immediate mode and with client vertex arrays, side by side,
+// 10,000 triangles), drawn in immediate mode, with vertex arrays kept in buffer objects (the
+// program's path, as the view draws) and with client vertex arrays, side by side,
 // beside the reference frame (the drawing before the appearance settings, which the
 // program's frame must stay within 10 % of) and beside a floor: the same scene drawn from
 // buffer objects filled once, so that only the GL's own work is left. The reference and the
@@ -70,6 +71,15 @@ void LoadFrameCamera() {
   LoadCamera(camera);
 }
 
+// The buffer-object entry points of the benchmark's context, as the view resolves them.
+BufferFunctions TargetBufferFunctions() {
+  return ResolveBufferFunctions([](const char* name) {
+    return reinterpret_cast<void*>(target->context.getProcAddress(name));
+  });
+}
+
+// Path 0: immediate mode; 1: vertex arrays from buffer objects, as the view draws; 2: client
+// vertex arrays, as where the GL has no buffer objects.
 void BM_DrawFrame(benchmark::State& state) {
   if (target == nullptr) {
     state.SkipWithError("no OpenGL context");
@@ -77,15 +87,23 @@ void BM_DrawFrame(benchmark::State& state) {
   }
   SceneRenderer renderer;
   renderer.path = state.range(0) == 0 ? DrawPath::kImmediate : DrawPath::kVertexArrays;
+  if (state.range(0) == 1) renderer.UseBufferObjects(TargetBufferFunctions());
   const SceneState scene = FrameState();
   LoadFrameCamera();
+  // One frame first, as the floor fills its buffers before the timing: a view draws many
+  // frames from the same tables.
+  renderer.RenderScene(*document, scene);
+  glFinish();
   for (auto _ : state) {
     renderer.RenderScene(*document, scene);
     glFinish();  // the frame is done only when the rasteriser is
   }
-  state.SetLabel(state.range(0) == 0 ? "immediate mode" : "client vertex arrays");
+  renderer.ReleaseBufferObjects();
+  const char* labels[3] = {"immediate mode", "vertex arrays in buffer objects (program's path)",
+                           "client vertex arrays"};
+  state.SetLabel(labels[state.range(0)]);
 }
-BENCHMARK(BM_DrawFrame)->Arg(0)->Arg(1)->ArgName("path")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DrawFrame)->Arg(0)->Arg(1)->Arg(2)->ArgName("path")->Unit(benchmark::kMillisecond);
 
 // The same document, state and camera drawn as before the appearance settings.
 void BM_DrawFrameReference(benchmark::State& state) {
@@ -104,7 +122,7 @@ void BM_DrawFrameReference(benchmark::State& state) {
 }
 BENCHMARK(BM_DrawFrameReference)->Unit(benchmark::kMillisecond);
 
-// The same frame (client vertex arrays) drawn as the view draws with smooth edges: into a
+// The same frame (the program's path) drawn as the view draws with smooth edges: into a
 // multisampled framebuffer of the asked samples, resolved into the plain one. Compared with
 // BM_DrawFrame/path:1, the frame without multisampling.
 void BM_DrawFrameMultisampled(benchmark::State& state) {
@@ -122,6 +140,7 @@ void BM_DrawFrameMultisampled(benchmark::State& state) {
     return;
   }
   SceneRenderer renderer;
+  renderer.UseBufferObjects(TargetBufferFunctions());
   const SceneState scene = FrameState();
   multisampled.bind();
   LoadFrameCamera();
@@ -131,6 +150,7 @@ void BM_DrawFrameMultisampled(benchmark::State& state) {
     glFinish();
   }
   target->framebuffer->bind();
+  renderer.ReleaseBufferObjects();
   state.SetLabel(std::to_string(samples) + " samples");
 }
 BENCHMARK(BM_DrawFrameMultisampled)
@@ -435,8 +455,10 @@ int FloorPixelsDiffering() {
   if (target == nullptr) return -1;
   std::vector<std::uint8_t> own(std::size_t(4) * kWidth * kHeight), floor(own.size());
   SceneRenderer renderer;
+  renderer.UseBufferObjects(TargetBufferFunctions());
   LoadFrameCamera();
   renderer.RenderScene(*document, FrameState());
+  renderer.ReleaseBufferObjects();
   glReadPixels(0, 0, kWidth, kHeight, GL_RGBA, GL_UNSIGNED_BYTE, own.data());
   BufferFloor buffers(*target->context.functions(), *document, FrameState());
   buffers.Draw();

@@ -115,6 +115,22 @@ class Scene {
     });
   }
 
+  // Three orbits, a block of lines joining the first two and, over the three orbits, a
+  // triangle a member, in faces 0 and 1 by turns.
+  void AddOrbitsLinesAndTriangles() {
+    AddOrbit(Unit(0.3, 0.5, 0.8));
+    AddOrbit(Unit(0.5, 0.2, 0.84));
+    AddOrbit(Unit(0.1, 0.75, 0.65));
+    AddLineBlock(0, 1);
+    editor.EditDocument("set-up", [](TilingDocument& d) {
+      const int n = d.Group().order;
+      EditTables(d, [n](DocumentTables& t) {
+        for (int j = 0; j < n; ++j)
+          t.triangles.push_back({j, n + j, 2 * n + j, j % 2});
+      });
+    });
+  }
+
   Editor editor;
   std::unique_ptr<ViewWidget> widget;
 };
@@ -222,6 +238,7 @@ class RenderTest : public QObject {
   void WideWindowShowsTheWholeSphere();
   void LineOnTheShadedSphere();
   void VertexArraysDrawTheSamePicture();
+  void BufferObjectsFollowTheTables();
   void CursorMovesKeepTheScene_data();
   void CursorMovesKeepTheScene();
   void SmoothEdgesChangeOnlyEdges();
@@ -663,13 +680,99 @@ bool ImageShows(const QImage& image, const std::vector<std::uint8_t>& framebuffe
 }
 
 // The frame drawn in one pass straight into the widget's framebuffer, as the view drew every
-// frame before it kept its scene.
-std::vector<std::uint8_t> DrawInOnePass(Scene& scene) {
+// frame before it kept its scene; by the view's renderer unless another is given.
+std::vector<std::uint8_t> DrawInOnePass(Scene& scene, SceneRenderer* renderer = nullptr) {
   scene.widget->makeCurrent();
   LoadCamera(scene.editor.GetCamera());
-  scene.widget->Renderer().RenderScene(scene.editor.Document(), scene.editor.Scene());
+  (renderer != nullptr ? *renderer : scene.widget->Renderer())
+      .RenderScene(scene.editor.Document(), scene.editor.Scene());
   scene.widget->doneCurrent();
   return ReadFramebuffer(*scene.widget);
+}
+
+// The view keeps the tables in buffer objects across frames. After each change, whoever
+// made it, its frame is, to the byte, the frame a renderer without buffer objects draws from
+// client memory: nothing drawn from what the buffers held before.
+void RenderTest::BufferObjectsFollowTheTables() {
+  Scene scene;
+  QVERIFY(scene.Ready());
+  scene.Turn(LookFromOneOneOne());
+  scene.AddOrbitsLinesAndTriangles();
+  const auto edit = [&](const std::function<void(TilingDocument&)>& change) {
+    scene.editor.EditDocument("set-up", change);
+  };
+  edit([](TilingDocument& d) {
+    EditTables(d, [](DocumentTables& t) { t.faceColors.push_back({200, 40, 90, 255}); });
+  });
+  scene.editor.SelectPoint(3);
+  scene.editor.SetCursor(true, Unit(1, 1, 1));
+  scene.Render();
+  QVERIFY(scene.widget->Renderer().UsesBufferObjects());
+
+  struct Step {
+    const char* name;
+    std::function<void()> change;
+  };
+  const Step steps[] = {
+      {"as set up", [] {}},
+      {"a point moved",
+       [&] {
+         edit([](TilingDocument& d) {
+           EditTables(d, [](DocumentTables& t) { t.points[2].position.x += 0.2f; });
+         });
+       }},
+      {"lines added", [&] { scene.AddLineBlock(1, 2); }},
+      {"a line selected",
+       [&] { scene.editor.SelectLine(70, scene.editor.Document().lines()[70].end0); }},
+      {"another line colour",
+       [&] {
+         Appearance a = scene.editor.GetAppearance();
+         a.lineColor = Rgb{0.9f, 0.5f, 0.1f};
+         scene.editor.SetAppearance(a);
+       }},
+      {"a line's end changed",
+       [&] {
+         edit([](TilingDocument& d) {
+           EditTables(d, [](DocumentTables& t) { t.lines[5].end1 = 130; });
+         });
+       }},
+      {"a face colour changed",
+       [&] { edit([](TilingDocument& d) { d.SetFaceColor(1, 30, 220, 60); }); }},
+      {"a triangle's corner on a mesh point",
+       [&] {
+         edit([](TilingDocument& d) {
+           EditTables(d, [](DocumentTables& t) { t.triangles[7].corner2 = -4; });
+         });
+       }},
+      {"points dropped, their lines and triangles skipped",
+       [&] {
+         edit([](TilingDocument& d) {
+           const std::size_t kept = std::size_t(2 * d.Group().order);
+           EditTables(d, [kept](DocumentTables& t) { t.points.resize(kept); });
+         });
+       }},
+      {"wireframe sphere",
+       [&] {
+         Appearance a = scene.editor.GetAppearance();
+         a.sphere = kSphereWireframe;
+         scene.editor.SetAppearance(a);
+       }},
+      {"another group, another mesh", [&] { scene.editor.NewTiling(kOctahedral); }},
+      {"a tiling again",
+       [&] {
+         scene.AddOrbit(Unit(0.2, 0.6, 0.7));
+         scene.AddOrbit(Unit(0.6, 0.3, 0.7));
+         scene.AddLineBlock(0, 1);
+       }},
+  };
+  SceneRenderer fromClientMemory;
+  for (const Step& step : steps) {
+    step.change();
+    scene.Render();
+    const std::vector<std::uint8_t> kept = ReadFramebuffer(*scene.widget);
+    const std::vector<std::uint8_t> plain = DrawInOnePass(scene, &fromClientMemory);
+    QVERIFY2(kept == plain, step.name);
+  }
 }
 
 void RenderTest::CursorMovesKeepTheScene_data() {
@@ -689,20 +792,10 @@ void RenderTest::CursorMovesKeepTheScene() {
   scene.Render();
   if (samples > 0 && scene.widget->Samples() == 0) QSKIP("no multisampled framebuffers");
   scene.Turn(LookFromOneOneOne());
-  scene.AddOrbit(Unit(0.3, 0.5, 0.8));
-  scene.AddOrbit(Unit(0.5, 0.2, 0.84));
-  scene.AddOrbit(Unit(0.1, 0.75, 0.65));
-  scene.AddLineBlock(0, 1);
+  scene.AddOrbitsLinesAndTriangles();
   const auto edit = [&](const std::function<void(TilingDocument&)>& change) {
     scene.editor.EditDocument("set-up", change);
   };
-  edit([](TilingDocument& d) {
-    const int n = d.Group().order;
-    EditTables(d, [n](DocumentTables& t) {
-      for (int j = 0; j < n; ++j)
-        t.triangles.push_back({j, n + j, 2 * n + j, j % 2});
-    });
-  });
   scene.editor.SelectPoint(3);
   scene.editor.SetCursor(true, Unit(1, 1, 1));
 
