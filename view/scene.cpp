@@ -537,7 +537,7 @@ void SceneRenderer::BuildLineIndices(const TilingDocument& document, std::int32_
       const LineClass kind = k != selectedOrbit  ? LineClass::kPlain
                              : i == selectedLine ? LineClass::kSelectedMember
                                                  : LineClass::kSelectedOrbit;
-      if (a.runs.empty() || a.runs.back().kind != kind) a.runs.push_back({a.used, 0, kind});
+      if (a.runs.empty() || a.runs.back().key != kind) a.runs.push_back({a.used, 0, kind});
       a.indices[a.used++] = Slot(line.end0);
       a.indices[a.used++] = Slot(line.end1);
       a.runs.back().count += 2;
@@ -554,10 +554,10 @@ void SceneRenderer::DrawLinesAsArrays(const TilingDocument& document, std::int32
   glEnableClientState(GL_VERTEX_ARRAY);
   PointArrays(document, false);
   const std::uintptr_t start = IndexStart(lineIndices_);
-  for (const LineRun& run : lineIndices_.runs) {
-    SetColor(run.kind == LineClass::kPlain            ? lineColor
-             : run.kind == LineClass::kSelectedMember ? kSelectedMemberColor
-                                                      : kSelectedOrbitColor);
+  for (const auto& run : lineIndices_.runs) {
+    SetColor(run.key == LineClass::kPlain            ? lineColor
+             : run.key == LineClass::kSelectedMember ? kSelectedMemberColor
+                                                     : kSelectedOrbitColor);
     glDrawElements(GL_LINES, GLsizei(run.count), GL_UNSIGNED_INT,
                    reinterpret_cast<const void*>(start + run.first * sizeof(std::uint32_t)));
   }
@@ -637,7 +637,7 @@ void SceneRenderer::BuildTriangleIndices(const TilingDocument& document) {
       continue;
     }
     const FaceColor& color = FaceColorOf(document, t.face);
-    if (a.runs.empty() || !(color == a.runs.back().color)) a.runs.push_back({a.used, 0, color});
+    if (a.runs.empty() || !(color == a.runs.back().key)) a.runs.push_back({a.used, 0, color});
     a.indices[a.used++] = Slot(t.corner0);
     a.indices[a.used++] = Slot(t.corner1);
     a.indices[a.used++] = Slot(t.corner2);
@@ -654,8 +654,8 @@ void SceneRenderer::DrawTrianglesAsArrays(const TilingDocument& document) {
   glEnableClientState(GL_NORMAL_ARRAY);
   PointArrays(document, true);
   const std::uintptr_t start = IndexStart(triangleIndices_);
-  for (const TriangleRun& run : triangleIndices_.runs) {
-    SetMaterialBytes(run.color.red, run.color.green, run.color.blue);
+  for (const auto& run : triangleIndices_.runs) {
+    SetMaterialBytes(run.key.red, run.key.green, run.key.blue);
     glDrawElements(GL_TRIANGLES, GLsizei(run.count), GL_UNSIGNED_INT,
                    reinterpret_cast<const void*>(start + run.first * sizeof(std::uint32_t)));
   }

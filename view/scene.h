@@ -181,21 +181,20 @@ class SceneRenderer {
   // Lines: a run's colour class is that of MemberColor (plain, selected member or the rest of
   // the selected orbit); the plain colour is the frame's.
   enum class LineClass { kPlain, kSelectedMember, kSelectedOrbit };
-  struct LineRun {
+  // Indices [first, first + count) drawn in one colour, which key tells.
+  template <class Key>
+  struct IndexRun {
     std::size_t first, count;
-    LineClass kind;
+    Key key;
   };
   struct LineIndices : IndexArray {
-    std::vector<LineRun> runs;
+    std::vector<IndexRun<LineClass>> runs;
     std::vector<TileLine> lines;
     std::int32_t pointCount = 0, meshPointCount = 0, order = 0, selectedLine = NoIndex;
   };
-  struct TriangleRun {
-    std::size_t first, count;
-    FaceColor color;
-  };
+  // Triangles: a run's key is the face colour.
   struct TriangleIndices : IndexArray {
-    std::vector<TriangleRun> runs;
+    std::vector<IndexRun<FaceColor>> runs;
     std::vector<TileTriangle> triangles;
     std::array<FaceColor, kMaxFaces> faceColors{};
     std::int32_t pointCount = 0, meshPointCount = 0;
