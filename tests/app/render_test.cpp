@@ -83,6 +83,15 @@ class Scene {
   std::array<double, 4> Eye(const Vector3& p) const {
     return Apply(editor.GetCamera().modelView, {p.x, p.y, p.z, 1.0});
   }
+  // The user point nearest the eye (the first of equals).
+  int FrontMostPoint() const {
+    const TilingDocument& d = editor.Document();
+    int front = 0;
+    for (int i = 1; i < d.pointCount(); ++i) {
+      if (Eye(d.UserPoints()[i].position)[2] > Eye(d.UserPoints()[front].position)[2]) front = i;
+    }
+    return front;
+  }
   // The pixel (x right, y down) an object point lands on.
   QPoint Pixel(const Vector3& p) const {
     const std::array<double, 4> clip = Apply(editor.GetCamera().projection, Eye(p));
@@ -499,12 +508,7 @@ void RenderTest::AppearanceOptions() {
   scene.ShowOnlyUserItems();
   scene.AddOrbit(Unit(0.3, 0.5, 0.8));
   const TilingDocument& d = scene.editor.Document();
-  // The front-most member of the orbit.
-  int front = 0;
-  for (int i = 1; i < d.pointCount(); ++i) {
-    if (scene.Eye(d.UserPoints()[i].position)[2] > scene.Eye(d.UserPoints()[front].position)[2])
-      front = i;
-  }
+  const int front = scene.FrontMostPoint();
   const QPoint at = scene.Pixel(d.UserPoints()[front].position);
   QCOMPARE(RunWidth(scene.Render(), at, kPlainPoint), 5);
   Appearance a;
@@ -1015,11 +1019,7 @@ void RenderTest::DotSizeFollowsThePixelRatio() {
   scene.editor.NewTiling(kOctahedral);
   scene.AddOrbit(Unit(0.3, 0.5, 0.8));
   const TilingDocument& d = scene.editor.Document();
-  int front = 0;
-  for (int i = 1; i < d.pointCount(); ++i) {
-    if (scene.Eye(d.UserPoints()[i].position)[2] > scene.Eye(d.UserPoints()[front].position)[2])
-      front = i;
-  }
+  const int front = scene.FrontMostPoint();
   // The same framebuffer of kWidth × kHeight pixels, at the given ratio.
   scene.editor.Resize(int(kWidth / ratio), int(kHeight / ratio), ratio);
   QCOMPARE(scene.editor.FramebufferWidth(), kWidth);
