@@ -264,7 +264,9 @@ void CommandsTest::FacesDialogListAndButtons() {
   QCOMPARE(faces->faceList->currentIndex(), 1);
   QCOMPARE(editor().CurrentFace(), 1);
   QCOMPARE(document().faceCount(), 2);
-  QCOMPARE(document().faceColors()[1], kDefaultFaceColor);
+  // A colour of its own from the palette, so that filling into it shows.
+  QCOMPARE(document().faceColors()[1], kFacePalette[0]);
+  QVERIFY(!(document().faceColors()[1] == document().faceColors()[0]));
 
   // The user's choice in the list makes a face current.
   QTest::keyClick(faces->faceList, Qt::Key_Up);

@@ -23,6 +23,7 @@
 #include "app/gl_format.h"
 #include "app/picture_export.h"
 #include "app/view_widget.h"
+#include "geometry/arc.h"
 #include "geometry/matrix.h"
 #include "support/document_tables.h"
 
@@ -224,8 +225,11 @@ double DistanceToSegment(QPointF p, QPointF a, QPointF b) {
 
 const QColor kBlack = Color(0, 0, 0);
 const QColor kPlainPoint = Color(0, 0, 255);
-const QColor kSelectedMember = Color(128, 255, 0);
-const QColor kSelectedOrbit = Color(0, 153, 0);
+QColor FromRgb(const Rgb& c) {
+  return QColor::fromRgbF(c.red, c.green, c.blue);
+}
+const QColor kSelectedMember = FromRgb(kSelectedMemberColor);
+const QColor kSelectedOrbit = FromRgb(kSelectedOrbitColor);
 const QColor kPlainLine = Color(0, 0, 179);
 const QColor kRed = Color(255, 0, 0);
 
@@ -420,8 +424,8 @@ void RenderTest::LineOrbitsInTheirColours() {
   int probed = 0;
   for (int i = 0; i < d.lineCount(); ++i) {
     const TileLine& line = d.lines()[i];
-    const Vector3 a = d.Point(line.end0).position, b = d.Point(line.end1).position;
-    const Vector3 mid{(a.x + b.x) / 2, (a.y + b.y) / 2, (a.z + b.z) / 2};
+    // Lines are drawn as arcs over the sphere: probed at the arc's middle.
+    const Vector3 mid = ArcPoint(d.Point(line.end0).position, d.Point(line.end1).position, 0.5);
     if (scene.Eye(mid)[2] + scene.editor.ViewDistance() < 0.2) continue;
     const QPoint at = scene.Pixel(mid);
     // Clear of every other line and of the end dots.
@@ -479,7 +483,7 @@ void RenderTest::TrianglesInFaceColoursFrontOnly() {
   for (auto [a, b] : {std::pair{3, 4}, std::pair{4, 5}, std::pair{5, 3}}) {
     const Vector3 chord{(corners[a].x + corners[b].x) / 2, (corners[a].y + corners[b].y) / 2,
                         (corners[a].z + corners[b].z) / 2};
-    PROBE(outlined, Near(scene.Pixel(Scaled(chord, 1.01)), Color(0, 255, 128), 8, 1));
+    PROBE(outlined, Near(scene.Pixel(Scaled(chord, 1.01)), kSelectedMember, 8, 1));
   }
   PROBE(outlined, Near(scene.Pixel(back), kBlack, 0));
 
@@ -640,7 +644,7 @@ void RenderTest::VertexArraysDrawTheSamePicture() {
     for (int x = 0; x < kWidth; ++x) {
       const QColor c = arrays.pixelColor(x, y);
       plainPoints += c == kPlainPoint;
-      selectedOrbit += c == kSelectedOrbit;
+      selectedOrbit += Matches(c, kSelectedOrbit, 1);
       plainLines += Matches(c, kPlainLine, 1);
     }
   }
