@@ -200,10 +200,11 @@ FillReport FillRegionAndImages(TilingDocument& d, std::int32_t line, std::int32_
         imaged = imaged && images.Add(d, p);
     }
   }
-  // The walked region is what the user pointed at: the planned region itself, or its image.
+  // The walked region is what the user pointed at: the planned region itself, or its image
+  // (the corners of a planned image always have images: they are images themselves).
   const Covering covering = FindCovering(
       d, cover,
-      plan.toWalked == 0
+      plan.toWalked == 0 || !imaged
           ? region
           : ImageTriangles(images, region, plan.toWalked, improper[std::size_t(plan.toWalked)]));
   if (covering.face != NoIndex) {
