@@ -69,6 +69,32 @@ Vector3 CentreDirection(const TilingDocument& d, const TileTriangle& t) {
   return Vector3{a.x + b.x + c.x, a.y + b.y + c.y, a.z + b.z + c.z};
 }
 
+TriangleCover::Cap CapOf(std::span<const Vector3> points) {
+  TriangleCover::Cap cap;
+  double sum[3] = {0.0, 0.0, 0.0};
+  for (const Vector3& p : points) {
+    const double length = Length(p.x, p.y, p.z);
+    if (!(length > 0.0)) return cap;
+    sum[0] += p.x / length;
+    sum[1] += p.y / length;
+    sum[2] += p.z / length;
+  }
+  const double length = Length(sum[0], sum[1], sum[2]);
+  if (!(length > 0.0)) return cap;
+  for (int i = 0; i < 3; ++i)
+    cap.axis[i] = sum[i] / length;
+  double cosine = 1.0;
+  for (const Vector3& p : points)
+    cosine = std::min(cosine, CosineTo(cap.axis, p));
+  // A little wider than the farthest point, against rounding.
+  cosine -= 1e-9;
+  if (!(cosine >= 0.0)) return cap;
+  cap.cosine = cosine;
+  cap.sine = std::sqrt(std::max(0.0, 1.0 - cosine * cosine));
+  cap.bounded = true;
+  return cap;
+}
+
 TriangleCover::TriangleCover(const TilingDocument& d, std::int32_t count) {
   count = std::clamp(count, 0, d.triangleCount());
   cones_.reserve(std::size_t(count));
@@ -88,36 +114,54 @@ TriangleCover::TriangleCover(const TilingDocument& d, std::int32_t count) {
     // Relative to the size of the cone, so that a centroid on a shared side counts for both.
     cone.slack = -1e-9 * std::fabs(volume);
     cone.face = tri.face;
-    const Vector3 sum = CentreDirection(d, tri);
-    const double length = Length(sum.x, sum.y, sum.z);
-    cone.reach = -std::numeric_limits<double>::infinity();
-    if (length > 0.0) {
-      for (int i = 0; i < 3; ++i)
-        cone.axis[i] = (i == 0 ? sum.x : i == 1 ? sum.y : sum.z) / length;
-      // A cap of at most a right angle round the axis holds the whole cone; a wider cap
-      // does not bound it, and then every direction is tested in full.
-      const double reach = std::min({CosineTo(cone.axis, cone.a), CosineTo(cone.axis, cone.b),
-                                     CosineTo(cone.axis, cone.c)}) -
-                           1e-9;
-      if (reach >= 0.0) cone.reach = reach;
-    } else {
-      cone.axis[0] = cone.axis[1] = cone.axis[2] = 0.0;
-    }
+    const Vector3 corners[3] = {cone.a, cone.b, cone.c};
+    cone.cap = CapOf(corners);
     cones_.push_back(cone);
   }
 }
 
+bool TriangleCover::Holds(const Cone& k, const Vector3& g, double gLength) const {
+  if (k.cap.bounded && gLength > 0.0 &&
+      (k.cap.axis[0] * g.x + k.cap.axis[1] * g.y + k.cap.axis[2] * g.z) < k.cap.cosine * gLength) {
+    return false;
+  }
+  return k.sense * Determinant(k.a, k.b, g) >= k.slack &&
+         k.sense * Determinant(k.b, k.c, g) >= k.slack &&
+         k.sense * Determinant(k.c, k.a, g) >= k.slack &&
+         double(g.x) * (k.a.x + k.b.x + k.c.x) + double(g.y) * (k.a.y + k.b.y + k.c.y) +
+                 double(g.z) * (k.a.z + k.b.z + k.c.z) >
+             0.0;
+}
+
 std::int32_t TriangleCover::FaceOver(const Vector3& g) const {
+  const double gLength = Length(g.x, g.y, g.z);
   for (const Cone& k : cones_) {
-    if (k.reach >= 0.0 && CosineTo(k.axis, g) < k.reach) continue;
-    if (k.sense * Determinant(k.a, k.b, g) >= k.slack &&
-        k.sense * Determinant(k.b, k.c, g) >= k.slack &&
-        k.sense * Determinant(k.c, k.a, g) >= k.slack &&
-        double(g.x) * (k.a.x + k.b.x + k.c.x) + double(g.y) * (k.a.y + k.b.y + k.c.y) +
-                double(g.z) * (k.a.z + k.b.z + k.c.z) >
-            0.0) {
-      return k.face;
+    if (Holds(k, g, gLength)) return k.face;
+  }
+  return NoIndex;
+}
+
+// Two caps meet when the angle between their axes is at most the sum of their radii; both
+// radii are at most a right angle, so the sum's cosine decides.
+std::vector<std::int32_t> TriangleCover::Near(const Cap& cap) const {
+  std::vector<std::int32_t> near;
+  for (std::size_t i = 0; i < cones_.size(); ++i) {
+    const Cap& k = cones_[i].cap;
+    if (cap.bounded && k.bounded) {
+      const double cosine =
+          cap.axis[0] * k.axis[0] + cap.axis[1] * k.axis[1] + cap.axis[2] * k.axis[2];
+      if (cosine < cap.cosine * k.cosine - cap.sine * k.sine - 1e-9) continue;
     }
+    near.push_back(std::int32_t(i));
+  }
+  return near;
+}
+
+std::int32_t TriangleCover::FaceOver(const Vector3& g,
+                                     const std::vector<std::int32_t>& near) const {
+  const double gLength = Length(g.x, g.y, g.z);
+  for (std::int32_t i : near) {
+    if (Holds(cones_[std::size_t(i)], g, gLength)) return cones_[std::size_t(i)].face;
   }
   return NoIndex;
 }
@@ -125,13 +169,20 @@ std::int32_t TriangleCover::FaceOver(const Vector3& g) const {
 Covering FindCovering(const TilingDocument& d, const TriangleCover& cover,
                       std::span<const TileTriangle> triangles) {
   Covering covering;
+  std::vector<Vector3> corners;
+  for (const TileTriangle& t : triangles) {
+    if (!NamesPoints(d, t)) continue;
+    for (std::int32_t p : {t.corner0, t.corner1, t.corner2})
+      corners.push_back(d.Point(p).base);
+  }
+  const std::vector<std::int32_t> near = cover.Near(CapOf(corners));
   bool all = true, any = false;
   for (const TileTriangle& t : triangles) {
     if (!NamesPoints(d, t) ||
         IsEdgeOn(d.Point(t.corner0).base, d.Point(t.corner1).base, d.Point(t.corner2).base)) {
       continue;
     }
-    const std::int32_t face = cover.FaceOver(CentreDirection(d, t));
+    const std::int32_t face = cover.FaceOver(CentreDirection(d, t), near);
     if (face == NoIndex) {
       all = false;
       continue;

@@ -46,17 +46,32 @@ class TriangleCover {
   // included up to rounding; NoIndex when none does.
   std::int32_t FaceOver(const Vector3& direction) const;
 
+  // The same among the triangles that may reach into a cap round a unit axis: those listed by
+  // Near (in table order), for a set of directions that all lie in the cap.
+  struct Cap {
+    double axis[3] = {0.0, 0.0, 0.0};
+    double cosine = -1.0, sine = 0.0;  // of its angular radius
+    bool bounded = false;              // false: the whole sphere
+  };
+  std::vector<std::int32_t> Near(const Cap& cap) const;
+  std::int32_t FaceOver(const Vector3& direction, const std::vector<std::int32_t>& near) const;
+
  private:
   struct Cone {
     Vector3 a, b, c;
-    double sense;    // +1 when a, b, c run counter-clockwise seen from outside, else −1
-    double slack;    // what a side test may fall short of zero by, for the cone's size
-    double axis[3];  // unit direction of a + b + c
-    double reach;    // cosine of the widest angle between axis and a corner, less a margin
+    double sense;  // +1 when a, b, c run counter-clockwise seen from outside, else −1
+    double slack;  // what a side test may fall short of zero by, for the cone's size
+    Cap cap;       // round the direction of a + b + c, through the farthest corner
     std::int32_t face;
   };
+  bool Holds(const Cone& cone, const Vector3& g, double gLength) const;
   std::vector<Cone> cones_;
 };
+
+// The smallest cap round the direction of the points' sum that holds them all; unbounded
+// when it would be wider than a right angle (it would not bound the cones of triangles on
+// the points then) or the sum has no direction.
+TriangleCover::Cap CapOf(std::span<const Vector3> points);
 
 // The direction from the centre through the triangle's centroid (a + b + c, not scaled).
 Vector3 CentreDirection(const TilingDocument& document, const TileTriangle& triangle);

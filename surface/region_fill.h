@@ -130,7 +130,7 @@ enum class FillMethod { Tessellation, Hull };
 // contour goes straight on (LiesOnArc of its neighbours) are left out of the method's
 // polygon and put back on the side they lie on: the triangle on that side becomes a fan
 // from its third corner through them. So no triangle runs along a side with its third
-// corner on the side too (seen edge-on, it would make that side an edge of three triangles
+// corner on the side too (seen edge-on, it would make that side an edge of four triangles
 // once the region beyond is filled), whatever the method makes of such a corner. Nothing
 // is left out unless three corners remain.
 FillStatus FillContour(TilingDocument& document, const RegionContour& contour, std::int32_t face,
