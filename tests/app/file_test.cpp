@@ -147,6 +147,13 @@ QByteArray TableBytes(const TilingDocument& document) {
   return QByteArray::fromStdString(bytes);
 }
 
+// The recovery file of the run with process id pid ("" while it has none).
+QString RecoveryFileOf(qint64 pid) {
+  const QStringList files =
+      QDir(RecoveryFolder()).entryList({QString("recovery-%1-*.til").arg(pid)}, QDir::Files);
+  return files.size() == 1 ? RecoveryFolder() + '/' + files.first() : QString();
+}
+
 // One orbit more: an edit that changes the tables.
 void AddOrbit(MainWindow& window, double x) {
   window.Apply(window.GetEditor().EditDocument(
@@ -229,7 +236,7 @@ void FileTest::TitleAndMarkFollowTheRevision() {
     QVERIFY2(script.AllAnswered(), script.Seen());
   }
   QCOMPARE(window->windowTitle(), QString("first.til[*]"));
-  QCOMPARE(window->CurrentFile(), path);
+  QCOMPARE(window->Files().CurrentFile(), path);
   QVERIFY(!window->isWindowModified());
   const QByteArray saved = FileBytes(path);
   QCOMPARE(saved, TableBytes(window->GetEditor().Document()));
@@ -267,7 +274,7 @@ void FileTest::SaveShortcutAsksOnlyWhenUntitled() {
     QTest::keyClick(window.get(), Qt::Key_S, Qt::ControlModifier);
     QVERIFY2(script.AllAnswered(), script.Seen());
   }
-  QCOMPARE(window->CurrentFile(), path);
+  QCOMPARE(window->Files().CurrentFile(), path);
   QCOMPARE(FileBytes(path), TableBytes(window->GetEditor().Document()));
 
   AddOrbit(*window, 0.5);
@@ -332,7 +339,7 @@ void FileTest::GuardPaths() {
   const QByteArray onDisk = FileBytes(path);
   auto window = NewWindow();
   QVERIFY(window);
-  QVERIFY(window->OpenFile(path));
+  QVERIFY(window->Files().OpenFile(path));
   AddOrbit(*window, 0.5);
   const QByteArray edited = TableBytes(window->GetEditor().Document());
 
@@ -351,7 +358,7 @@ void FileTest::GuardPaths() {
       window->Action(CommandId::LoadTiling)->trigger();
       break;
     case 3:
-      window->OpenRecentFile(other);
+      window->Files().OpenRecent(other);
       break;
     case 4: {
       // A drop goes to the widget that accepted the drag's entry.
@@ -374,7 +381,7 @@ void FileTest::GuardPaths() {
     // Nothing lost: the edit, the window, the file name and the mark are all as they were.
     QVERIFY(window->isVisible());
     QCOMPARE(TableBytes(d), edited);
-    QCOMPARE(window->CurrentFile(), path);
+    QCOMPARE(window->Files().CurrentFile(), path);
     QVERIFY(window->isWindowModified());
   } else if (command == 0) {
     QVERIFY(!window->isVisible());
@@ -382,7 +389,7 @@ void FileTest::GuardPaths() {
     QCOMPARE(d.pointCount(), 0);
     QCOMPARE(window->windowTitle(), QString("Untitled[*]"));
   } else {
-    QTRY_COMPARE(window->CurrentFile(), other);
+    QTRY_COMPARE(window->Files().CurrentFile(), other);
     QCOMPARE(TableBytes(d), FileBytes(other));
   }
   // Only Exit after Discard ends with the edit unsaved.
@@ -396,7 +403,7 @@ void FileTest::FailedSaveKeepsTheWindowAtExit() {
   const QString path = MakeFile("gone/tiling.til");
   auto window = NewWindow();
   QVERIFY(window);
-  QVERIFY(window->OpenFile(path));
+  QVERIFY(window->Files().OpenFile(path));
   AddOrbit(*window, 0.5);
   const QByteArray edited = TableBytes(window->GetEditor().Document());
   QVERIFY(QDir(folder_.filePath("gone")).removeRecursively());
@@ -413,7 +420,7 @@ void FileTest::FailedSaveKeepsTheWindowAtExit() {
   QVERIFY(window->isVisible());
   QVERIFY(window->isWindowModified());
   QCOMPARE(TableBytes(window->GetEditor().Document()), edited);
-  QCOMPARE(window->CurrentFile(), path);
+  QCOMPARE(window->Files().CurrentFile(), path);
 }
 
 void FileTest::CommandLineOpen_data() {
@@ -514,7 +521,7 @@ void FileTest::DropOpensTilingFiles() {
   data.setUrls({QUrl::fromLocalFile(path)});
   QDropEvent drop(QPointF(20, 20), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
   QApplication::sendEvent(window.get(), &drop);
-  QTRY_COMPARE(window->CurrentFile(), path);
+  QTRY_COMPARE(window->Files().CurrentFile(), path);
   QCOMPARE(TableBytes(window->GetEditor().Document()), FileBytes(path));
   QVERIFY(!window->isWindowModified());
 }
@@ -529,7 +536,7 @@ void FileTest::RecentFiles() {
   for (int i = 0; i < 10; ++i)
     paths << MakeFile(QString("t%1.til").arg(i), 0.1 + 0.05 * i);
   for (const QString& path : paths)
-    QVERIFY(window->OpenFile(path));
+    QVERIFY(window->Files().OpenFile(path));
   // The latest first, at most eight.
   QStringList expected;
   for (int i = 9; i >= 2; --i)
@@ -545,7 +552,7 @@ void FileTest::RecentFiles() {
 
   // Opening one again moves it to the front without a second entry.
   window->RecentFileActions()[3]->trigger();
-  QCOMPARE(window->CurrentFile(), paths[6]);
+  QCOMPARE(window->Files().CurrentFile(), paths[6]);
   expected.move(3, 0);
   QCOMPARE(window->RecentFiles(), expected);
   // Saving under a new name puts that name first.
@@ -572,7 +579,7 @@ void FileTest::RecentFiles() {
   }
   expected.removeAll(paths[8]);
   QCOMPARE(window->RecentFiles(), expected);
-  QCOMPARE(window->CurrentFile(), saved);
+  QCOMPARE(window->Files().CurrentFile(), saved);
   QCOMPARE(window->RecentFileActions().size(), 7);
 
   window->Action(CommandId::ClearRecentFiles)->trigger();
@@ -592,15 +599,15 @@ void FileTest::RecoveryAfterKill() {
   environment.insert("ORVALIS_RECOVERY_INTERVAL_MS", "50");
   child.setProcessEnvironment(environment);
   child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-  child.start(ORVALIS_RECOVERY_CHILD, {path, expected});
+  child.start(ORVALIS_RECOVERY_CHILD, {"edit", path, expected});
   QVERIFY(child.waitForStarted(20000));
-  const QString recovery = RecoveryFolder() + QString("/recovery-%1.til").arg(child.processId());
   QTRY_VERIFY2_WITH_TIMEOUT(
-      QFile::exists(recovery) && QFile::exists(expected),
+      QFile::exists(RecoveryFileOf(child.processId())) && QFile::exists(expected),
       qPrintable(QString("child state %1, exit code %2").arg(child.state()).arg(child.exitCode())),
       30000);
   // A run still going keeps its file to itself.
   QVERIFY(FindOrphanRecoveries().empty());
+  const QString recovery = RecoveryFileOf(child.processId());
   ::kill(pid_t(child.processId()), SIGKILL);
   QVERIFY(child.waitForFinished(20000));
   QCOMPARE(child.exitStatus(), QProcess::CrashExit);
@@ -615,18 +622,19 @@ void FileTest::RecoveryAfterKill() {
   const QByteArray restored = TableBytes(window->GetEditor().Document());
   QCOMPARE(restored, FileBytes(expected));
   QVERIFY(restored != FileBytes(path));
-  QCOMPARE(window->CurrentFile(), path);
+  QCOMPARE(window->Files().CurrentFile(), path);
   QCOMPARE(window->windowTitle(), QString("precious.til[*]"));
   QVERIFY(window->isWindowModified());
   // The orphan is gone; the window keeps the restored tiling safe in a file of its own at once.
   QVERIFY(!QFile::exists(recovery));
-  QCOMPARE(FileBytes(window->RecoveryPath()), restored);
-  window->SetRecoveryInterval(0);
+  QCOMPARE(FileBytes(window->Files().RecoveryPath()), restored);
+  window->Files().SetRecoveryInterval(0);
   AddOrbit(*window, 0.7);
-  QTRY_COMPARE(FileBytes(window->RecoveryPath()), TableBytes(window->GetEditor().Document()));
+  QTRY_COMPARE(FileBytes(window->Files().RecoveryPath()),
+               TableBytes(window->GetEditor().Document()));
   // Saving removes it.
   QVERIFY(window->Save());
-  QVERIFY(!QFile::exists(window->RecoveryPath()));
+  QVERIFY(!QFile::exists(window->Files().RecoveryPath()));
   QCOMPARE(FileBytes(path), TableBytes(window->GetEditor().Document()));
 }
 
@@ -661,11 +669,11 @@ void FileTest::RecoveryDiscarded() {
   QCOMPARE(window->windowTitle(), QString("Untitled[*]"));
   QVERIFY(window->isWindowModified());
   // Closing the window cleanly leaves no recovery file behind.
-  QVERIFY(QFile::exists(window->RecoveryPath()));
+  QVERIFY(QFile::exists(window->Files().RecoveryPath()));
   ModalScript script({Press(QMessageBox::Discard)});
   QVERIFY(window->close());
   QVERIFY2(script.AllAnswered(), script.Seen());
-  QVERIFY(!QFile::exists(window->RecoveryPath()));
+  QVERIFY(!QFile::exists(window->Files().RecoveryPath()));
 }
 
 }  // namespace orvalis
