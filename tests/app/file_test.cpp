@@ -173,6 +173,8 @@ class FileTest : public QObject {
   void SaveShortcutAsksOnlyWhenUntitled();
   void GuardPaths_data();
   void GuardPaths();
+  void UndoAfterOpeningThenSaveKeepsTheFile_data();
+  void UndoAfterOpeningThenSaveKeepsTheFile();
   void FailedSaveKeepsTheWindowAtExit();
   void CommandLineOpen_data();
   void CommandLineOpen();
@@ -181,6 +183,9 @@ class FileTest : public QObject {
   void RecentFiles();
   void RecoveryAfterKill();
   void RecoveryDiscarded();
+  void TerminationSignalsKeepTheWork_data();
+  void TerminationSignalsKeepTheWork();
+  void RecoveryUnderAReusedProcessId();
 
  private:
   std::unique_ptr<MainWindow> NewWindow() {
@@ -396,6 +401,67 @@ void FileTest::GuardPaths() {
   if (saved || (goesOn && command != 0)) QVERIFY(!window->isWindowModified());
 }
 
+// In the real window: a file opened (from the command line, by Load Tiling over another file,
+// from Open Recent, by a restore), then Ctrl+Z and Ctrl+S. Undo has nothing to take back and
+// the file stays byte for byte (after a restore it gets the restored tiling, which is its own).
+void FileTest::UndoAfterOpeningThenSaveKeepsTheFile_data() {
+  QTest::addColumn<int>("how");  // 0 command line, 1 Load Tiling, 2 Open Recent, 3 restore
+  QTest::newRow("command line") << 0;
+  QTest::newRow("Load Tiling over another file") << 1;
+  QTest::newRow("Open Recent") << 2;
+  QTest::newRow("restore") << 3;
+}
+
+void FileTest::UndoAfterOpeningThenSaveKeepsTheFile() {
+  QFETCH(int, how);
+  const QString a = MakeFile("a.til", 0.3);
+  const QString b = MakeFile("b.til", 0.6);
+  const QByteArray aBytes = FileBytes(a), bBytes = FileBytes(b);
+  auto window = NewWindow();
+  QVERIFY(window);
+  switch (how) {
+    case 0:
+      StartUp(*window, ParseCommandLine({"orvalis", a}));
+      break;
+    case 1: {
+      QVERIFY(window->Files().OpenFile(b));
+      AddOrbit(*window, 0.5);
+      ModalScript script({Press(QMessageBox::Discard), ChooseFile(a)});
+      window->Action(CommandId::LoadTiling)->trigger();
+      QVERIFY2(script.AllAnswered(), script.Seen());
+      break;
+    }
+    case 2:
+      QVERIFY(window->Files().OpenFile(a));
+      QVERIFY(window->Files().OpenFile(b));
+      window->RecentFileActions()[1]->trigger();
+      break;
+    case 3: {
+      QVERIFY(QDir().mkpath(RecoveryFolder()));
+      QVERIFY(QFile::copy(b, RecoveryFolder() + "/recovery-9-1.til"));
+      QFile name(RecoveryFolder() + "/recovery-9-1.name");
+      QVERIFY(name.open(QIODevice::WriteOnly));
+      name.write(QFile::encodeName(a));
+      name.close();
+      ModalScript script({PressText("&Restore")});
+      QVERIFY(OfferRecovery(*window));
+      QVERIFY2(script.AllAnswered(), script.Seen());
+      break;
+    }
+  }
+  QCOMPARE(window->Files().CurrentFile(), a);
+  QVERIFY(!window->Action(CommandId::Undo)->isEnabled());
+  window->activateWindow();
+  QVERIFY(QTest::qWaitForWindowActive(window.get()));
+  ModalScript none({});
+  QTest::keyClick(window.get(), Qt::Key_Z, Qt::ControlModifier);
+  QTest::keyClick(window.get(), Qt::Key_S, Qt::ControlModifier);
+  QVERIFY2(none.AllAnswered(), none.Seen());
+  QCOMPARE(FileBytes(a), how == 3 ? bBytes : aBytes);
+  QCOMPARE(FileBytes(b), bBytes);
+  QVERIFY(!window->isWindowModified());
+}
+
 // A save that fails at Exit: the message names the file and the reason, and the window stays
 // with the tiling as it was, still modified.
 void FileTest::FailedSaveKeepsTheWindowAtExit() {
@@ -480,6 +546,8 @@ void FileTest::CommandLineOpen() {
 }
 
 // --help and --version print and end the program before any window opens.
+// --help and --version print and end the program before any window opens; where their text
+// cannot be written (a full disk) the program fails. An unknown option is named.
 void FileTest::CommandLineOptions() {
   QProcess program;
   program.start(ORVALIS_PROGRAM, {"--version"});
@@ -491,6 +559,20 @@ void FileTest::CommandLineOptions() {
   QCOMPARE(program.exitCode(), 0);
   const QByteArray help = program.readAllStandardOutput();
   QVERIFY2(help.contains("[FILE.til]") && help.contains("--version"), help.constData());
+  for (const char* option : {"--version", "--help"}) {
+    QProcess full;
+    full.setStandardOutputFile("/dev/full");
+    full.start(ORVALIS_PROGRAM, {option});
+    QVERIFY(full.waitForFinished(20000));
+    QCOMPARE(full.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(full.exitCode(), 1);
+    QVERIFY(full.readAllStandardError().contains("No space left on device"));
+  }
+  program.start(ORVALIS_PROGRAM, {"--bogus"});
+  QVERIFY(program.waitForFinished(20000));
+  QCOMPARE(program.exitCode(), 1);
+  const QByteArray complaint = program.readAllStandardError();
+  QVERIFY2(complaint.contains("Unknown option 'bogus'"), complaint.constData());
 }
 
 void FileTest::DropOpensTilingFiles() {
@@ -674,6 +756,96 @@ void FileTest::RecoveryDiscarded() {
   QVERIFY(window->close());
   QVERIFY2(script.AllAnswered(), script.Seen());
   QVERIFY(!QFile::exists(window->Files().RecoveryPath()));
+}
+
+// SIGTERM and SIGHUP (logout, shutdown) end the editor normally, its last edit written to the
+// recovery file at once (no interval write came first), which the next start offers.
+void FileTest::TerminationSignalsKeepTheWork_data() {
+  QTest::addColumn<int>("signal");
+  QTest::newRow("SIGTERM") << int(SIGTERM);
+  QTest::newRow("SIGHUP") << int(SIGHUP);
+}
+
+void FileTest::TerminationSignalsKeepTheWork() {
+  QFETCH(int, signal);
+  const QString path = MakeFile("ended.til");
+  const QString expected = folder_.filePath("ended-expected.til");
+  QFile::remove(expected);
+  QProcess child;
+  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+  environment.insert("ORVALIS_RECOVERY_INTERVAL_MS", "3600000");
+  child.setProcessEnvironment(environment);
+  child.setProcessChannelMode(QProcess::ForwardedChannels);
+  child.start(ORVALIS_RECOVERY_CHILD, {"edit", path, expected});
+  QVERIFY(child.waitForStarted(20000));
+  QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(expected), 30000);
+  QVERIFY(RecoveryFileOf(child.processId()).isEmpty());
+  const qint64 pid = child.processId();
+  ::kill(pid_t(pid), signal);
+  QVERIFY(child.waitForFinished(20000));
+  QCOMPARE(child.exitStatus(), QProcess::NormalExit);
+  QCOMPARE(child.exitCode(), 0);
+  const QString kept = RecoveryFileOf(pid);
+  QVERIFY(!kept.isEmpty());
+  QCOMPARE(FileBytes(kept), FileBytes(expected));
+
+  auto window = NewWindow();
+  QVERIFY(window);
+  {
+    ModalScript script({PressText("&Restore")});
+    QVERIFY(OfferRecovery(*window));
+    QVERIFY2(script.AllAnswered(), script.Seen());
+  }
+  QCOMPARE(TableBytes(window->GetEditor().Document()), FileBytes(expected));
+  QCOMPARE(window->Files().CurrentFile(), path);
+  ModalScript discard({Press(QMessageBox::Discard)});
+  QVERIFY(window->close());
+  QVERIFY2(discard.AllAnswered(), discard.Seen());
+}
+
+// Every run in a PID namespace of its own gets the same process id. The first run, killed,
+// leaves its recovery file; the second is offered it, restores it, and writes its own recovery
+// file (the program's own checks end it with status 0).
+void FileTest::RecoveryUnderAReusedProcessId() {
+  const QStringList unshare{"--pid", "--fork", "--kill-child", "--mount-proc"};
+  {
+    QProcess probe;
+    probe.start("unshare", unshare + QStringList{"true"});
+    if (!probe.waitForFinished(20000) || probe.exitStatus() != QProcess::NormalExit ||
+        probe.exitCode() != 0) {
+      QSKIP("no PID namespaces here (unshare needs the right to make them)");
+    }
+  }
+  const QString path = MakeFile("namespaced.til");
+  const QString expected = folder_.filePath("namespaced-expected.til");
+  const QString restored = folder_.filePath("namespaced-restored.til");
+  QProcess first;
+  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+  environment.insert("ORVALIS_RECOVERY_INTERVAL_MS", "50");
+  first.setProcessEnvironment(environment);
+  first.setProcessChannelMode(QProcess::ForwardedChannels);
+  first.start("unshare", unshare + QStringList{ORVALIS_RECOVERY_CHILD, "edit", path, expected});
+  QVERIFY(first.waitForStarted(20000));
+  // Inside its namespace the run is process 1.
+  QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(expected) && !RecoveryFileOf(1).isEmpty(), 30000);
+  const QString left = RecoveryFileOf(1);
+  ::kill(pid_t(first.processId()), SIGKILL);
+  QVERIFY(first.waitForFinished(20000));
+  QVERIFY(QFile::exists(left));
+
+  QProcess second;
+  second.setProcessEnvironment(environment);
+  second.setProcessChannelMode(QProcess::ForwardedChannels);
+  second.start("unshare", unshare + QStringList{ORVALIS_RECOVERY_CHILD, "restore", restored});
+  QVERIFY(second.waitForFinished(60000));
+  QCOMPARE(second.exitStatus(), QProcess::NormalExit);
+  QCOMPARE(second.exitCode(), 0);
+  QCOMPARE(FileBytes(restored), FileBytes(expected));
+  // Its own file was another than the first run's, though both runs were process 1.
+  const QString own = QString::fromUtf8(FileBytes(restored + ".path"));
+  QVERIFY2(QFileInfo(own).fileName().startsWith("recovery-1-"), qPrintable(own));
+  QVERIFY(own != left);
+  QVERIFY(!QFile::exists(left));
 }
 
 }  // namespace orvalis
