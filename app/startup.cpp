@@ -90,6 +90,8 @@ CommandLine ParseCommandLine(const QStringList& arguments) {
     line.exitStatus = Print(HelpText(parser));
     return line;
   }
+  // With the toolkit's options, which only the parser's own help lists.
+  if (parser.isSet("help-all")) parser.process(arguments);
   if (parser.isSet("version")) {
     line.exitStatus = Print(VersionText());
     return line;
