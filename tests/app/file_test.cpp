@@ -18,6 +18,7 @@
 #include <QPushButton>
 #include <QSettings>
 #include <QStandardPaths>
+#include <QStatusBar>
 #include <QSurfaceFormat>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -25,6 +26,7 @@
 #include <QtTest>
 
 #include <csignal>
+#include <cstdio>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -183,6 +185,8 @@ class FileTest : public QObject {
   void RecentFiles();
   void RecoveryAfterKill();
   void RecoveryDiscarded();
+  void UnwritableRecoveryIsShown();
+  void SystemEncodingNamesFromTheCommandLine();
   void TerminationSignalsKeepTheWork_data();
   void TerminationSignalsKeepTheWork();
   void RecoveryUnderAReusedProcessId();
@@ -756,6 +760,76 @@ void FileTest::RecoveryDiscarded() {
   QVERIFY(window->close());
   QVERIFY2(script.AllAnswered(), script.Seen());
   QVERIFY(!QFile::exists(window->Files().RecoveryPath()));
+}
+
+// With the recovery folder unwritable the window says the work is unprotected: in the status
+// bar after every failed write, and once in a warning box.
+void FileTest::UnwritableRecoveryIsShown() {
+  QVERIFY(QDir().mkpath(QFileInfo(RecoveryFolder()).path()));
+  {
+    // A file where the folder should be stops even the superuser.
+    QFile inTheWay(RecoveryFolder());
+    QVERIFY(inTheWay.open(QIODevice::WriteOnly));
+  }
+  auto window = NewWindow();
+  QVERIFY(window);
+  window->Files().SetRecoveryInterval(0);
+  {
+    ModalScript script({Press(QMessageBox::Ok)});
+    AddOrbit(*window, 0.3);
+    QTRY_VERIFY2(script.AllAnswered(), script.Seen());
+    QVERIFY2(script.messages.value(0).contains("your changes are not protected"),
+             qPrintable(script.messages.value(0)));
+    QVERIFY(!script.icons.empty() && script.icons[0] == QMessageBox::Warning);
+  }
+  QVERIFY2(window->StatusMessage().contains("The recovery file cannot be written"),
+           qPrintable(window->StatusMessage()));
+  // Once: the next failure is in the status bar only.
+  {
+    ModalScript none({});
+    window->statusBar()->clearMessage();
+    AddOrbit(*window, 0.4);
+    QTRY_VERIFY(window->StatusMessage().contains("The recovery file cannot be written"));
+    QVERIFY2(none.AllAnswered(), none.Seen());
+  }
+  QVERIFY(QFile::remove(RecoveryFolder()));
+  ModalScript discard({Press(QMessageBox::Discard)});
+  QVERIFY(window->close());
+}
+
+// A name in the system's encoding that is not UTF-8 (Latin-1 bytes on a UTF-8 system), as the
+// command line gives it: the window opens it, shows it, and Ctrl+S writes that very file.
+void FileTest::SystemEncodingNamesFromTheCommandLine() {
+  const QByteArray latin1 = QFile::encodeName(folder_.path()) + "/caf\xe9.til";
+  const QString made = MakeFile("made.til");
+  QVERIFY(::rename(QFile::encodeName(made).constData(), latin1.constData()) == 0);
+  QByteArray program("orvalis");
+  QByteArray file(latin1);
+  char* argv[] = {program.data(), file.data(), nullptr};
+  const CommandLine line = ParseCommandLine(ArgumentsOf(2, argv));
+  QCOMPARE(line.exitStatus, -1);
+  auto window = NewWindow();
+  QVERIFY(window);
+  {
+    ModalScript none({});
+    StartUp(*window, line);
+    QVERIFY2(none.AllAnswered(), none.Seen());
+  }
+  QCOMPARE(window->Files().Session().File(), latin1.toStdString());
+  QVERIFY2(window->windowTitle().startsWith("caf"), qPrintable(window->windowTitle()));
+  AddOrbit(*window, 0.6);
+  QVERIFY(window->Save());
+  std::string bytes;
+  {
+    FILE* in = std::fopen(latin1.constData(), "rb");
+    QVERIFY(in != nullptr);
+    char buffer[65536];
+    std::size_t got;
+    while ((got = std::fread(buffer, 1, sizeof buffer, in)) > 0)
+      bytes.append(buffer, got);
+    std::fclose(in);
+  }
+  QCOMPARE(QByteArray::fromStdString(bytes), TableBytes(window->GetEditor().Document()));
 }
 
 // SIGTERM and SIGHUP (logout, shutdown) end the editor normally, its last edit written to the
