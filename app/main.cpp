@@ -39,7 +39,10 @@ int main(int argc, char** argv) {
   if (commandLine.exitStatus >= 0) return commandLine.exitStatus;
   orvalis::MainWindow window;
   // A logout or shutdown: the work goes to the recovery file and the run ends normally.
-  orvalis::AnswerTerminationSignals([&window] { window.EndForTermination(); });
+  orvalis::AnswerTerminationSignals([&window] {
+    window.EndForTermination();
+    QCoreApplication::quit();
+  });
   window.show();
   orvalis::StartUp(window, commandLine);
   return application.exec();

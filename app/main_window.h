@@ -155,7 +155,8 @@ class MainWindow : public QMainWindow {
   // The actions of the Open Recent menu, for the recent files, the latest first.
   QList<QAction*> RecentFileActions() const;
   // A termination signal: the modified tiling is kept in the recovery file for the next
-  // start, and the window closes without asking.
+  // start, and the window closes without asking (the caller then ends the event loop, which
+  // other windows left open would keep going).
   void EndForTermination();
 
   // File > Export: the format's file dialog, a warning before a printing format gets a

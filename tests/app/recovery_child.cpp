@@ -54,7 +54,10 @@ int main(int argc, char** argv) {
   QApplication application(argc, argv);
   orvalis::SetUpApplication();
   orvalis::MainWindow window;
-  orvalis::AnswerTerminationSignals([&window] { window.EndForTermination(); });
+  orvalis::AnswerTerminationSignals([&window] {
+    window.EndForTermination();
+    QCoreApplication::quit();
+  });
   window.show();
   if (std::strcmp(argv[1], "edit") == 0 && argc == 4) {
     if (!window.Files().OpenFile(QString::fromLocal8Bit(argv[2]))) return 3;
