@@ -1,9 +1,12 @@
 // orvalis-convert: loads a .til tiling file as the editor does and writes one of its exports,
 // or prints the solid check of its surface.
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "io/export_formats.h"
 #include "io/tiling_file.h"
@@ -13,7 +16,7 @@
 namespace {
 
 constexpr const char* kUsageHead =
-    "Usage: orvalis-convert INPUT.til OUTPUT\n"
+    "Usage: orvalis-convert [--diameter MM] INPUT.til OUTPUT\n"
     "       orvalis-convert --check INPUT.til\n"
     "\n"
     "Loads the Orvalis tiling file INPUT.til, checking it exactly as the editor does when it\n"
@@ -32,7 +35,11 @@ constexpr const char* kUsageTail =
     "file, the output's suffix names no format, or the output cannot be written (one line on\n"
     "standard error says why, and OUTPUT is neither created nor changed).\n"
     "\n"
+    "The 3-D exports give the sphere a real size: STL, OBJ and 3MF are written in\n"
+    "millimetres, glTF in metres; the SLIDE text keeps the unit sphere.\n"
+    "\n"
     "Options:\n"
+    "  --diameter MM  the sphere's diameter in millimetres (default 100)\n"
     "  --check    print the solid check of INPUT.til's surface\n"
     "  --help     show this text and exit\n"
     "  --version  show the program's version and exit\n";
@@ -86,6 +93,45 @@ int PrintCheck(const std::string& input) {
   return std::fflush(stdout) == 0 ? 0 : 1;
 }
 
+// A number of millimetres: the whole text read as a finite decimal.
+bool ParseMillimetres(const std::string& text, double& value) {
+  if (text.empty()) return false;
+  char* end = nullptr;
+  value = std::strtod(text.c_str(), &end);
+  return end == text.c_str() + text.size() && std::isfinite(value);
+}
+
+// The options that size the output, taken out of the arguments wherever they stand; the
+// rest stay in order. False, with the complaint, for a value that is missing or no number.
+struct SizeOptions {
+  orvalis::ExportOptions exportOptions;
+  bool sized = false;  // a size option was given
+};
+
+bool TakeSizeOptions(int argc, char** argv, SizeOptions& size, std::vector<std::string>& rest,
+                     std::string& problem) {
+  for (int i = 1; i < argc; ++i) {
+    const std::string argument = argv[i];
+    if (argument != "--diameter") {
+      rest.push_back(argument);
+      continue;
+    }
+    if (i + 1 >= argc) {
+      problem = argument + " needs a value (see orvalis-convert --help)";
+      return false;
+    }
+    const std::string value = argv[++i];
+    if (!ParseMillimetres(value, size.exportOptions.diameterMm) ||
+        !orvalis::IsValidDiameter(size.exportOptions.diameterMm)) {
+      problem = argument + " " + value +
+                ": the diameter must be a number of millimetres above 0 and at most 1000000";
+      return false;
+    }
+    size.sized = true;
+  }
+  return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -94,12 +140,19 @@ int main(int argc, char** argv) {
     std::fputs("orvalis-convert " ORVALIS_VERSION "\n", stdout);
     return std::fflush(stdout) == 0 ? 0 : 1;
   }
-  if (argc == 3 && std::strcmp(argv[1], "--check") == 0) return PrintCheck(argv[2]);
-  if (argc != 3) {
+  SizeOptions size;
+  std::vector<std::string> rest;
+  std::string problem;
+  if (!TakeSizeOptions(argc, argv, size, rest, problem)) return Refuse(problem);
+  if (rest.size() == 2 && rest[0] == "--check") {
+    if (size.sized) return Refuse("--check takes no size (see orvalis-convert --help)");
+    return PrintCheck(rest[1]);
+  }
+  if (rest.size() != 2) {
     return Refuse("expected INPUT.til and OUTPUT (see orvalis-convert --help)");
   }
-  const std::string input = argv[1];
-  const std::string output = argv[2];
+  const std::string input = rest[0];
+  const std::string output = rest[1];
   const orvalis::ExportFormat* format = orvalis::ExportFormatForPath(output);
   if (!format) {
     return Refuse(output + ": unknown output format (use .slf, .obj, .stl, .glb or .3mf)");
@@ -108,7 +161,7 @@ int main(int argc, char** argv) {
   std::string reason;
   const auto document = Load(input, reason);
   if (!document) return Refuse(input + ": " + reason);
-  if (!orvalis::ExportTiling(*document, *format, output, &reason)) {
+  if (!orvalis::ExportTiling(*document, *format, output, size.exportOptions, &reason)) {
     return Refuse(output + ": " + reason);
   }
   return 0;

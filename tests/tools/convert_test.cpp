@@ -141,7 +141,8 @@ TEST(ConvertTest, HelpAndUsage) {
   ScratchFolder folder;
   const ConverterRun help = RunConverter(folder, {"--help"});
   EXPECT_EQ(help.status, 0);
-  EXPECT_TRUE(help.out.starts_with("Usage: orvalis-convert INPUT.til OUTPUT\n")) << help.out;
+  EXPECT_TRUE(help.out.starts_with("Usage: orvalis-convert [--diameter MM] INPUT.til OUTPUT\n"))
+      << help.out;
   for (const ExportFormat& format : ExportFormats()) {
     EXPECT_NE(help.out.find(std::string("  .") + format.suffix), std::string::npos) << format.name;
   }
@@ -233,6 +234,51 @@ TEST(ConvertTest, EveryFormat) {
       EXPECT_EQ(folder.Entries(), before);
     }
     EXPECT_EQ(ReadFileBytes(folder.Path("old") + suffix), "old export\n");
+  }
+}
+
+// --diameter gives the export the editor writes at that size, wherever the option stands;
+// a value that is no size is refused before anything is written.
+TEST(ConvertTest, DiameterSizesTheExport) {
+  const std::string closed = ClosedFile(true);
+  ScratchFolder folder;
+  WriteFileBytes(folder.Path("in.til"), closed);
+  auto editor = testing::MakeDocument(kIcosahedral);
+  ASSERT_EQ(ReadTiling(*editor, folder.Path("in.til")), 1);
+  for (const char* suffix : {".stl", ".3mf", ".glb"}) {
+    SCOPED_TRACE(suffix);
+    const ExportFormat& format = *ExportFormatForPath(suffix);
+    ASSERT_EQ(ExportTiling(*editor, format, folder.Path("editor") + suffix, ExportOptions{64.5}),
+              1);
+    const ConverterRun before = RunConverter(
+        folder, {"--diameter", "64.5", folder.Path("in.til"), folder.Path("a") + suffix});
+    const ConverterRun after = RunConverter(
+        folder, {folder.Path("in.til"), folder.Path("b") + suffix, "--diameter", "64.5"});
+    EXPECT_EQ(before.status, 0) << before.err;
+    EXPECT_EQ(after.status, 0) << after.err;
+    EXPECT_EQ(ReadFileBytes(folder.Path("a") + suffix),
+              ReadFileBytes(folder.Path("editor") + suffix));
+    EXPECT_EQ(ReadFileBytes(folder.Path("b") + suffix),
+              ReadFileBytes(folder.Path("editor") + suffix));
+  }
+  // The default is 100 mm.
+  ASSERT_EQ(ExportTiling(*editor, *ExportFormatForPath(".stl"), folder.Path("d.stl")), 1);
+  EXPECT_EQ(RunConverter(folder, {folder.Path("in.til"), folder.Path("c.stl")}).status, 0);
+  EXPECT_EQ(ReadFileBytes(folder.Path("c.stl")), ReadFileBytes(folder.Path("d.stl")));
+
+  for (const std::vector<std::string>& arguments :
+       {std::vector<std::string>{"--diameter", "0", folder.Path("in.til"), folder.Path("x.stl")},
+        {"--diameter", "-5", folder.Path("in.til"), folder.Path("x.stl")},
+        {"--diameter", "10mm", folder.Path("in.til"), folder.Path("x.stl")},
+        {"--diameter", "nan", folder.Path("in.til"), folder.Path("x.stl")},
+        {folder.Path("in.til"), folder.Path("x.stl"), "--diameter"},
+        {"--check", "--diameter", "50", folder.Path("in.til")}}) {
+    SCOPED_TRACE(arguments[1]);
+    const ConverterRun run = RunConverter(folder, arguments);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find("--"), std::string::npos) << run.err;
+    EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << "not one line: " << run.err;
+    EXPECT_FALSE(testing::PathExists(folder.Path("x.stl")));
   }
 }
 
