@@ -158,6 +158,53 @@ void BuildClosedTiling(TilingDocument& d, bool raise) {
   ASSERT_EQ(RaiseCurrentFace(d, 2), 3);
 }
 
+void BuildCheckerboard(TilingDocument& d, int kind, bool raise, bool userCorners) {
+  if (kind == kOctahedral) {
+    d.InitOctahedral();
+  } else {
+    d.InitIcosahedral();
+  }
+  d.ClearTiling();
+  ASSERT_EQ(d.AppendFaceColor(240, 200, 40, 255), 1);
+  const SphereMesh& mesh = d.sphereMesh();
+  const std::int32_t m = d.meshPointCount();
+  // Of a mesh triangle's corners, exactly one is a vertex of the base polyhedron (the most
+  // triangles meet there) and one an edge's midpoint (four meet there); the triangles whose
+  // corner after the vertex is the midpoint alternate with the others.
+  std::vector<int> valence(std::size_t(mesh.VertexCount()), 0);
+  for (const MeshTriangle& t : mesh.triangles) {
+    for (int c : {t.corner0, t.corner1, t.corner2})
+      ++valence[std::size_t(c)];
+  }
+  const int most = *std::max_element(valence.begin(), valence.end());
+  DocumentTables tables = TablesOf(d);
+  if (userCorners) {
+    for (std::int32_t v = 0; v < m; ++v) {
+      TilePoint p = d.Point(v - m);
+      p.weight = 1.0f;
+      p.position = p.base;
+      tables.points.push_back(p);
+    }
+  }
+  const std::int32_t offset = userCorners ? 0 : -m;
+  for (const MeshTriangle& t : mesh.triangles) {
+    const int c[3] = {t.corner0, t.corner1, t.corner2};
+    const int at = valence[std::size_t(c[0])] == most   ? 0
+                   : valence[std::size_t(c[1])] == most ? 1
+                                                        : 2;
+    const std::int32_t face = valence[std::size_t(c[(at + 1) % 3])] == 4 ? 0 : 1;
+    tables.triangles.push_back({c[0] + offset, c[1] + offset, c[2] + offset, face});
+    if (face == 0) {
+      for (int k = 0; k < 3; ++k)
+        tables.lines.push_back({c[k] + offset, c[(k + 1) % 3] + offset});
+    }
+  }
+  LoadTables(d, tables);
+  if (raise) {
+    ASSERT_EQ(RaiseCurrentFace(d, 0), 2);
+  }
+}
+
 ::testing::AssertionResult SameTiling(const TilingDocument& a, const TilingDocument& b) {
   std::ostringstream why;
   if (a.Group().kind != b.Group().kind || a.Group().order != b.Group().order ||

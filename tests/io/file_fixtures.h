@@ -52,6 +52,14 @@ void BuildSampleTiling(TilingDocument& document);
 // as "Raise Current Face" does: three duplicate points and six wall triangles in face 3.
 void BuildClosedTiling(TilingDocument& document, bool raise);
 
+// A closed tiling of the group's sphere mesh (kind 1: 120 triangles, kind 2: 48), one
+// triangle per mesh triangle, with corners on the reserved mesh points, or, with
+// userCorners, on single user points at the same places. Its mesh triangles alternate like
+// a checkerboard (no two of a kind share a side): one kind goes into face 0, the other into
+// face 1, coloured (240, 200, 40). Face 0 has a line along every side, so its triangles meet
+// each other only at corners. With raise, face 0 is raised as "Raise Current Face" does.
+void BuildCheckerboard(TilingDocument& document, int kind, bool raise, bool userCorners = false);
+
 // Kind, order, counts, the user tables up to their counts (bit for bit) and the face colours.
 ::testing::AssertionResult SameTiling(const TilingDocument& a, const TilingDocument& b);
 
