@@ -17,10 +17,10 @@ namespace orvalis {
 namespace {
 
 // How far a corner of its own is parted from the point its fan met the face's other fans at,
-// into its fan: 5 µm on a sphere 100 mm across, far below what a printer resolves and some
-// 800 float steps at radius 1, so every reader keeps the corners apart. Never more than a
+// into its fan: 1 µm on a sphere 100 mm across, far below what a printer resolves and some
+// 170 float steps at radius 1, so every reader keeps the corners apart. Never more than a
 // hundredth of the fan's shortest side at the point.
-constexpr double kCornerParting = 1e-4;
+constexpr double kCornerParting = 2e-5;
 constexpr double kPartingPerSide = 0.01;
 // A single point stands for a line end whose base lies this near (see StandIns): a parted
 // corner, with room for rounding.

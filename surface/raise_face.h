@@ -20,7 +20,7 @@ namespace orvalis {
 //    triangle that used it;
 //  - where the face's triangles meet only at a rim point (fans of them joined by no side, a
 //    checkerboard), each fan gets a corner of its own, moved from the point a hair into the
-//    fan (1e-4 of the radius, at most a hundredth of the fan's shortest side there), with
+//    fan (2e-5 of the radius, at most a hundredth of the fan's shortest side there), with
 //    the walls along its sides: the raised pieces stay a hair apart, their walls share no
 //    edge and the surface stays a 2-manifold by position, as every reader joins it.
 // The lines stay on the points they had. A later raise finds the rim lines of such a corner

@@ -205,6 +205,37 @@ void BuildCheckerboard(TilingDocument& d, int kind, bool raise, bool userCorners
   }
 }
 
+void BuildOctants(TilingDocument& d) {
+  d.InitOctahedral();
+  d.ClearTiling();
+  ASSERT_EQ(d.AppendFaceColor(30, 90, 220, 255), 1);
+  const std::int32_t m = d.meshPointCount();
+  const SphereMesh& mesh = d.sphereMesh();
+  for (std::int32_t t = 0; t < mesh.TriangleCount(); ++t) {
+    const MeshTriangle& tri = mesh.triangles[std::size_t(t)];
+    // The octant of the base face the triangle came from: its first child's centre.
+    const MeshTriangle& first = mesh.triangles[std::size_t(t / 6 * 6)];
+    double centre[3] = {0.0, 0.0, 0.0};
+    for (int c : {first.corner0, first.corner1, first.corner2}) {
+      centre[0] += mesh.vertices[std::size_t(c)].x;
+      centre[1] += mesh.vertices[std::size_t(c)].y;
+      centre[2] += mesh.vertices[std::size_t(c)].z;
+    }
+    const std::int32_t face = centre[0] * centre[1] * centre[2] > 0.0 ? 0 : 1;
+    ASSERT_NE(d.AppendTriangle(tri.corner0 - m, tri.corner1 - m, tri.corner2 - m, face), NoIndex);
+  }
+}
+
+const std::vector<TilingFixture>& ClosedFixtures() {
+  static const std::vector<TilingFixture> fixtures = {
+      {"icosahedral, two colours", [](TilingDocument& d) { BuildClosedTiling(d, false); }},
+      {"octahedral octants", [](TilingDocument& d) { BuildOctants(d); }},
+      {"raised face", [](TilingDocument& d) { BuildClosedTiling(d, true); }},
+      {"raised checkerboard", [](TilingDocument& d) { BuildCheckerboard(d, kIcosahedral, true); }},
+  };
+  return fixtures;
+}
+
 ::testing::AssertionResult SameTiling(const TilingDocument& a, const TilingDocument& b) {
   std::ostringstream why;
   if (a.Group().kind != b.Group().kind || a.Group().order != b.Group().order ||

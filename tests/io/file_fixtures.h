@@ -60,6 +60,21 @@ void BuildClosedTiling(TilingDocument& document, bool raise);
 // each other only at corners. With raise, face 0 is raised as "Raise Current Face" does.
 void BuildCheckerboard(TilingDocument& document, int kind, bool raise, bool userCorners = false);
 
+// A closed octahedral tiling: one triangle per mesh triangle (48, on the reserved mesh
+// points), each face of the base octahedron (an octant, six mesh triangles) in face 0 when
+// the signs of its centre's coordinates multiply to +, else in face 1, coloured (30, 90,
+// 220): neighbouring octants differ.
+void BuildOctants(TilingDocument& document);
+
+// The tilings the tile kit and the 3-D exports are checked on, all closed: a closed
+// icosahedral tiling of two colours, an octahedral one, one with a raised face and a raised
+// checkerboard.
+struct TilingFixture {
+  const char* name;
+  void (*build)(TilingDocument&);
+};
+const std::vector<TilingFixture>& ClosedFixtures();
+
 // Kind, order, counts, the user tables up to their counts (bit for bit) and the face colours.
 ::testing::AssertionResult SameTiling(const TilingDocument& a, const TilingDocument& b);
 

@@ -250,8 +250,8 @@ TEST(RaiseFaceTest, FansMeetingAtACornerArePartedAHairApart) {
         std::sqrt((double(corner.base.x) - original.x) * (corner.base.x - original.x) +
                   (double(corner.base.y) - original.y) * (corner.base.y - original.y) +
                   (double(corner.base.z) - original.z) * (corner.base.z - original.z));
-    EXPECT_GT(apart, 5e-5) << p;
-    EXPECT_LT(apart, 1.5e-4) << p;
+    EXPECT_GT(apart, 1e-5) << p;
+    EXPECT_LT(apart, 3e-5) << p;
     EXPECT_EQ(corner.weight, Lifted(1.0f));
   }
   SurfaceMeshStatus status;
