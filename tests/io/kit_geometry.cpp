@@ -185,7 +185,7 @@ bool ReadManifest(const std::string& json, std::vector<ManifestPart>& parts) {
   parts.clear();
   std::size_t at = ValueOf(json, "parts", 0);
   if (at == std::string::npos) return false;
-  for (at = ValueOf(json, "file", at); at != std::string::npos; at = ValueOf(json, "file", at)) {
+  for (at = ValueOf(json, "file", at); at != std::string::npos;) {
     ManifestPart part;
     const std::size_t close = json.find('"', at + 1);
     part.file = json.substr(at + 1, close - at - 1);
@@ -211,8 +211,7 @@ bool ReadManifest(const std::string& json, std::vector<ManifestPart>& parts) {
     }
     if (part.count != std::int32_t(part.transforms.size())) return false;
     parts.push_back(std::move(part));
-    if (next == std::string::npos) break;
-    at = next - 1;
+    at = next;
   }
   return !parts.empty();
 }

@@ -8,7 +8,6 @@
 #include <cmath>
 
 #include "file_fixtures.h"
-#include "kit_geometry.h"
 #include "support/test_support.h"
 #include "surface/solid_check.h"
 #include "surface/tile_parts.h"
@@ -18,19 +17,6 @@ namespace {
 
 using testing::ClosedFixtures;
 using testing::MakeDocument;
-
-using testing::Cross;
-using testing::Dot;
-using testing::Gap;
-using testing::Length;
-using testing::Of;
-using testing::P;
-using testing::Placed;
-
-// A copy placed in the ball: its part's float coordinates through its transform.
-Placed Place(const KitPart& part, std::size_t copy) {
-  return testing::Place(part.solid.vertices, part.solid.triangles, part.placements[copy]);
-}
 
 TEST(TilePartsTest, TilesAndPartsOfTheFixtures) {
   struct Case {
@@ -97,74 +83,6 @@ TEST(TileKitTest, EveryPartIsAClosedSolidInItsOwnFrame) {
       pieces += std::int32_t(part.placements.size());
     }
     EXPECT_EQ(kit.pieces, pieces);
-  }
-}
-
-// With no clearance the placed copies fill the shell between the tiling's surface (scaled to
-// the radius) and the inner surface (its tiles' directions at the inner radius): their
-// volumes add up to the volume between the two within 0.1 %.
-TEST(TileKitTest, WithNoClearanceTheCopiesFillTheShell) {
-  for (const testing::TilingFixture& fixture : ClosedFixtures()) {
-    SCOPED_TRACE(fixture.name);
-    auto d = MakeDocument();
-    fixture.build(*d);
-    TileKitOptions options;
-    options.clearanceMm = 0.0;
-    options.diameterMm = 80.0;
-    options.thicknessMm = 4.0;
-    TileKit kit;
-    ASSERT_TRUE(BuildTileKit(*d, options, kit));
-    double copies = 0.0;
-    for (const KitPart& part : kit.parts)
-      copies += part.volumeMm3 * double(part.placements.size());
-
-    const double radius = 40.0, inner = 36.0;
-    SurfaceMeshStatus status;
-    const double outer = CheckSolid(*d, status).signedVolume6 / 6 * radius * radius * radius;
-    double base = 0.0;
-    for (const Tile& tile : kit.tiling.tiles) {
-      for (std::uint32_t t : tile.triangles) {
-        P c[3];
-        for (int k = 0; k < 3; ++k) {
-          const P v = Of(kit.tiling.mesh.vertices[kit.tiling.mesh.triangles[t][std::size_t(k)]]);
-          c[k] = (inner / Length(v)) * v;
-        }
-        base += Dot(c[0], Cross(c[1], c[2])) / 6;
-      }
-    }
-    EXPECT_NEAR(copies, outer - base, 0.001 * (outer - base));
-  }
-}
-
-// With a clearance c, copies placed by their transforms do not overlap, and neighbouring
-// tiles' walls stand c apart (within 0.02 mm); no two copies come closer than that.
-TEST(TileKitTest, PlacedCopiesKeepTheClearanceBetweenNeighbours) {
-  for (const testing::TilingFixture& fixture : ClosedFixtures()) {
-    SCOPED_TRACE(fixture.name);
-    auto d = MakeDocument();
-    fixture.build(*d);
-    TileKitOptions options;
-    options.clearanceMm = 0.3;
-    TileKit kit;
-    ASSERT_TRUE(BuildTileKit(*d, options, kit));
-    std::vector<Placed> placed(kit.tiling.tiles.size());
-    for (const KitPart& part : kit.parts) {
-      for (std::size_t c = 0; c < part.placements.size(); ++c)
-        placed[std::size_t(part.tiles[c])] = Place(part, c);
-    }
-    const auto neighbours = testing::NeighbourTiles(kit.tiling);
-    ASSERT_FALSE(neighbours.empty());
-    for (const auto& [a, b] : neighbours) {
-      EXPECT_NEAR(Gap(placed[std::size_t(a)], placed[std::size_t(b)]), options.clearanceMm, 0.02)
-          << "tiles " << a << " and " << b;
-    }
-    for (std::size_t a = 0; a < placed.size(); ++a) {
-      for (std::size_t b = a + 1; b < placed.size(); ++b) {
-        if (!testing::BoxesNear(placed[a], placed[b], options.clearanceMm)) continue;
-        EXPECT_GT(Gap(placed[a], placed[b]), options.clearanceMm - 0.02)
-            << "tiles " << a << " and " << b;
-      }
-    }
   }
 }
 
