@@ -15,6 +15,7 @@
 
 #include "file_fixtures.h"
 #include "io/export_formats.h"
+#include "io/kit_export.h"
 #include "io/slide_export.h"
 #include "io/tiling_file.h"
 #include "support/test_support.h"
@@ -144,7 +145,8 @@ TEST(ConvertTest, HelpAndUsage) {
   ScratchFolder folder;
   const ConverterRun help = RunConverter(folder, {"--help"});
   EXPECT_EQ(help.status, 0);
-  EXPECT_TRUE(help.out.starts_with("Usage: orvalis-convert INPUT.til OUTPUT\n")) << help.out;
+  EXPECT_TRUE(help.out.starts_with("Usage: orvalis-convert [--diameter MM] INPUT.til OUTPUT\n"))
+      << help.out;
   for (const ExportFormat& format : ExportFormats()) {
     EXPECT_NE(help.out.find(std::string("  .") + format.suffix), std::string::npos) << format.name;
   }
@@ -298,6 +300,51 @@ TEST(ConvertTest, EveryFormat) {
   }
 }
 
+// --diameter gives the export the editor writes at that size, wherever the option stands;
+// a value that is no size is refused before anything is written.
+TEST(ConvertTest, DiameterSizesTheExport) {
+  const std::string closed = ClosedFile(true);
+  ScratchFolder folder;
+  WriteFileBytes(folder.Path("in.til"), closed);
+  auto editor = testing::MakeDocument(kIcosahedral);
+  ASSERT_EQ(ReadTiling(*editor, folder.Path("in.til")), 1);
+  for (const char* suffix : {".stl", ".3mf", ".glb"}) {
+    SCOPED_TRACE(suffix);
+    const ExportFormat& format = *ExportFormatForPath(suffix);
+    ASSERT_EQ(ExportTiling(*editor, format, folder.Path("editor") + suffix, ExportOptions{64.5}),
+              1);
+    const ConverterRun before = RunConverter(
+        folder, {"--diameter", "64.5", folder.Path("in.til"), folder.Path("a") + suffix});
+    const ConverterRun after = RunConverter(
+        folder, {folder.Path("in.til"), folder.Path("b") + suffix, "--diameter", "64.5"});
+    EXPECT_EQ(before.status, 0) << before.err;
+    EXPECT_EQ(after.status, 0) << after.err;
+    EXPECT_EQ(ReadFileBytes(folder.Path("a") + suffix),
+              ReadFileBytes(folder.Path("editor") + suffix));
+    EXPECT_EQ(ReadFileBytes(folder.Path("b") + suffix),
+              ReadFileBytes(folder.Path("editor") + suffix));
+  }
+  // The default is 100 mm.
+  ASSERT_EQ(ExportTiling(*editor, *ExportFormatForPath(".stl"), folder.Path("d.stl")), 1);
+  EXPECT_EQ(RunConverter(folder, {folder.Path("in.til"), folder.Path("c.stl")}).status, 0);
+  EXPECT_EQ(ReadFileBytes(folder.Path("c.stl")), ReadFileBytes(folder.Path("d.stl")));
+
+  for (const std::vector<std::string>& arguments :
+       {std::vector<std::string>{"--diameter", "0", folder.Path("in.til"), folder.Path("x.stl")},
+        {"--diameter", "-5", folder.Path("in.til"), folder.Path("x.stl")},
+        {"--diameter", "10mm", folder.Path("in.til"), folder.Path("x.stl")},
+        {"--diameter", "nan", folder.Path("in.til"), folder.Path("x.stl")},
+        {folder.Path("in.til"), folder.Path("x.stl"), "--diameter"},
+        {"--check", "--diameter", "50", folder.Path("in.til")}}) {
+    SCOPED_TRACE(arguments[1]);
+    const ConverterRun run = RunConverter(folder, arguments);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find("--"), std::string::npos) << run.err;
+    EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << "not one line: " << run.err;
+    EXPECT_FALSE(testing::PathExists(folder.Path("x.stl")));
+  }
+}
+
 TEST(ConvertTest, RefusesAnUnknownSuffix) {
   ScratchFolder folder;
   WriteFileBytes(folder.Path("in.til"), SampleFile());
@@ -335,6 +382,105 @@ TEST(ConvertTest, CheckPrintsTheSolidCheck) {
   EXPECT_EQ(missing.status, 1);
   EXPECT_EQ(missing.out, "");
   EXPECT_NE(missing.err.find("none.til: "), std::string::npos) << missing.err;
+}
+
+// The two ways a raise used to break, each through save, load, export and --check: a face on
+// reserved mesh points (its raise was lost on loading: degenerate walls), and a face whose
+// triangles meet only at corners (edges on four triangles). Now the file brings back the
+// surface the editor exports, and --check finds it closed.
+TEST(ConvertTest, RaisedFacesSurviveSaveLoadExportAndCheck) {
+  struct Case {
+    const char* name;
+    void (*build)(TilingDocument&);
+  };
+  const Case cases[] = {
+      {"face on mesh points", [](TilingDocument& d) { testing::BuildClosedTiling(d, true); }},
+      {"checkerboard", [](TilingDocument& d) { testing::BuildCheckerboard(d, kOctahedral, true); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto d = testing::MakeDocument();
+    c.build(*d);
+    ScratchFolder folder;
+    ASSERT_EQ(WriteTiling(*d, folder.Path("raised.til")), 1);
+    ASSERT_EQ(ExportTiling(*d, *ExportFormatForPath(".stl"), folder.Path("editor.stl")), 1);
+
+    const ConverterRun exported =
+        RunConverter(folder, {folder.Path("raised.til"), folder.Path("loaded.stl")});
+    EXPECT_EQ(exported.status, 0) << exported.err;
+    EXPECT_EQ(ReadFileBytes(folder.Path("loaded.stl")), ReadFileBytes(folder.Path("editor.stl")));
+
+    const ConverterRun check = RunConverter(folder, {"--check", folder.Path("raised.til")});
+    EXPECT_EQ(check.status, 0);
+    for (const char* line : {"\nopen edges: 0\n", "\nedges shared by more than two triangles: 0\n",
+                             "\ndegenerate triangles: 0\n", "\nclosed: yes\n"}) {
+      EXPECT_NE(check.out.find(line), std::string::npos) << line << check.out;
+    }
+  }
+}
+
+// --tiles writes the kit the editor writes; every refusal writes nothing.
+TEST(ConvertTest, TilesWritesTheKit) {
+  ScratchFolder folder;
+  WriteFileBytes(folder.Path("in.til"), ClosedFile(false));
+  auto editor = testing::MakeDocument(kIcosahedral);
+  ASSERT_EQ(ReadTiling(*editor, folder.Path("in.til")), 1);
+  TileKitOptions options{80.0, 4.0, 0.25, 6.0, 2.0};
+  ASSERT_EQ(ExportTileKit(*editor, options, folder.Path("editor")), 1);
+  const ConverterRun run =
+      RunConverter(folder, {"--tiles", "--diameter", "80", "--thickness", "4", "--clearance",
+                            "0.25", "--magnet", "6x2", folder.Path("in.til"), folder.Path("kit")});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.err, "");
+  const std::vector<std::string> files = {"assembly.txt", "kit.3mf", "manifest.json", "part-01.stl",
+                                          "part-02.stl"};
+  for (const std::string& name : files) {
+    EXPECT_EQ(ReadFileBytes(folder.Path("kit/" + name)),
+              ReadFileBytes(folder.Path("editor/" + name)))
+        << name;
+  }
+  // The band round the equator has its centre outside it: no pocket, and the run says so.
+  EXPECT_EQ(run.out, "no magnet pocket fits in part-02.stl\n");
+
+  struct Refusal {
+    const char* name;
+    std::vector<std::string> options;
+    const char* says;
+  };
+  const Refusal refusals[] = {
+      {"thickness the radius", {"--thickness", "50"}, "thickness"},
+      {"no size", {"--diameter", "0"}, "diameter"},
+      {"clearance the thickness", {"--clearance", "3"}, "clearance"},
+      {"magnet deeper than the thickness", {"--magnet", "6x3.5"}, "deep"},
+      {"magnet with no depth", {"--magnet", "6"}, "DIAMETERxDEPTH"},
+      {"thickness no number", {"--thickness", "thick"}, "--thickness"},
+  };
+  for (const Refusal& r : refusals) {
+    SCOPED_TRACE(r.name);
+    std::vector<std::string> arguments = {"--tiles"};
+    arguments.insert(arguments.end(), r.options.begin(), r.options.end());
+    arguments.push_back(folder.Path("in.til"));
+    arguments.push_back(folder.Path("refused"));
+    const ConverterRun refused = RunConverter(folder, arguments);
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_NE(refused.err.find(r.says), std::string::npos) << refused.err;
+    EXPECT_EQ(refused.err.find('\n'), refused.err.size() - 1) << "not one line: " << refused.err;
+    EXPECT_FALSE(testing::PathExists(folder.Path("refused")));
+  }
+  // Sizes of the kit alone need --tiles; a folder whose parent is missing, or a file in its
+  // place, is refused.
+  const ConverterRun alone =
+      RunConverter(folder, {"--thickness", "4", folder.Path("in.til"), folder.Path("x.stl")});
+  EXPECT_EQ(alone.status, 1);
+  EXPECT_NE(alone.err.find("--tiles"), std::string::npos) << alone.err;
+  WriteFileBytes(folder.Path("file"), "not a folder");
+  for (const char* out : {"missing/kit", "file"}) {
+    const ConverterRun bad =
+        RunConverter(folder, {"--tiles", folder.Path("in.til"), folder.Path(out)});
+    EXPECT_EQ(bad.status, 1) << out;
+    EXPECT_FALSE(testing::PathExists(folder.Path("missing")));
+    EXPECT_EQ(ReadFileBytes(folder.Path("file")), "not a folder");
+  }
 }
 
 }  // namespace
