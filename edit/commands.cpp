@@ -1,6 +1,7 @@
 // The editing commands and how each carries the selection along.
 #include "edit/commands.h"
 
+#include <algorithm>
 #include <span>
 
 #include "io/tiling_file.h"
