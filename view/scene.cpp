@@ -12,6 +12,7 @@
 #include <utility>
 
 #include "geometry/arc.h"
+#include "surface/coverage.h"
 
 namespace orvalis {
 namespace {
@@ -444,7 +445,7 @@ void SceneRenderer::DrawSphere(const TilingDocument& document, const SceneState&
   if (!(displaySource_.vertices == mesh.vertices) ||
       !(displaySource_.triangles == mesh.triangles)) {
     displaySource_ = mesh;
-    sphereInBuffer_ = false;
+    shownBuilt_ = false;
     displayVertices_.clear();
     displayRuns_.clear();
     const std::int32_t vertexCount = mesh.VertexCount();
@@ -460,15 +461,16 @@ void SceneRenderer::DrawSphere(const TilingDocument& document, const SceneState&
       displayRuns_.back().count = displayVertices_.size() - displayRuns_.back().first;
     }
   }
-  if (displayVertices_.empty()) return;
+  CutDisplaySphere(document);
+  if (shownVertices_.empty()) return;
 
   const bool wireframe = a.sphere == kSphereWireframe;
-  const Vector3* vertices = displayVertices_.data();
+  const Vector3* vertices = shownVertices_.data();
   if (gl_.Complete()) {
     if (sphereInBuffer_) {
       sphereBuffer_.Bind(gl_, GL_ARRAY_BUFFER);
     } else {
-      sphereBuffer_.Fill(gl_, GL_ARRAY_BUFFER, vertices, displayVertices_.size() * sizeof(Vector3));
+      sphereBuffer_.Fill(gl_, GL_ARRAY_BUFFER, vertices, shownVertices_.size() * sizeof(Vector3));
       sphereInBuffer_ = true;
     }
     vertices = nullptr;
@@ -492,7 +494,7 @@ void SceneRenderer::DrawSphere(const TilingDocument& document, const SceneState&
     glPolygonOffset(kSphereOffsetFactor, kSphereOffsetUnits);
   }
   const Rgb& tint = a.sphereColor;
-  for (const DisplayRun& run : displayRuns_) {
+  for (const DisplayRun& run : shownRuns_) {
     const float red = float(run.red * kByteToIntensity) * tint.red;
     const float green = float(run.green * kByteToIntensity) * tint.green;
     const float blue = float(run.blue * kByteToIntensity) * tint.blue;
@@ -513,6 +515,74 @@ void SceneRenderer::DrawSphere(const TilingDocument& document, const SceneState&
   glDisable(GL_STENCIL_TEST);
   glDisableClientState(GL_VERTEX_ARRAY);
   UnbindBuffers();
+}
+
+std::vector<bool> PiecesShown(const TilingDocument& document, const std::vector<Vector3>& display) {
+  const std::size_t pieces = display.size() / 3;
+  std::vector<bool> shown(pieces, true);
+  if (document.triangleCount() <= 0) return shown;
+  const TriangleCover cover(document, document.triangleCount());
+  const auto covered = [&cover](const Vector3& p, const std::vector<std::int32_t>& near) {
+    return cover.FaceOver(p, near) != NoIndex;
+  };
+  // The triangles that may cover a piece are found once for its mesh triangle's cap.
+  const std::size_t perMeshTriangle = std::size_t(3) << (2 * kSphereDisplayLevels);
+  for (std::size_t first = 0; first + 3 <= display.size(); first += perMeshTriangle) {
+    const std::size_t end = std::min(first + perMeshTriangle, pieces * 3);
+    const std::vector<Vector3> corners(display.begin() + std::ptrdiff_t(first),
+                                       display.begin() + std::ptrdiff_t(end));
+    const std::vector<std::int32_t> near = cover.Near(CapOf(corners));
+    for (std::size_t k = first; k + 3 <= end; k += 3) {
+      const Vector3* v = &display[k];
+      const Vector3 centre{v[0].x + v[1].x + v[2].x, v[0].y + v[1].y + v[2].y,
+                           v[0].z + v[1].z + v[2].z};
+      // The centre and each corner moved a little towards it: inside the piece, clear of the
+      // sides that fill triangles share with it.
+      bool hidden = covered(centre, near);
+      for (int c = 0; c < 3 && hidden; ++c) {
+        const Vector3 probe{v[c].x * 0.9f + centre.x * (0.1f / 3.0f),
+                            v[c].y * 0.9f + centre.y * (0.1f / 3.0f),
+                            v[c].z * 0.9f + centre.z * (0.1f / 3.0f)};
+        hidden = covered(probe, near);
+      }
+      shown[k / 3] = !hidden;
+    }
+  }
+  return shown;
+}
+
+void SceneRenderer::CutDisplaySphere(const TilingDocument& document) {
+  const std::size_t count = std::size_t(document.triangleCount());
+  const TileTriangle* triangles = &document.triangles()[0];
+  const std::uint64_t revision = count > 0 ? PointsRevision(document) : 0;
+  if (shownBuilt_ && shownRevision_ == revision && shownFor_.size() == count &&
+      (count == 0 || std::memcmp(shownFor_.data(), triangles, count * sizeof(TileTriangle)) == 0)) {
+    return;
+  }
+  shownBuilt_ = true;
+  shownRevision_ = revision;
+  shownFor_.assign(triangles, triangles + count);
+  sphereInBuffer_ = false;
+  if (count == 0) {
+    shownVertices_ = displayVertices_;
+    shownRuns_ = displayRuns_;
+    return;
+  }
+  shownVertices_.clear();
+  shownRuns_.clear();
+  const std::vector<bool> shown = PiecesShown(document, displayVertices_);
+  for (const DisplayRun& run : displayRuns_) {
+    for (std::size_t k = run.first; k + 3 <= run.first + run.count; k += 3) {
+      if (!shown[k / 3]) continue;
+      if (shownRuns_.empty() || shownRuns_.back().red != run.red ||
+          shownRuns_.back().green != run.green || shownRuns_.back().blue != run.blue) {
+        shownRuns_.push_back({run.red, run.green, run.blue, shownVertices_.size(), 0});
+      }
+      shownVertices_.insert(shownVertices_.end(), {displayVertices_[k], displayVertices_[k + 1],
+                                                   displayVertices_[k + 2]});
+      shownRuns_.back().count = shownVertices_.size() - shownRuns_.back().first;
+    }
+  }
 }
 
 void SceneRenderer::DrawFundamentalZone(const TilingDocument& document, double pixelRatio) {

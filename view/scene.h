@@ -99,6 +99,12 @@ inline constexpr int kSphereDisplayLevels = 2;
 void AppendSplit(const Vector3& a, const Vector3& b, const Vector3& c, int levels,
                  std::vector<Vector3>& out);
 
+// Which pieces of the display sphere (corners in threes, as AppendSplit gives them for each
+// mesh triangle in turn) are drawn: those not wholly under the document's triangles, seen from
+// the centre (the piece's centre and its corners moved a tenth of the way towards it all lie
+// in a triangle's cone, surface/coverage.h). So a closed fill hides the sphere everywhere.
+std::vector<bool> PiecesShown(const TilingDocument& document, const std::vector<Vector3>& display);
+
 // Sets the GL state every frame relies on: depth test with GL_LEQUAL, lighting with one
 // directional light from (1, 1, 1, 0) fixed in eye coordinates, back faces culled, an opaque
 // black background; and leaves the model-view stack two levels deep.
@@ -201,6 +207,15 @@ class SceneRenderer {
   SphereMesh displaySource_;
   std::vector<Vector3> displayVertices_;
   std::vector<DisplayRun> displayRuns_;
+  // The pieces drawn (PiecesShown), so that a closed fill hides the sphere also round its
+  // rim, where the triangles face away. Made again when the display sphere, the triangles or
+  // the points change.
+  std::vector<Vector3> shownVertices_;
+  std::vector<DisplayRun> shownRuns_;
+  std::vector<TileTriangle> shownFor_;
+  std::uint64_t shownRevision_ = 0;
+  bool shownBuilt_ = false;
+  void CutDisplaySphere(const TilingDocument& document);
 
   // Point indices shifted to slots of the point table, for glDrawElements, in runs of one
   // colour; built again only when what they are built from differs from the copy kept.

@@ -260,6 +260,7 @@ class RenderTest : public QObject {
   void ExportedPictureShowsTheView();
   void DotSizeFollowsThePixelRatio_data();
   void DotSizeFollowsThePixelRatio();
+  void CompleteFillHidesTheSphere();
 };
 
 void RenderTest::initTestCase() {
@@ -1036,6 +1037,70 @@ void RenderTest::DotSizeFollowsThePixelRatio() {
   const int run = RunWidth(picture, at, kPlainPoint);
   if (run != width) picture.save(QString("render_dot_ratio_%1.actual.png").arg(ratio * scale));
   QCOMPARE(run, width);
+}
+
+// Pixels of the picture whose green shows the green display sphere: the triangles are red,
+// the lines blue, the mesh points magenta; anything else drawn has no green.
+int SpherePixels(const QImage& image) {
+  int count = 0;
+  for (int y = 0; y < image.height(); ++y) {
+    for (int x = 0; x < image.width(); ++x)
+      count += image.pixelColor(x, y).green() > 16;
+  }
+  return count;
+}
+
+// The icosahedron's face between three neighbouring 5-fold axes, filled with its images
+// through the Shift+F command: a closed solid of 20 flat triangles, every one well inside the
+// sphere in its middle. Not one pixel of the sphere may show through it, at the start-up view
+// and at the closest zoom.
+void RenderTest::CompleteFillHidesTheSphere() {
+  Scene scene;
+  QVERIFY(scene.Ready());
+  scene.editor.SetDisplay(DisplayFlags{1, 0, 0});
+  Appearance look = scene.editor.GetAppearance();
+  look.sphereColor = Rgb{0.0f, 1.0f, 0.0f};
+  scene.editor.SetAppearance(look);
+  scene.editor.EditDocument("set-up", [](TilingDocument& d) {
+    d.SetFaceColor(0, 255, 0, 0);
+    std::vector<std::int32_t> corners;
+    for (std::int32_t j = -d.meshPointCount(); j < 0 && corners.size() < 3; ++j) {
+      // The first 5-fold axis and two neighbours of it that neighbour each other.
+      const Vector3 b = d.Point(j).base;
+      if (AxisFold(d, j) != 5) continue;
+      bool neighbours = true;
+      for (std::int32_t c : corners)
+        neighbours = neighbours && std::fabs(d.Point(c).base.Dot(b) - 1 / std::sqrt(5.0)) < 1e-5;
+      if (corners.empty() || neighbours) corners.push_back(j);
+    }
+    d.AddLineOrbit(corners[0], corners[1]);
+    d.AddLineOrbit(corners[1], corners[2]);
+    d.AddLineOrbit(corners[2], corners[0]);
+  });
+  QVERIFY(SpherePixels(scene.Render()) > 5000);
+  scene.editor.SetSelectMode(kSelectLines);
+  const TileLine first = scene.editor.Document().lines()[0];
+  for (std::int32_t end : {first.end0, first.end1}) {
+    scene.editor.SelectLine(0, end);
+    if (scene.editor.FillRegionWithImages().message.find("other end") == std::string::npos) break;
+    scene.editor.Undo();
+  }
+  QCOMPARE(scene.editor.Document().triangleCount(), 20);
+
+  const QImage start = scene.Render();
+  if (SpherePixels(start) != 0) start.save("render_complete_fill.actual.png");
+  QCOMPARE(SpherePixels(start), 0);
+  scene.editor.WheelZoom(50 * kWheelNotch);
+  const QImage close = scene.Render();
+  if (SpherePixels(close) != 0) close.save("render_complete_fill_close.actual.png");
+  QCOMPARE(SpherePixels(close), 0);
+  // And at both the fill itself shows: red over most of the sphere's disc.
+  int red = 0;
+  for (int y = 0; y < kHeight; ++y) {
+    for (int x = 0; x < kWidth; ++x)
+      red += close.pixelColor(x, y).red() > 40 && close.pixelColor(x, y).blue() == 0;
+  }
+  QVERIFY(red > kWidth * kHeight / 2);
 }
 
 }  // namespace orvalis
