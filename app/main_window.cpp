@@ -29,9 +29,11 @@
 
 #include <cstdio>
 #include <cstring>
+#include <memory>
 
 #include "app/appearance_settings.h"
 #include "app/dialogs.h"
+#include "app/export_options.h"
 #include "app/faces_dialog.h"
 #include "app/file_names.h"
 #include "app/picture_export.h"
@@ -40,6 +42,7 @@
 #include "app/user_settings.h"
 #include "app/view_widget.h"
 #include "io/export_formats.h"
+#include "io/kit_export.h"
 #include "io/tiling_file.h"
 
 namespace orvalis {
@@ -157,6 +160,15 @@ const std::vector<CommandRow>& MainWindow::Commands() {
       ExportRow(CommandId::ExportStl, "STL"),
       ExportRow(CommandId::ExportGltf, "glTF"),
       ExportRow(CommandId::Export3mf, "3MF"),
+      {CommandId::ExportTileKit, "&File/&Export", "Tile &Kit...", "", &W::AskExportTileKit, {}, {}},
+      {CommandId::Separator, "&File/&Export", nullptr, "", {}, {}, {}},
+      {CommandId::ExportOptions,
+       "&File/&Export",
+       "Export &Options...",
+       "",
+       &W::AskExportOptions,
+       {},
+       {}},
       {CommandId::ExportPicture, "&File", "Export &Picture...", "", &W::AskExportPicture, {}, {}},
       {CommandId::Separator, "&File", nullptr, "", {}, {}, {}},
       {CommandId::Exit, "&File", "E&xit", "Ctrl+Q", [](W& w) { w.close(); }, {}, {}},
@@ -803,9 +815,50 @@ void MainWindow::Export(const ExportFormat& format) {
     }
   }
   std::string reason;
-  if (ExportTiling(editor_.Document(), format, LocalFileName(path), &reason) != 1) {
+  if (ExportTiling(editor_.Document(), format, LocalFileName(path), StoredExportOptions(),
+                   &reason) != 1) {
     ShowFailure("export", path, reason);
   }
+}
+
+void MainWindow::AskExportTileKit() {
+  QFileDialog dialog(this);
+  dialog.setOption(QFileDialog::DontUseNativeDialog);
+  dialog.setWindowTitle("Tile Kit Folder");
+  dialog.setFileMode(QFileDialog::Directory);
+  dialog.setOption(QFileDialog::ShowDirsOnly);
+  const QString lastFolder = StoredLastFolder();
+  if (!lastFolder.isEmpty() && QFileInfo(lastFolder).isDir()) dialog.setDirectory(lastFolder);
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
+  const QString folder = dialog.selectedFiles().front();
+  StoreLastFolder(QFileInfo(folder).absolutePath());
+  TileKitDialog sizes(StoredKitOptions(), this);
+  if (sizes.exec() != QDialog::Accepted) return;
+  StoreKitOptions(sizes.Chosen());
+  ExportTileKitTo(folder, sizes.Chosen());
+}
+
+bool MainWindow::ExportTileKitTo(const QString& folder, const TileKitOptions& options) {
+  std::string reason;
+  auto kit = std::make_unique<TileKit>();
+  if (ExportTileKit(editor_.Document(), options, LocalFileName(folder), &reason, kit.get()) != 1) {
+    ShowFailure("export the tile kit to", folder, reason);
+    return false;
+  }
+  if (!kit->pocketMisfits.empty()) {
+    QStringList parts;
+    for (std::int32_t p : kit->pocketMisfits)
+      parts << QString::fromStdString(KitPartFileName(std::size_t(p)));
+    QMessageBox::information(
+        this, "Orvalis",
+        QString("The tile kit is written. No magnet pocket fits in %1.").arg(parts.join(", ")));
+  }
+  return true;
+}
+
+void MainWindow::AskExportOptions() {
+  ExportOptionsDialog dialog(StoredExportOptions(), this);
+  if (dialog.exec() == QDialog::Accepted) StoreExportOptions(dialog.Chosen());
 }
 
 void MainWindow::AskExportPicture() {

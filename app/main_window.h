@@ -10,6 +10,7 @@
 #include "app/editor.h"
 #include "app/file_lifecycle.h"
 #include "app/window_dialogs.h"
+#include "surface/tile_kit.h"
 
 #include <QFileDialog>
 #include <QSize>
@@ -48,6 +49,8 @@ enum class CommandId {
   ExportStl,
   ExportGltf,
   Export3mf,
+  ExportTileKit,
+  ExportOptions,
   ExportPicture,
   Exit,
   Undo,
@@ -160,8 +163,16 @@ class MainWindow : public QMainWindow {
   void EndForTermination();
 
   // File > Export: the format's file dialog, a warning before a printing format gets a
-  // surface that is not closed, then the export.
+  // surface that is not closed, then the export at the size of the export options.
   void Export(const ExportFormat& format);
+  // File > Export > Tile Kit...: the folder dialog, the kit's sizes (TileKitDialog, kept in
+  // the settings), then ExportTileKitTo.
+  void AskExportTileKit();
+  // Writes the tile kit into folder; a failure is reported as the other exports' are, and the
+  // parts where no magnet pocket fits are named in a message. True when written.
+  bool ExportTileKitTo(const QString& folder, const TileKitOptions& options);
+  // File > Export > Export Options...: the sphere's diameter, kept in the settings.
+  void AskExportOptions();
   // File > Export Picture...: the file dialog (PNG or JPEG), the picture dialog (size, by
   // default twice the view's pixels; transparency for a PNG), then ExportPicture.
   void AskExportPicture();
