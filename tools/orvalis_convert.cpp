@@ -1,5 +1,6 @@
 // orvalis-convert: loads a .til tiling file as the editor does and writes one of its exports,
 // or prints the solid check of its surface.
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "io/export_formats.h"
+#include "io/file_status.h"
 #include "io/kit_export.h"
 #include "io/tiling_file.h"
 #include "model/tiling_document.h"
@@ -35,7 +37,8 @@ constexpr const char* kUsageTail =
     "its triangles face inward; meaningful only when it is closed), and whether it is closed.\n"
     "\n"
     "Exit status: 0 on success; 1 when the input cannot be read or is not a valid tiling\n"
-    "file, the output's suffix names no format, or the output cannot be written (one line on\n"
+    "file, the output's suffix names no format, the output is the input file itself (also\n"
+    "through a link), an option is unknown, or the output cannot be written (one line on\n"
     "standard error says why, and OUTPUT is neither created nor changed).\n"
     "\n"
     "The 3-D exports give the sphere a real size: STL, OBJ and 3MF are written in\n"
@@ -59,9 +62,41 @@ constexpr const char* kUsageTail =
     "  --help     show this text and exit\n"
     "  --version  show the program's version and exit\n";
 
+// The options; any other argument that starts with "-" is refused as an unknown option
+// rather than taken for a file.
+constexpr const char* kOptions[] = {"--check", "--help", "--version", "--tiles"};
+// The options followed by a value (a negative number is a value, not an option).
+constexpr const char* kValueOptions[] = {"--diameter", "--thickness", "--clearance", "--magnet"};
+
 int Refuse(const std::string& message) {
   std::fprintf(stderr, "orvalis-convert: %s\n", message.c_str());
   return 1;
+}
+
+// The status of a run whose whole result went to standard output: 1 when it could not be
+// written (a full disk, a closed pipe), with the reason on standard error.
+int Flushed() {
+  if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return 0;
+  return Refuse(std::string("cannot write the output (") + std::strerror(errno) + ")");
+}
+
+// The first argument that looks like an option but is none, or null.
+const char* UnknownOption(int argc, char** argv) {
+  for (int i = 1; i < argc; ++i) {
+    if (argv[i][0] != '-' || argv[i][1] == '\0') continue;
+    bool known = false;
+    for (const char* option : kOptions)
+      known = known || std::strcmp(argv[i], option) == 0;
+    for (const char* option : kValueOptions) {
+      if (std::strcmp(argv[i], option) == 0) {
+        known = true;
+        ++i;  // its value, read by TakeSizeOptions
+        break;
+      }
+    }
+    if (!known) return argv[i];
+  }
+  return nullptr;
 }
 
 int PrintUsage() {
@@ -72,7 +107,7 @@ int PrintUsage() {
     std::printf("  .%-5s %s\n", format.suffix, filter.substr(0, filter.find(" (")).c_str());
   }
   std::fputs(kUsageTail, stdout);
-  return std::fflush(stdout) == 0 ? 0 : 1;
+  return Flushed();
 }
 
 // As the editor starts: a document set up for the icosahedral group, then the load.
@@ -105,7 +140,7 @@ int PrintCheck(const std::string& input) {
       check.triangleCount, check.vertexCount, check.edgeCount, check.openEdges,
       check.oversharedEdges, check.misorientedTriangles, check.degenerateTriangles,
       check.signedVolume6 / 6.0, check.Closed() ? "yes" : "no");
-  return std::fflush(stdout) == 0 ? 0 : 1;
+  return Flushed();
 }
 
 // A number of millimetres: the whole text read as a finite decimal.
@@ -205,10 +240,13 @@ int WriteKit(const SizeOptions& size, const std::vector<std::string>& rest) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (const char* unknown = UnknownOption(argc, argv)) {
+    return Refuse(std::string("unknown option ") + unknown + " (see orvalis-convert --help)");
+  }
   if (argc == 2 && std::strcmp(argv[1], "--help") == 0) return PrintUsage();
   if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
     std::fputs("orvalis-convert " ORVALIS_VERSION "\n", stdout);
-    return std::fflush(stdout) == 0 ? 0 : 1;
+    return Flushed();
   }
   SizeOptions size;
   std::vector<std::string> rest;
@@ -227,6 +265,11 @@ int main(int argc, char** argv) {
   const orvalis::ExportFormat* format = orvalis::ExportFormatForPath(output);
   if (!format) {
     return Refuse(output + ": unknown output format (use .slf, .obj, .stl, .glb or .3mf)");
+  }
+
+  // Replacing the input would lose the tiling the export is made from.
+  if (orvalis::SameFile(input, output)) {
+    return Refuse(output + ": the output is the input file itself; choose another output");
   }
 
   std::string reason;

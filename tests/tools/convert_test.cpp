@@ -37,8 +37,9 @@ struct ConverterRun {
 // fileSizeLimit, no file the program writes may grow past that many bytes (the write fails,
 // as on a full disk; even root is held to it).
 ConverterRun RunConverter(const ScratchFolder& folder, const std::vector<std::string>& arguments,
-                          rlim_t fileSizeLimit = RLIM_INFINITY) {
-  const std::string outPath = folder.Path("stdout.txt");
+                          rlim_t fileSizeLimit = RLIM_INFINITY,
+                          const std::string& standardOutput = "") {
+  const std::string outPath = standardOutput.empty() ? folder.Path("stdout.txt") : standardOutput;
   const std::string errPath = folder.Path("stderr.txt");
   std::vector<char*> argv;
   std::string program = ORVALIS_CONVERT_PATH;
@@ -65,9 +66,11 @@ ConverterRun RunConverter(const ScratchFolder& folder, const std::vector<std::st
   if (child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status)) {
     run.status = WEXITSTATUS(status);
   }
-  run.out = ReadFileBytes(outPath);
+  if (standardOutput.empty()) {
+    run.out = ReadFileBytes(outPath);
+    unlink(outPath.c_str());
+  }
   run.err = ReadFileBytes(errPath);
-  unlink(outPath.c_str());
   unlink(errPath.c_str());
   return run;
 }
@@ -163,6 +166,65 @@ TEST(ConvertTest, HelpAndUsage) {
     EXPECT_NE(run.err.find("--help"), std::string::npos) << run.err;
   }
   EXPECT_TRUE(folder.Entries().empty());
+
+  // Output that cannot be written is a failure, not a silent success.
+  for (const char* option : {"--help", "--version"}) {
+    SCOPED_TRACE(option);
+    const ConverterRun full = RunConverter(folder, {option}, RLIM_INFINITY, "/dev/full");
+    EXPECT_EQ(full.status, 1);
+    EXPECT_EQ(full.err, "orvalis-convert: cannot write the output (No space left on device)\n");
+  }
+  // An unknown option is reported as such, wherever it stands, and nothing is written.
+  WriteFileBytes(folder.Path("in.til"), SampleFile());
+  for (const std::vector<std::string>& arguments :
+       {std::vector<std::string>{"--bogus", folder.Path("in.til")},
+        {folder.Path("in.til"), folder.Path("out.stl"), "-x"},
+        {"--check", "--verbose", folder.Path("in.til")}}) {
+    SCOPED_TRACE(arguments[0]);
+    const ConverterRun run = RunConverter(folder, arguments);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_TRUE(run.err.starts_with("orvalis-convert: unknown option -")) << run.err;
+    EXPECT_EQ(folder.Entries(), std::vector<std::string>{"in.til"});
+  }
+}
+
+// A named pipe as the input is refused at once, as the editor refuses it: nothing waits for a
+// writer (a regression that does is ended by the alarm instead of hanging the suite).
+TEST(ConvertTest, ANamedPipeIsNoInput) {
+  ScratchFolder folder;
+  ASSERT_EQ(mkfifo(folder.Path("pipe.til").c_str(), 0644), 0);
+  for (const std::vector<std::string>& arguments :
+       {std::vector<std::string>{folder.Path("pipe.til"), folder.Path("out.stl")},
+        {"--check", folder.Path("pipe.til")}}) {
+    SCOPED_TRACE(arguments[0]);
+    alarm(20);
+    const ConverterRun run = RunConverter(folder, arguments);
+    alarm(0);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find("not a regular file (a named pipe)"), std::string::npos) << run.err;
+    EXPECT_EQ(folder.Entries(), std::vector<std::string>{"pipe.til"});
+  }
+}
+
+// The output may not be the input itself, named the same, through a symbolic link or a hard
+// link: the tiling would be lost for its own export.
+TEST(ConvertTest, RefusesToReplaceItsInput) {
+  ScratchFolder folder;
+  const std::string tiling = SampleFile();
+  WriteFileBytes(folder.Path("t.stl"), tiling);
+  ASSERT_EQ(symlink("t.stl", folder.Path("soft.stl").c_str()), 0);
+  ASSERT_EQ(link(folder.Path("t.stl").c_str(), folder.Path("hard.stl").c_str()), 0);
+  for (const char* output : {"t.stl", "./t.stl", "soft.stl", "hard.stl"}) {
+    SCOPED_TRACE(output);
+    const ConverterRun run = RunConverter(folder, {folder.Path("t.stl"), folder.Path(output)});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find("the output is the input file itself"), std::string::npos) << run.err;
+    EXPECT_EQ(ReadFileBytes(folder.Path("t.stl")), tiling);
+  }
+  // Through a link to the input as input, too.
+  const ConverterRun linked = RunConverter(folder, {folder.Path("soft.stl"), folder.Path("t.stl")});
+  EXPECT_EQ(linked.status, 1);
+  EXPECT_EQ(ReadFileBytes(folder.Path("t.stl")), tiling);
 }
 
 std::string ClosedFile(bool raise) {
