@@ -162,7 +162,7 @@ const std::vector<CommandRow>& MainWindow::Commands() {
       {CommandId::Separator, "&File/&Export", nullptr, "", {}, {}, {}},
       {CommandId::ExportOptions,
        "&File/&Export",
-       "Export &Options...",
+       "Export O&ptions...",
        "",
        &W::AskExportOptions,
        {},
