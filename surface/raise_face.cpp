@@ -157,9 +157,7 @@ class StandIns {
   }
 
  private:
-  static GridCell CellOf(const Vector3& v) {
-    return GridCellOf(v.x, v.y, v.z, kStandInDistance);
-  }
+  static GridCell CellOf(const Vector3& v) { return GridCellOf(v.x, v.y, v.z, kStandInDistance); }
   static double Distance(const Vector3& a, const Vector3& b) {
     const double dx = double(a.x) - b.x, dy = double(a.y) - b.y, dz = double(a.z) - b.z;
     return std::sqrt(dx * dx + dy * dy + dz * dz);
