@@ -1,8 +1,9 @@
 // The editor's state and what its events do: the view, picking and mouse editing, the keys
-// of each selection mode, and the commands of the File, Edit, Select and Effects menus and
-// the Faces dialog. The document changes only through the editing commands, each a step of
-// the edit history.
+// of each selection mode (from the command table), and the commands of the Faces dialog. The
+// document changes only through the editing commands, each a step of the edit history.
 #include "app/editor.h"
+
+#include "app/command_table.h"
 
 #include <algorithm>
 #include <cmath>
@@ -80,60 +81,37 @@ Changes& Changes::operator|=(const Changes& other) {
   return *this;
 }
 
-const std::vector<KeyCommand>& KeyCommands() {
-  using E = Editor;
-  static const std::vector<KeyCommand> kCommands = {
-      {kSelectPoints, kKeyG, "G", "grab the selected orbit; the next click merges or snaps it",
-       "grab", &E::StartGrab, &E::OrbitIsSelected},
-      {kSelectPoints, kKeyDelete, "Delete",
-       "delete the selected orbit with its lines and triangles", "delete the orbit",
-       &E::DeleteSelected, &E::SomethingToDelete},
-      {kSelectPoints, kKeyEscape, "Esc", "cancel a pending grab", "cancel the grab", &E::CancelGrab,
-       &E::GrabIsPending},
-      {kSelectLines, kKeyN, "N", "walk on to the next line", "next line", &E::NextLine,
-       &E::LineIsSelected},
-      {kSelectLines, kKeyT, "T", "add one triangle of the walk's next three points",
-       "walk triangle", &E::WalkTriangle, &E::LineIsSelected},
-      {kSelectLines, kKeyF, "F", "fill the region on the walk's right", "fill the region",
-       &E::FillRegion, &E::LineIsSelected},
-      {kSelectLines, kKeyF | kKeyShift, "Shift+F",
-       "fill the region on the walk's right and its images under every rotation",
-       "fill with its images", &E::FillRegionWithImages, &E::LineIsSelected},
-      {kSelectLines, kKeyC, "C", "fill the region on the walk's right by its convex hull",
-       "fill by hull", &E::FillRegionByHull, &E::LineIsSelected},
-      {kSelectLines, kKeyC | kKeyShift, "Shift+C",
-       "fill the region by its convex hull, and its images under every rotation",
-       "hull with images", &E::FillRegionByHullWithImages, &E::LineIsSelected},
-      {kSelectLines, kKeyDelete, "Delete", "delete the selected line's block of images",
-       "delete the line block", &E::DeleteSelected, &E::SomethingToDelete},
-      {kSelectTriangles, kKeyDelete, "Delete", "delete the selected triangle",
-       "delete the triangle", &E::DeleteSelected, &E::SomethingToDelete},
-  };
-  return kCommands;
+namespace {
+
+// The window of an editor that has none: its commands do nothing, its questions are
+// answered no.
+class NoWindow : public CommandWindow {
+ public:
+  void NewTiling() override {}
+  void LoadTiling() override {}
+  bool Save() override { return false; }
+  bool SaveTiling() override { return false; }
+  bool HasRecentFiles() const override { return false; }
+  void ClearRecentFiles() override {}
+  void Export(const ExportFormat&) override {}
+  void AskExportPicture() override {}
+  void Exit() override {}
+  bool AskColor(const std::string&, Rgb&) override { return false; }
+  bool AskNumber(const std::string&, const std::string&, int, int, int&) override { return false; }
+  bool CanSmoothEdges() const override { return false; }
+  void ShowFacesDialog() override {}
+  void CheckSolid() override {}
+  void ShowControls() override {}
+  void ShowAbout() override {}
+};
+
+// The step name of a gesture's row.
+const char* StepOf(std::string_view id) {
+  const CommandRow* row = FindCommand(id);
+  return row != nullptr && row->step != nullptr ? row->step : "";
 }
 
-const KeyCommand* FindKeyCommand(std::int32_t mode, int key) {
-  for (int tried : {key, key & ~kKeyShift}) {
-    for (const KeyCommand& command : KeyCommands()) {
-      if (command.mode == mode && command.key == tried) return &command;
-    }
-  }
-  return nullptr;
-}
-
-const std::vector<MouseGesture>& MouseGestures() {
-  static const std::vector<MouseGesture> kGestures = {
-      {kSelectPoints, "Shift+click", "add a point orbit, joined by lines to the selected point"},
-      {kSelectPoints, "click", "select the nearest point; after G, merge or snap the grab"},
-      {kSelectPoints, "drag", "move the selected orbit"},
-      {kSelectLines, "click", "select the nearest line and its nearer end"},
-      {kSelectTriangles, "click", "select the triangle under the mouse"},
-      {kSelectFaces, "click", "select the triangle under the mouse"},
-      {kAnyMode, "right-drag", "turn the view"},
-      {kAnyMode, "Shift+right-drag, wheel", "zoom"},
-  };
-  return kGestures;
-}
+}  // namespace
 
 const char* SelectModeName(std::int32_t mode) {
   switch (mode) {
@@ -156,13 +134,21 @@ const char* GroupName(std::int32_t kind) {
 
 Editor::Editor() : document_(std::make_unique<TilingDocument>()) {}
 
-template <typename Command>
-Changes Editor::Step(const char* name, Command&& command) {
+Changes Editor::Step(const char* name, const std::function<Changes()>& command) {
   EndDrag();
   history_.Begin(*document_, name);
   Changes c = command();
   if (history_.End(*document_)) c.document = true;
   return c;
+}
+
+Changes Editor::ChangeTiling(const std::function<bool(TilingDocument&, Selection&)>& edit) {
+  return Picture(edit(*document_, selection_));
+}
+
+CommandWindow& Editor::Window() const {
+  static NoWindow none;
+  return window_ != nullptr ? *window_ : none;
 }
 
 void Editor::EndDrag() {
@@ -213,7 +199,7 @@ Changes Editor::MouseMove(int flags, int x, int y) {
   if (selectMode_ == kSelectPoints && (flags & kLeftButton) && !(flags & kShift) &&
       selection_.selectedPoint >= 0 && document_->IsOrbitPoint(selection_.selectedPoint)) {
     if (!dragOpen_) {
-      history_.Begin(*document_, "Move Orbit");
+      history_.Begin(*document_, StepOf("MoveOrbit"));
       dragOpen_ = true;
     }
     MoveSelectedOrbit(*document_, selection_, cursorPoint_);
@@ -300,7 +286,7 @@ Changes Editor::LeftButtonDown(int flags, int x, int y) {
 Changes Editor::InsertOrbitAt(int x, int y) {
   Vector3 hit;
   if (!SphereUnder(x, y, hit)) return Changes{};
-  return Step("Add Point", [&] {
+  return Step(StepOf("AddPointOrbit"), [&] {
     // A full point table refuses: the click changes nothing.
     Changes c = Picture(orvalis::InsertOrbitAt(*document_, selection_, hit));
     if (!c.picture) {
@@ -317,36 +303,26 @@ Changes Editor::PickInPointMode(int x, int y) {
   const bool changed = picked != selection_.selectedPoint;
   selection_.selectedPoint = picked;
   if (selection_.grabMode != 1) return Picture(changed);
-  return Step("Grab", [&] {
+  return Step(StepOf("CompleteGrab"), [&] {
     return Picture(orvalis::CompleteGrab(*document_, selection_, picked) || changed);
   });
 }
 
 Changes Editor::KeyDown(int key) {
-  const KeyCommand* command = FindKeyCommand(selectMode_, key);
-  return command != nullptr ? (this->*command->run)() : NotConsumed();
+  const CommandRow* row = FindKeyRow(selectMode_, key);
+  if (row == nullptr) return NotConsumed();
+  Changes c = RunRow(*this, *row);
+  if (row->binding.passesKeyOn) c.consumed = false;
+  return c;
 }
 
 bool Editor::KeyActs(int key) const {
-  const KeyCommand* command = FindKeyCommand(selectMode_, key);
-  return command != nullptr && (this->*command->acts)();
+  const CommandRow* row = FindKeyRow(selectMode_, key);
+  return row != nullptr && CommandEnabled(*this, *row);
 }
 
 bool Editor::OrbitIsSelected() const {
   return selection_.selectedPoint >= 0 && document_->IsOrbitPoint(selection_.selectedPoint);
-}
-
-bool Editor::SomethingToDelete() const {
-  switch (selectMode_) {
-    case kSelectPoints:
-      return selection_.selectedPoint >= 0;
-    case kSelectLines:
-      return selection_.selectedLine != NoIndex;
-    case kSelectTriangles:
-      return selection_.selectedTriangle != NoIndex;
-    default:
-      return false;
-  }
 }
 
 Changes Editor::CancelGrab() {
@@ -364,98 +340,31 @@ Changes Editor::StartGrab() {
   return Changes{};
 }
 
-Changes Editor::DeleteSelected() {
-  switch (selectMode_) {
-    case kSelectPoints:
-      return Step("Delete Orbit",
-                  [&] { return Picture(DeleteSelectedOrbit(*document_, selection_)); });
-    case kSelectLines:
-      return Step("Delete Lines",
-                  [&] { return Picture(DeleteSelectedLineBlock(*document_, selection_)); });
-    case kSelectTriangles:
-      // The key goes on to the window's default handling, deleted or not.
-      return Step("Delete Triangle",
-                  [&] { return NotConsumed(DeleteSelectedTriangle(*document_, selection_)); });
-    default:
-      return NotConsumed();
-  }
-}
-
 Changes Editor::NextLine() {
   return Picture(orvalis::NextLine(*document_, selection_));
 }
 
-Changes Editor::WalkTriangle() {
-  return Step("Walk Triangle",
-              [&] { return Picture(orvalis::WalkTriangle(*document_, selection_)); });
-}
-
-Changes Editor::Fill(const char* name, FillMethod method, bool withImages, bool consumed) {
-  return Step(name, [&] {
-    const bool selected = selection_.selectedLine != NoIndex;
-    Changes c = Picture(selected);
-    c.consumed = consumed;
-    if (selected) {
-      const std::int32_t face = selection_.currentFace;
-      const FillReport report = FillSelectedRegion(*document_, selection_, method, withImages);
-      c.refused = report.added == 0;
-      c.message = FillMessage(report, face);
-    }
-    return c;
-  });
-}
-
-Changes Editor::FillRegion() {
-  return Fill("Fill Region", FillMethod::Tessellation, false, true);
-}
-
-// C goes on to the window's default handling.
-Changes Editor::FillRegionByHull() {
-  return Fill("Fill Region by Hull", FillMethod::Hull, false, false);
-}
-
-Changes Editor::FillRegionWithImages() {
-  return Fill("Fill Region and Images", FillMethod::Tessellation, true, true);
-}
-
-// As C, Shift+C goes on to the window's default handling.
-Changes Editor::FillRegionByHullWithImages() {
-  return Fill("Fill by Hull with Images", FillMethod::Hull, true, false);
+Changes Editor::Fill(FillMethod method, bool withImages) {
+  const bool selected = selection_.selectedLine != NoIndex;
+  Changes c = Picture(selected);
+  if (selected) {
+    const std::int32_t face = selection_.currentFace;
+    const FillReport report = FillSelectedRegion(*document_, selection_, method, withImages);
+    c.refused = report.added == 0;
+    c.message = FillMessage(report, face);
+  }
+  return c;
 }
 
 std::string Editor::Hint() const {
-  std::vector<std::string> parts;
-  switch (selectMode_) {
-    case kSelectPoints:
-      if (GrabPending()) {
-        parts = {"click a point: merge the grabbed orbit into its orbit",
-                 "click elsewhere: snap it onto the mesh"};
-      } else {
-        parts = {"Shift+click: add a point orbit",
-                 OrbitIsSelected() ? "drag: move it" : "click: select a point"};
-      }
-      break;
-    case kSelectLines:
-      parts = {LineIsSelected() ? "click: select another line"
-                                : "click a line: select it and its nearer end"};
-      break;
-    case kSelectTriangles:
-      parts = {"click a triangle: select it"};
-      break;
-    case kSelectFaces:
-      parts = {"click a triangle: select it", "View > Face Dialog: the current face"};
-      break;
-    default:
-      break;
-  }
-  for (const KeyCommand& command : KeyCommands()) {
-    if (command.mode == selectMode_ && (this->*command.acts)()) {
-      parts.push_back(std::string(command.keyName) + ": " + command.hint);
-    }
-  }
   std::string hint;
-  for (const std::string& part : parts)
-    hint += (hint.empty() ? "" : " \u00b7 ") + part;
+  for (const CommandRow& row : CommandTable()) {
+    if (row.hint == nullptr || row.binding.mode != selectMode_ || !CommandEnabled(*this, row))
+      continue;
+    if (!hint.empty()) hint += " \u00b7 ";
+    if (row.binding.key != kNoKey) hint += KeyName(row.binding.key) + ": ";
+    hint += row.hint;
+  }
   return hint;
 }
 
@@ -541,14 +450,6 @@ Changes Editor::SetCurrentFace(std::int32_t face) {
   return Changes{};
 }
 
-// The current face stays the face that was raised.
-Changes Editor::RaiseCurrentFace() {
-  Changes c = Step("Raise Face",
-                   [&] { return Picture(RaiseSelectedFace(*document_, selection_) != NoIndex); });
-  c.faces = c.picture;
-  return c;
-}
-
 Changes Editor::AfterWholesaleChange(const SelectionMemo& memo, bool changed) {
   Changes c;
   if (!changed) return c;
@@ -582,42 +483,8 @@ Changes Editor::EditDocument(const std::string& name,
   return c;
 }
 
-Changes Editor::ChooseSphereNone() {
-  display_.showSphere = 0;
-  appearance_.sphere = kSphereNone;
-  return Picture();
-}
-
-Changes Editor::ChooseSphereWireframe() {
-  display_.showSphere = 1;
-  appearance_.sphere = kSphereWireframe;
-  return Picture();
-}
-
-Changes Editor::ChooseSphereSolid() {
-  display_.showSphere = 1;
-  appearance_.sphere = kSphereSolid;
-  return Picture();
-}
-
-Changes Editor::SetAppearance(const Appearance& appearance) {
-  appearance_ = Clamped(appearance);
-  display_.showSphere = appearance_.sphere != kSphereNone ? 1 : 0;
-  return Picture();
-}
-
-Changes Editor::ToggleBasis() {
-  display_.showBasis = !display_.showBasis;
-  return Picture();
-}
-
-Changes Editor::ToggleFundamentalZone() {
-  display_.showFundamentalZone = !display_.showFundamentalZone;
-  return Picture();
-}
-
-Changes Editor::SetDisplay(const DisplayFlags& flags) {
-  display_ = flags;
+Changes Editor::SetSettings(const ViewSettings& settings) {
+  settings_ = Clamped(settings);
   return Picture();
 }
 
@@ -687,12 +554,7 @@ SceneState Editor::Scene() const {
   s.selectedPoint = selection_.selectedPoint;
   s.selectedLine = selection_.selectedLine;
   s.selectedTriangle = selection_.selectedTriangle;
-  s.showSphere = display_.showSphere;
-  s.showBasis = display_.showBasis;
-  s.showFundamentalZone = display_.showFundamentalZone;
-  s.showSelectedNormals = display_.showSelectedNormals;
-  s.showOtherNormals = display_.showOtherNormals;
-  s.appearance = appearance_;
+  s.settings = settings_;
   s.pixelRatio = devicePixelRatio_;
   s.cursorHit = cursorHit_;
   s.cursorPoint = cursorPoint_;

@@ -14,11 +14,11 @@
 #include "model/picking.h"
 #include "model/tiling_document.h"
 #include "surface/solid_check.h"
-#include "view/appearance.h"
 #include "view/camera.h"
 #include "view/render_context.h"
 #include "view/scene.h"
 #include "view/trackball.h"
+#include "view/view_settings.h"
 
 namespace orvalis {
 
@@ -35,8 +35,8 @@ enum VirtualKeys : int {
   kKeyG = 'G',
   kKeyN = 'N',
   kKeyT = 'T',
-  // Added to a key's code while Shift is held. A shifted key with no row of its own in
-  // KeyCommands() acts as the key itself.
+  // Added to a key's code while Shift is held. A shifted key with no row of its own in the
+  // command table acts as the key itself.
   kKeyShift = 0x10000
 };
 
@@ -77,42 +77,7 @@ inline constexpr double kZoomPerPixel = 0.0078125;
 inline constexpr int kWheelNotch = 120;
 inline constexpr double kWheelZoomPerNotch = 0.9;
 
-// The display flags of the View menu, and the switches of the normal stubs of the selected
-// orbit and of the others (no menu item sets these; the stubs also follow the appearance).
-struct DisplayFlags {
-  std::int32_t showSphere = 1;
-  std::int32_t showBasis = 1;
-  std::int32_t showFundamentalZone = 1;
-  std::int32_t showSelectedNormals = 1;
-  std::int32_t showOtherNormals = 0;
-};
-
-class Editor;
-
-// A key the editor acts on in one selection mode: the row the key dispatch reads, and the
-// controls reference, the status bar's hints and the menu items that stand for keys read.
-struct KeyCommand {
-  std::int32_t mode;
-  int key;
-  const char* keyName;  // as shown to the user
-  const char* action;   // what it does, for the controls reference
-  const char* hint;     // the same, short, for the status bar
-  Changes (Editor::*run)();
-  bool (Editor::*acts)() const;  // true when the key would change something now
-};
-const std::vector<KeyCommand>& KeyCommands();
-// The row the key dispatch takes for key in mode: the key's own, else for a shifted key the
-// unshifted key's. Null when the key does nothing in that mode.
-const KeyCommand* FindKeyCommand(std::int32_t mode, int key);
-
-// A mouse gesture of a selection mode (kAnyMode: all of them), for the controls reference.
-inline constexpr std::int32_t kAnyMode = -1;
-struct MouseGesture {
-  std::int32_t mode;
-  const char* gesture;
-  const char* action;
-};
-const std::vector<MouseGesture>& MouseGestures();
+class CommandWindow;
 
 // The name of a selection mode ("Points") and of a group kind ("Icosahedral").
 const char* SelectModeName(std::int32_t mode);
@@ -160,29 +125,34 @@ class Editor {
   Changes LeftButtonUp();
 
   // A key press (virtual-key code: letters are their capitals' codes, Esc 27, Delete 46,
-  // plus kKeyShift with Shift held), acted on by selection mode through KeyCommands(); an
-  // auto-repeated key acts again.
+  // plus kKeyShift with Shift held), acted on by selection mode through the command table
+  // (app/command_table.h); an auto-repeated key acts again.
   Changes KeyDown(int key);
   // True when key would change something in the present mode and state.
   bool KeyActs(int key) const;
 
-  // The key commands (also the menu items that stand for them).
+  // What the command table's rows run besides the menu commands below. Step runs command as
+  // one step of the history named name; ChangeTiling changes the tiling and the selections
+  // with an editing command (edit/commands.h) inside the step its row runs in; Fill fills
+  // the selected line's region (F, C, Shift+F, Shift+C) and says what it added.
+  Changes Step(const char* name, const std::function<Changes()>& command);
+  Changes ChangeTiling(const std::function<bool(TilingDocument&, Selection&)>& edit);
+  Changes Fill(FillMethod method, bool withImages);
   Changes CancelGrab();
-  Changes DeleteSelected();  // the Delete key of the current mode
   Changes StartGrab();
   Changes NextLine();
-  Changes WalkTriangle();
-  Changes FillRegion();
-  Changes FillRegionByHull();
-  // Shift+F and Shift+C: the region together with its images under every rotation.
-  Changes FillRegionWithImages();
-  Changes FillRegionByHullWithImages();
 
-  // When the key commands would act (the rows' acts rules).
+  // When the key commands would act (the rows' rules).
   bool GrabIsPending() const { return GrabPending(); }
   bool OrbitIsSelected() const;
+  bool PointIsSelected() const { return selection_.selectedPoint >= 0; }
   bool LineIsSelected() const { return selection_.selectedLine != NoIndex; }
-  bool SomethingToDelete() const;
+  bool TriangleIsSelected() const { return selection_.selectedTriangle != NoIndex; }
+
+  // The window the commands reach for files and dialogs; until one is attached, a stand-in
+  // that does nothing and answers no.
+  void AttachWindow(CommandWindow* window) { window_ = window; }
+  CommandWindow& Window() const;
 
   // --- What the window shows ----------------------------------------------------------------
 
@@ -219,10 +189,6 @@ class Editor {
   // The list's choice: face becomes current (not a step).
   Changes SetCurrentFace(std::int32_t face);
 
-  // Effects > Raise Current Face: the dark blue face is added and the current face raised
-  // into it (currentFace stays).
-  Changes RaiseCurrentFace();
-
   // Effects > Check Solid: checks the surface the 3-D exports write (status says whether it
   // could be built). Its offending edges are shown in the view until the document changes.
   SolidCheck CheckSolidSurface(SurfaceMeshStatus& status);
@@ -236,20 +202,9 @@ class Editor {
   // (tests, benchmarks) that build a tiling no single command makes.
   Changes EditDocument(const std::string& name, const std::function<void(TilingDocument&)>& edit);
 
-  // View menu display flags. The sphere's three choices also set the appearance's sphere
-  // style; showSphere is 0 for None and 1 for the other two.
-  Changes ChooseSphereNone();
-  Changes ChooseSphereWireframe();
-  Changes ChooseSphereSolid();
-  Changes ToggleBasis();
-  Changes ToggleFundamentalZone();
-  Changes SetDisplay(const DisplayFlags& flags);
-  const DisplayFlags& Display() const { return display_; }
-
-  // The View menu's colours, sizes and switches (view state: not a step of the history).
-  // Values out of range are clamped; the sphere style also sets showSphere.
-  Changes SetAppearance(const Appearance& appearance);
-  const Appearance& GetAppearance() const { return appearance_; }
+  // The View menu's settings (view state: not a step of the history), clamped.
+  Changes SetSettings(const ViewSettings& settings);
+  const ViewSettings& Settings() const { return settings_; }
 
   // --- Selections ---------------------------------------------------------------------------
 
@@ -311,9 +266,6 @@ class Editor {
   int ToFramebuffer(int coordinate) const;
 
  private:
-  // Runs a command as one history step and reports the document change.
-  template <typename Command>
-  Changes Step(const char* name, Command&& command);
   void EndDrag();
   void Zoom(int y);
   void Rotate(int x, int y);
@@ -323,7 +275,6 @@ class Editor {
   Changes InsertOrbitAt(int x, int y);
   Changes PickInPointMode(int x, int y);
   Changes AfterWholesaleChange(const SelectionMemo& memo, bool changed);
-  Changes Fill(const char* name, FillMethod method, bool withImages, bool consumed);
 
   // Created by Start from the request; once the toolkit has made the context it records
   // what was obtained. glContext stays null when no context could be had.
@@ -338,8 +289,8 @@ class Editor {
   std::uint64_t solidEdgesRevision_ = 0;
   Selection selection_;
   std::int32_t selectMode_ = kSelectPoints;
-  DisplayFlags display_;
-  Appearance appearance_;
+  ViewSettings settings_;
+  CommandWindow* window_ = nullptr;
   std::int32_t lastMouseX_ = 0;
   std::int32_t lastMouseY_ = 0;
   Quaternion viewRotation_;

@@ -5,8 +5,11 @@
 
 #include <functional>
 #include <map>
+#include <string>
+#include <string_view>
 #include <vector>
 
+#include "app/command_table.h"
 #include "app/editor.h"
 #include "app/recovery.h"
 
@@ -29,92 +32,17 @@ class FacesDialog;
 class ViewWidget;
 class MainWindow;
 
-// The file dialogs' filters and default extensions. "All Files" shows every file, also one
-// without an extension.
+// The tiling file dialogs' filter and default extension. "All Files" shows every file, also
+// one without an extension.
 inline constexpr char kTilingFilter[] = "TIL files (*.til);;All Files (*)";
 inline constexpr char kTilingSuffix[] = "til";
-inline constexpr char kSlideFilter[] = "SLF files (*.slf);;All Files (*)";
-inline constexpr char kSlideSuffix[] = "slf";
 // Samples a pixel of the view's picture with View > Smooth Edges on.
 inline constexpr int kSmoothEdgeSamples = 4;
 
-// Every menu command of the window, in menu order.
-enum class CommandId {
-  New,
-  LoadTiling,
-  ClearRecentFiles,
-  Save,
-  SaveTiling,  // Save As: always asks for a name
-  ExportSlide,
-  ExportObj,
-  ExportStl,
-  ExportGltf,
-  Export3mf,
-  ExportPicture,
-  Exit,
-  Undo,
-  Redo,
-  SphereNone,
-  SphereWireframe,
-  SphereSolid,
-  SphereColor,
-  SelectedShow,
-  SelectedNormal,
-  SelectedDotSize,
-  SelectedDotColor,
-  UnselectedShow,
-  UnselectedNormal,
-  UnselectedDotSize,
-  UnselectedDotColor,
-  CursorShow,
-  CursorNormal,
-  CursorDotSize,
-  CursorDotColor,
-  LineColor,
-  LineWidth,
-  FundamentalZone,
-  Basis,
-  RestoreAppearance,
-  SmoothEdges,
-  FaceDialog,
-  SelectPoints,
-  SelectLines,
-  SelectTriangles,
-  SelectFaces,
-  RaiseCurrentFace,
-  CheckSolid,
-  // The Tiling menu: an item for every key command, and View > Reset View, Help > Controls.
-  DeleteSelected,
-  Grab,
-  CancelGrab,
-  NextLine,
-  WalkTriangle,
-  FillRegion,
-  FillRegionWithImages,
-  FillRegionByHull,
-  FillByHullWithImages,
-  ResetView,
-  Controls,
-  About,
-  Separator,  // a separator line; never looked up
-};
-
-// One row of the menu table: where the item goes, what it shows and what it does. A rule
-// left empty means: always enabled, or not checkable. Commands whose handling the program
-// does not have are shown disabled (grayed) rather than enabled and dead.
-struct CommandRow {
-  CommandId id;
-  const char* menu;      // the menu path, "&View/&Points/&Selected"
-  const char* text;      // the item's text, with its mnemonic
-  const char* shortcut;  // key sequences separated by ';', or ""
-  std::function<void(MainWindow&)> run;
-  std::function<bool(const MainWindow&)> enabled;
-  std::function<bool(const MainWindow&)> checked;
-};
-
-// The menu bar is built from one table (MainWindow::Commands()); the window keeps the action
-// of each row, and tests find actions and menus through the command or the menu path.
-class MainWindow : public QMainWindow {
+// The menu bar is built from the command table (app/command_table.h); the window keeps the
+// action of each row, and tests find actions and menus through the command's id or the menu
+// path. The window is the commands' CommandWindow: their files, dialogs and other windows.
+class MainWindow : public QMainWindow, public CommandWindow {
   Q_OBJECT
 
  public:
@@ -131,8 +59,8 @@ class MainWindow : public QMainWindow {
   // The modeless Faces dialog: null until View > Face Dialog first opens it, then kept.
   FacesDialog* Faces() const { return facesDialog_; }
 
-  static const std::vector<CommandRow>& Commands();
-  QAction* Action(CommandId id) const;
+  // The action of the command table's row id; null when the row has no menu item.
+  QAction* Action(std::string_view id) const;
   // The menu at a path of texts ("&File", "&View/&Sphere"); null when there is none.
   QMenu* Menu(const QString& path) const;
 
@@ -148,17 +76,18 @@ class MainWindow : public QMainWindow {
 
   // File menu commands. New runs the symmetry dialog; Load, Save As and Export run Qt's own
   // file dialogs; a failure is reported in a message box with the file and the reason.
-  void NewTiling();
-  void LoadTiling();
+  void NewTiling() override;
+  void LoadTiling() override;
   // Ctrl+S: writes to the tiling's file, or asks for a name when it has none. True when the
   // tiling was written.
-  bool Save();
+  bool Save() override;
   // "Save Tiling...": always asks for a name. True when the tiling was written.
-  bool SaveTiling();
+  bool SaveTiling() override;
   // File > Open Recent: a file that no longer exists is reported and leaves the list;
   // otherwise as Load with this file.
   void OpenRecentFile(const QString& path);
-  void ClearRecentFiles();
+  bool HasRecentFiles() const override { return !recentFiles_.isEmpty(); }
+  void ClearRecentFiles() override;
   // A file opened from outside the menus (a drop, the command line after a restore): asks
   // first when the tiling is modified, then opens it.
   bool OpenAfterAsking(const QString& path);
@@ -188,39 +117,31 @@ class MainWindow : public QMainWindow {
   QString RecoveryPath() const { return recovery_.Path(); }
   // File > Export: the format's file dialog, a warning before a printing format gets a
   // surface that is not closed, then the export.
-  void Export(const ExportFormat& format);
+  void Export(const ExportFormat& format) override;
   // File > Export Picture...: the file dialog (PNG or JPEG), the picture dialog (size, by
   // default twice the view's pixels; transparency for a PNG), then ExportPicture.
-  void AskExportPicture();
+  void AskExportPicture() override;
   // Writes the view as a picture of the given size (picture_export.h); a failure is reported
   // as the other exports' are. True when written.
   bool ExportPicture(const QString& path, QSize size, bool transparent);
   // Effects > Check Solid: the figures in a message box, the offending edges in the view.
-  void CheckSolid();
-  // View > Sphere > None, Wireframe and Solid; the check mark follows the sphere shown.
-  void ChooseSphere(std::int32_t style);
-  // Every change of the appearance: the editor takes it, the settings keep it.
-  void SetAppearance(const Appearance& appearance);
-  // View menu items that ask for a colour or a size in a dialog and change one value of the
-  // appearance; a cancelled dialog changes nothing.
-  void AskAppearanceColor(const QString& title, Rgb Appearance::*color);
-  void AskDotColor(const QString& title, DotStyle Appearance::*dots);
-  void AskDotSize(const QString& title, DotStyle Appearance::*dots);
-  void AskLineWidth();
+  void CheckSolid() override;
+  // File > Exit: closes the window, asking first when the tiling is modified.
+  void Exit() override;
+  // Qt's colour chooser and number dialog, as the View menu's items ask for a value.
+  bool AskColor(const std::string& title, Rgb& value) override;
+  bool AskNumber(const std::string& title, const std::string& label, int minimum, int maximum,
+                 int& value) override;
   // View > Smooth Edges: the picture drawn with kSmoothEdgeSamples samples a pixel (fewer
-  // where the GL offers fewer); off by default, as it costs the software renderer about
-  // three times the frame. Kept in the settings.
-  void SetSmoothEdges(bool on);
-  bool SmoothEdges() const { return smoothEdges_; }
-  // View > Restore Default Appearance, smooth edges off included.
-  void RestoreDefaultAppearance();
+  // where the GL offers fewer); there is nothing to smooth without a GL view.
+  bool CanSmoothEdges() const override { return glView_ != nullptr; }
   // View > Face Dialog: creates the dialog the first time, then only shows it.
-  void ShowFacesDialog();
+  void ShowFacesDialog() override;
   // Help > About: runs the About box modally.
-  void ShowAbout();
+  void ShowAbout() override;
   // Help > Controls: the mouse gestures and keys of every selection mode, from the tables
   // the editor dispatches with (modeless, kept once made).
-  void ShowControls();
+  void ShowControls() override;
   QWidget* ControlsWindow() const { return controls_; }
   // The reference's text as HTML, one section per selection mode.
   static QString ControlsHtml();
@@ -251,6 +172,8 @@ class MainWindow : public QMainWindow {
   void RefreshRecentMenu();
   // The title's modified mark and the recovery file follow the revision.
   void UpdateDocumentState();
+  // Changed view settings are kept for the next run and reach the view's samples.
+  void KeepViewSettings();
   void WriteRecovery();
 
  protected:
@@ -262,14 +185,15 @@ class MainWindow : public QMainWindow {
   Editor editor_;
   QWidget* view_ = nullptr;
   ViewWidget* glView_ = nullptr;
-  bool smoothEdges_ = false;
+  // The view settings as last kept in the user's settings.
+  ViewSettings keptSettings_;
   FacesDialog* facesDialog_ = nullptr;
   QWidget* controls_ = nullptr;
   QLabel* hintLabel_ = nullptr;
   QLabel* summaryLabel_ = nullptr;
   QLabel* faceLabel_ = nullptr;
   QLabel* swatchLabel_ = nullptr;
-  std::map<CommandId, QAction*> actions_;
+  std::map<std::string, QAction*, std::less<>> actions_;
   std::map<QString, QMenu*> menus_;
   QString currentFile_;
   // The revision of the tiling as last saved or loaded; kNoRevision when no revision of the

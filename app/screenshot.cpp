@@ -12,6 +12,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "app/command_table.h"
 #include "app/gl_format.h"
 #include "app/main_window.h"
 
@@ -35,7 +36,8 @@ void FillWithImages(MainWindow& window, std::int32_t line) {
   const orvalis::TileLine ends = editor.Document().lines()[line];
   for (std::int32_t end : {ends.end0, ends.end1}) {
     window.Apply(editor.SelectLine(line, end));
-    const orvalis::Changes filled = editor.FillRegionWithImages();
+    const orvalis::Changes filled =
+        orvalis::RunRow(editor, *orvalis::FindCommand("FillRegionWithImages"));
     window.Apply(filled);
     if (filled.message.find("other end") == std::string::npos) return;
     window.Apply(editor.Undo());

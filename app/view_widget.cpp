@@ -292,7 +292,7 @@ QRegion ViewWidget::UpdateFrame() {
 
 QRect ViewWidget::MarkRect(const SceneState& state, int width, int height) const {
   const QRect all(0, 0, width, height);
-  const DotStyle& style = state.appearance.cursor;
+  const DotStyle& style = state.settings.appearance.cursor;
   if (!style.show && !style.normal) return QRect();
   const Camera& camera = editor_.GetCamera();
   const auto transform = [](const GlMatrix& m, const std::array<double, 4>& v) {

@@ -125,7 +125,7 @@ class CommandsTest : public QObject {
   Editor& editor() { return window_->GetEditor(); }
   const TilingDocument& document() { return window_->GetEditor().Document(); }
   FacesDialog* OpenFacesDialog() {
-    window_->Action(CommandId::FaceDialog)->trigger();
+    window_->Action("FaceDialog")->trigger();
     return window_->Faces();
   }
   // Three orbits chained by two line blocks, and a triangle in each of faces 0 and 1.
@@ -189,7 +189,7 @@ void CommandsTest::NewThroughTheSymmetryDialog() {
   testing::MoveMouse(window_->View(), QPoint(100, 100), Qt::NoButton);
   testing::MoveMouse(window_->View(), QPoint(140, 120), Qt::RightButton);
   testing::MoveMouse(window_->View(), QPoint(140, 100), Qt::RightButton, Qt::ShiftModifier);
-  window_->Action(CommandId::Basis)->trigger();
+  window_->Action("Basis")->trigger();
   editor().SelectPoint(5);
   editor().SetCurrentFace(1);
   const Quaternion rotation = editor().ViewRotation();
@@ -212,7 +212,7 @@ void CommandsTest::NewThroughTheSymmetryDialog() {
     // The tiling is modified: New asks first, and Discard goes on to the dialog.
     MessageSeen guard;
     AnswerMessageBox(guard, QMessageBox::Discard);
-    window_->Action(CommandId::New)->trigger();
+    window_->Action("New")->trigger();
     QVERIFY2(guard.opened, c.name);
     QVERIFY2(opened, c.name);
     QVERIFY2(startedIcosahedral, c.name);
@@ -238,7 +238,7 @@ void CommandsTest::NewThroughTheSymmetryDialog() {
   // The view and the display flags stay.
   QVERIFY(editor().ViewRotation() == rotation);
   QCOMPARE(editor().ViewDistance(), distance);
-  QCOMPARE(editor().Display().showBasis, 0);
+  QCOMPARE(editor().Settings().showBasis, 0);
 }
 
 void CommandsTest::FacesDialogListAndButtons() {
@@ -344,7 +344,7 @@ void CommandsTest::FacesDialogDeleteAndLimits() {
   }
   QCOMPARE(Entries(faces->faceList), QStringList({"Face 0", "Face 1", "Face 2", "Face 3"}));
   // In triangle mode, the last triangle selected: deleting a face moves it.
-  window_->Action(CommandId::SelectTriangles)->trigger();
+  window_->Action("SelectTriangles")->trigger();
   editor().SelectTriangle(7);
 
   QTest::keyClick(faces->faceList, Qt::Key_Home);
@@ -403,7 +403,7 @@ void CommandsTest::SaveAndLoad() {
   const QString path = folder_.filePath("tiling.til");
   FileDialogSeen save;
   AnswerFileDialog(save, folder_.filePath("tiling"));  // the extension is added
-  window_->Action(CommandId::SaveTiling)->trigger();
+  window_->Action("SaveTiling")->trigger();
   QVERIFY(save.opened);
   QCOMPARE(save.filters, QStringList({"TIL files (*.til)", "All Files (*)"}));
   QCOMPARE(save.suffix, QString("til"));
@@ -415,7 +415,7 @@ void CommandsTest::SaveAndLoad() {
   MessageSeen confirm;
   AnswerFileDialog(save, path);
   AnswerMessageBox(confirm, QMessageBox::Yes);
-  window_->Action(CommandId::SaveTiling)->trigger();
+  window_->Action("SaveTiling")->trigger();
   QVERIFY(confirm.opened);
 
   // A cancelled load changes nothing (the modified tiling is discarded only once a file was
@@ -425,7 +425,7 @@ void CommandsTest::SaveAndLoad() {
   MessageSeen guard;
   AnswerMessageBox(guard, QMessageBox::Discard);
   AnswerFileDialog(load, QString());
-  window_->Action(CommandId::LoadTiling)->trigger();
+  window_->Action("LoadTiling")->trigger();
   QVERIFY(guard.opened);
   QVERIFY(load.opened);
   QCOMPARE(d.Group().kind, kOctahedral);
@@ -435,7 +435,7 @@ void CommandsTest::SaveAndLoad() {
   editor().SetCurrentFace(3);
   AnswerMessageBox(guard, QMessageBox::Discard);
   AnswerFileDialog(load, path);
-  window_->Action(CommandId::LoadTiling)->trigger();
+  window_->Action("LoadTiling")->trigger();
   QCOMPARE(load.filters, QStringList({"TIL files (*.til)", "All Files (*)"}));
   QCOMPARE(load.suffix, QString("til"));
   QCOMPARE(load.mode, QFileDialog::AcceptOpen);
@@ -479,7 +479,7 @@ void CommandsTest::FailedLoadKeepsTheTiling() {
     box->button(QMessageBox::Discard)->click();
   });
   AnswerFileDialog(load, path);
-  window_->Action(CommandId::LoadTiling)->trigger();
+  window_->Action("LoadTiling")->trigger();
   QVERIFY(guard.opened);
   QTRY_VERIFY(message.opened);
   // The file and the reader's reason.
@@ -503,7 +503,7 @@ void CommandsTest::FailedSaveIsReported() {
   MessageSeen message;
   AnswerFileDialog(save, path);
   AnswerMessageBox(message);
-  window_->Action(CommandId::SaveTiling)->trigger();
+  window_->Action("SaveTiling")->trigger();
   QVERIFY(message.opened);
   QCOMPARE(message.text, QString("Could not save \"%1\": cannot create the file (No such file or "
                                  "directory).")
@@ -516,7 +516,7 @@ void CommandsTest::FailedSaveIsReported() {
 void CommandsTest::ExportSlide() {
   FileDialogSeen save;
   AnswerFileDialog(save, folder_.filePath("scene"));
-  window_->Action(CommandId::ExportSlide)->trigger();
+  window_->Action("ExportSLIDE")->trigger();
   QCOMPARE(save.filters, QStringList({"SLF files (*.slf)", "All Files (*)"}));
   QCOMPARE(save.suffix, QString("slf"));
   QCOMPARE(save.mode, QFileDialog::AcceptSave);
@@ -532,7 +532,7 @@ void CommandsTest::ExportSlide() {
   MessageSeen message;
   AnswerFileDialog(save, path);
   AnswerMessageBox(message);
-  window_->Action(CommandId::ExportSlide)->trigger();
+  window_->Action("ExportSLIDE")->trigger();
   QVERIFY(message.text.startsWith(
       QString("Could not export \"%1\": cannot create").arg(QDir::toNativeSeparators(path))));
   QCOMPARE(message.caption, QString("Orvalis"));
@@ -545,7 +545,7 @@ void CommandsTest::PrintingExportsWarnOfAnOpenSurface() {
   editor().EditDocument("set-up", [](TilingDocument& t) { t.AppendTriangle(0, 1, 2, 0); });
   MessageSeen figures;
   AnswerMessageBox(figures);
-  window_->Action(CommandId::CheckSolid)->trigger();
+  window_->Action("CheckSolid")->trigger();
   QVERIFY(figures.text.contains("Open edges: 3"));
   QVERIFY(editor().Scene().solidCheckEdges != nullptr);
   editor().SelectPoint(0);
@@ -554,17 +554,17 @@ void CommandsTest::PrintingExportsWarnOfAnOpenSurface() {
   QVERIFY(editor().Scene().solidCheckEdges == nullptr);
 
   struct Case {
-    CommandId command;
+    const char* command;
     const char* name;
     bool warns;
     QMessageBox::StandardButton answer;
     bool written;
   };
   const Case cases[] = {
-      {CommandId::ExportStl, "refused.stl", true, QMessageBox::No, false},
-      {CommandId::ExportStl, "confirmed.stl", true, QMessageBox::Yes, true},
-      {CommandId::Export3mf, "confirmed.3mf", true, QMessageBox::Yes, true},
-      {CommandId::ExportObj, "plain.obj", false, QMessageBox::Ok, true},
+      {"ExportSTL", "refused.stl", true, QMessageBox::No, false},
+      {"ExportSTL", "confirmed.stl", true, QMessageBox::Yes, true},
+      {"Export3MF", "confirmed.3mf", true, QMessageBox::Yes, true},
+      {"ExportOBJ", "plain.obj", false, QMessageBox::Ok, true},
   };
   for (const Case& c : cases) {
     FileDialogSeen save;
@@ -617,7 +617,7 @@ void CommandsTest::ExportPictureThroughTheDialogs() {
       dialog->transparentBox->setChecked(c.transparent);
       dialog->accept();
     });
-    window_->Action(CommandId::ExportPicture)->trigger();
+    window_->Action("ExportPicture")->trigger();
     QCOMPARE(save.filters, QStringList({"PNG pictures (*.png)", "JPEG pictures (*.jpg *.jpeg)"}));
     QCOMPARE(save.suffix, QString("png"));
     const QSize view(editor().FramebufferWidth(), editor().FramebufferHeight());
@@ -681,7 +681,7 @@ void CommandsTest::RaiseCurrentFace() {
   QTest::keyClick(faces->faceList, Qt::Key_Home);
   QCOMPARE(editor().CurrentFace(), 0);
 
-  window_->Action(CommandId::RaiseCurrentFace)->trigger();
+  window_->Action("RaiseCurrentFace")->trigger();
   QCOMPARE(d.faceCount(), 3);
   QCOMPARE(d.faceColors()[2], (FaceColor{0, 0, 128, 255}));
   QCOMPARE(d.pointCount(), 6);     // a duplicate of each rim point
@@ -693,7 +693,7 @@ void CommandsTest::RaiseCurrentFace() {
 
   // Without a current face nothing is raised and no face is added.
   editor().SetCurrentFace(5);
-  window_->Action(CommandId::RaiseCurrentFace)->trigger();
+  window_->Action("RaiseCurrentFace")->trigger();
   QCOMPARE(d.faceCount(), 3);
   QCOMPARE(d.triangleCount(), 7);
 }

@@ -175,7 +175,7 @@ void DiscoverableTest::SummaryCountsAfterEdits() {
            "180 lines, 1 triangle, 2 faces");
   QCOMPARE(window_->StatusFace(), QString("Face 1"));
   // Undone, the counts go back.
-  window_->Action(CommandId::Undo)->trigger();
+  window_->Action("Undo")->trigger();
   QVERIFY(window_->StatusSummary().endsWith("180 lines, 0 triangles, 2 faces"));
 }
 
@@ -184,23 +184,23 @@ void DiscoverableTest::SummaryCountsAfterEdits() {
 // could take the key from the view.
 void DiscoverableTest::MenuItemsDoWhatTheirKeysDo() {
   struct Case {
-    CommandId id;
+    const char* id;
     int mode;
     Qt::Key key;
     Qt::KeyboardModifiers modifiers;
   };
   const Case cases[] = {
-      {CommandId::DeleteSelected, kSelectPoints, Qt::Key_Delete, Qt::NoModifier},
-      {CommandId::Grab, kSelectPoints, Qt::Key_G, Qt::NoModifier},
-      {CommandId::CancelGrab, kSelectPoints, Qt::Key_Escape, Qt::NoModifier},
-      {CommandId::NextLine, kSelectLines, Qt::Key_N, Qt::NoModifier},
-      {CommandId::WalkTriangle, kSelectLines, Qt::Key_T, Qt::NoModifier},
-      {CommandId::FillRegion, kSelectLines, Qt::Key_F, Qt::NoModifier},
-      {CommandId::FillRegionWithImages, kSelectLines, Qt::Key_F, Qt::ShiftModifier},
-      {CommandId::FillRegionByHull, kSelectLines, Qt::Key_C, Qt::NoModifier},
-      {CommandId::FillByHullWithImages, kSelectLines, Qt::Key_C, Qt::ShiftModifier},
-      {CommandId::DeleteSelected, kSelectLines, Qt::Key_Delete, Qt::NoModifier},
-      {CommandId::DeleteSelected, kSelectTriangles, Qt::Key_Delete, Qt::NoModifier},
+      {"Delete", kSelectPoints, Qt::Key_Delete, Qt::NoModifier},
+      {"Grab", kSelectPoints, Qt::Key_G, Qt::NoModifier},
+      {"CancelGrab", kSelectPoints, Qt::Key_Escape, Qt::NoModifier},
+      {"NextLine", kSelectLines, Qt::Key_N, Qt::NoModifier},
+      {"WalkTriangle", kSelectLines, Qt::Key_T, Qt::NoModifier},
+      {"FillRegion", kSelectLines, Qt::Key_F, Qt::NoModifier},
+      {"FillRegionWithImages", kSelectLines, Qt::Key_F, Qt::ShiftModifier},
+      {"FillRegionByHull", kSelectLines, Qt::Key_C, Qt::NoModifier},
+      {"FillByHullWithImages", kSelectLines, Qt::Key_C, Qt::ShiftModifier},
+      {"Delete", kSelectLines, Qt::Key_Delete, Qt::NoModifier},
+      {"Delete", kSelectTriangles, Qt::Key_Delete, Qt::NoModifier},
   };
   // A window in the case's mode with its item selected (and, in point mode, a grab waiting).
   const auto prepared = [&](const Case& c) {
@@ -227,9 +227,9 @@ void DiscoverableTest::MenuItemsDoWhatTheirKeysDo() {
     QAction* item = byMenu->Action(c.id);
     QVERIFY2(item->shortcuts().isEmpty(), name);
     const int code = ViewEvents::KeyCodeOf(c.key) | (c.modifiers ? int(kKeyShift) : 0);
-    const KeyCommand* command = FindKeyCommand(c.mode, code);
+    const CommandRow* command = FindKeyRow(c.mode, code);
     QVERIFY2(command != nullptr, name);
-    QCOMPARE(item->text().section('\t', 1), QString::fromUtf8(command->keyName));
+    QCOMPARE(item->text().section('\t', 1), QString::fromStdString(KeyName(command->binding.key)));
     QVERIFY2(item->isEnabled(), name);
 
     const QByteArray before = Saved(byKey->GetEditor().Document());
@@ -260,14 +260,14 @@ void DiscoverableTest::MenuItemsDoWhatTheirKeysDo() {
   // An item of another mode is disabled: Next Line in point mode with a point selected.
   window_->SelectMode(kSelectPoints);
   window_->Apply(editor().SelectPoint(0));
-  QVERIFY(window_->Action(CommandId::Grab)->isEnabled());
-  QVERIFY(!window_->Action(CommandId::NextLine)->isEnabled());
+  QVERIFY(window_->Action("Grab")->isEnabled());
+  QVERIFY(!window_->Action("NextLine")->isEnabled());
 }
 
 // Every key the dispatch acts on in a mode is listed in that mode's section with what it
 // does, found by asking the dispatch about every key code, not by copying its table.
 void DiscoverableTest::ControlsListEveryKeyTheEditorHandles() {
-  QAction* controls = window_->Action(CommandId::Controls);
+  QAction* controls = window_->Action("Controls");
   QCOMPARE(controls->shortcut(), QKeySequence(Qt::Key_F1));
   controls->trigger();
   QWidget* shown = window_->ControlsWindow();
@@ -284,16 +284,19 @@ void DiscoverableTest::ControlsListEveryKeyTheEditorHandles() {
     const QString section = text.mid(from, to - from);
     for (int shift : {0, int(kKeyShift)}) {
       for (int key = 1; key < 256; ++key) {
-        const KeyCommand* command = FindKeyCommand(mode, key | shift);
-        if (command == nullptr || command->key != (key | shift)) continue;
-        const QString entry =
-            QString::fromUtf8(command->keyName) + '\n' + QString::fromUtf8(command->action);
+        const CommandRow* command = FindKeyRow(mode, key | shift);
+        if (command == nullptr || command->binding.key != (key | shift)) continue;
+        const QString entry = QString::fromStdString(KeyName(command->binding.key)) + '\n' +
+                              QString::fromUtf8(command->help);
         QVERIFY2(section.contains(entry), qPrintable(entry));
         ++listed;
       }
     }
   }
-  QCOMPARE(listed, qsizetype(KeyCommands().size()));
+  qsizetype keyRows = 0;
+  for (const CommandRow& row : CommandTable())
+    keyRows += row.binding.key != kNoKey && row.run;
+  QCOMPARE(listed, keyRows);
   // The menu shortcuts are listed with their items.
   QVERIFY(text.contains("Ctrl+0\nView > Reset View"));
   QVERIFY(text.contains("2\nSelect > Lines"));
@@ -308,18 +311,18 @@ void DiscoverableTest::FillFeedback() {
   QTest::keyClick(view(), Qt::Key_F);
   QCOMPARE(d.triangleCount(), 1);
   QVERIFY2(window_->StatusMessage().contains("other end"), qPrintable(window_->StatusMessage()));
-  window_->Action(CommandId::Undo)->trigger();
+  window_->Action("Undo")->trigger();
   // The inside; then the same region again is refused.
   window_->Apply(editor().SelectLine(0, StartEnd(d, true)));
   QTest::keyClick(view(), Qt::Key_F);
   QCOMPARE(d.triangleCount(), 1);
   QCOMPARE(window_->StatusMessage(), QString("Filled: 1 triangle in face 0."));
-  const QString undo = window_->Action(CommandId::Undo)->text();
+  const QString undo = window_->Action("Undo")->text();
   window_->Apply(editor().SelectLine(0, StartEnd(d, true)));
-  window_->Action(CommandId::FillRegionByHull)->trigger();
+  window_->Action("FillRegionByHull")->trigger();
   QCOMPARE(d.triangleCount(), 1);
   QCOMPARE(window_->StatusMessage(), QString("Not filled: face 0 already covers this region."));
-  QCOMPARE(window_->Action(CommandId::Undo)->text(), undo);  // no step for a refusal
+  QCOMPARE(window_->Action("Undo")->text(), undo);  // no step for a refusal
   // The hull from the outside adds nothing and says why.
   window_->Apply(editor().SelectLine(0, StartEnd(d, false)));
   QTest::keyClick(view(), Qt::Key_C);
@@ -347,11 +350,11 @@ void DiscoverableTest::FillWithImagesFromTheKeyboard() {
   QCOMPARE(d.triangleCount(), 60);
   QCOMPARE(window_->StatusMessage(), QString("Filled: 60 triangles in face 0 (1 and its images)."));
   const QByteArray filled = Saved(d);
-  window_->Action(CommandId::Undo)->trigger();
+  window_->Action("Undo")->trigger();
   QCOMPARE(Saved(d), before);
-  window_->Action(CommandId::Redo)->trigger();
+  window_->Action("Redo")->trigger();
   QCOMPARE(Saved(d), filled);
-  window_->Action(CommandId::RaiseCurrentFace)->trigger();
+  window_->Action("RaiseCurrentFace")->trigger();
   QCOMPARE(d.triangleCount(), 60 + 360);
   for (std::int32_t p = 0; p < 180; ++p)
     QCOMPARE(d.Point(p).weight, 1.1f);
@@ -359,9 +362,8 @@ void DiscoverableTest::FillWithImagesFromTheKeyboard() {
 
 void DiscoverableTest::SelectShortcutsAndExclusiveModes() {
   MakeActive();
-  const CommandId items[] = {CommandId::SelectPoints, CommandId::SelectLines,
-                             CommandId::SelectTriangles, CommandId::SelectFaces};
-  QActionGroup* group = window_->Action(CommandId::SelectPoints)->actionGroup();
+  const char* const items[] = {"SelectPoints", "SelectLines", "SelectTriangles", "SelectFaces"};
+  QActionGroup* group = window_->Action("SelectPoints")->actionGroup();
   QVERIFY(group != nullptr && group->isExclusive());
   for (int mode : {2, 4, 3, 1, 1}) {
     QTest::keyClick(view(), Qt::Key(Qt::Key_0 + mode));

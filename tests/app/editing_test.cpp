@@ -288,12 +288,12 @@ void EditingTest::WalkAndFillAQuadrilateral() {
   const std::int32_t a = 0, b = n, c = 2 * n, dd = 3 * n;
 
   // Face 1 is current: the fills go into it, the T key's triangle into face 0.
-  window_->Action(CommandId::FaceDialog)->trigger();
+  window_->Action("FaceDialog")->trigger();
   QVERIFY(window_->Faces() != nullptr);
   QTest::mouseClick(window_->Faces()->newFaceButton, Qt::LeftButton);
   QCOMPARE(editor().CurrentFace(), 1);
 
-  window_->Action(CommandId::SelectLines)->trigger();
+  window_->Action("SelectLines")->trigger();
   const Vector3 onAB = Unit(2.0 * kQuad[0].x + kQuad[1].x, 2.0 * kQuad[0].y + kQuad[1].y,
                             2.0 * kQuad[0].z + kQuad[1].z);
   Click(At(onAB));
@@ -334,7 +334,7 @@ void EditingTest::WalkAndFillAQuadrilateral() {
     }
     QCOMPARE(editor().SelectedLine(), NoIndex);
     // The same region again is refused: the next method fills it after an Undo.
-    window_->Action(CommandId::Undo)->trigger();
+    window_->Action("Undo")->trigger();
   }
 }
 
@@ -358,8 +358,7 @@ void EditingTest::TriangleModePicksAndDeletes() {
   QCOMPARE(d.triangleCount(), 3);
   const QPoint centre = At(Unit(0, -0.03, 1));
 
-  for (QAction* mode :
-       {window_->Action(CommandId::SelectFaces), window_->Action(CommandId::SelectTriangles)}) {
+  for (QAction* mode : {window_->Action("SelectFaces"), window_->Action("SelectTriangles")}) {
     mode->trigger();
     Click(centre);
     QCOMPARE(editor().SelectedTriangle(), 1);
@@ -400,8 +399,8 @@ std::string Bytes(const TilingDocument& d) {
 
 void EditingTest::UndoAndRedoThroughKeysAndMenu() {
   const TilingDocument& d = document();
-  QAction* undo = window_->Action(CommandId::Undo);
-  QAction* redo = window_->Action(CommandId::Redo);
+  QAction* undo = window_->Action("Undo");
+  QAction* redo = window_->Action("Redo");
   QVERIFY(!undo->isEnabled() && !redo->isEnabled());
   // Shortcuts reach the active window only. Other test programs may share the display and
   // take the focus, so the window is made active in Qt's eyes directly.
@@ -449,7 +448,7 @@ void EditingTest::ADragUndoesInOneStep() {
   QVERIFY(Bytes(d) != placed);
   QCOMPARE(editor().History().UndoCount(), std::size_t(2));
   QCOMPARE(editor().History().UndoName(), std::string("Move Orbit"));
-  window_->Action(CommandId::Undo)->trigger();
+  window_->Action("Undo")->trigger();
   QVERIFY(Bytes(d) == placed);
   // The selected slot no longer holds the record it named: the selection goes.
   QCOMPARE(editor().SelectedPoint(), NoIndex);

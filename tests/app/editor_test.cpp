@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <string>
 
+#include "app/command_table.h"
 #include "app/editor.h"
 #include "geometry/matrix.h"
 #include "io/tiling_file.h"
@@ -34,11 +35,13 @@ TEST(EditorTest, StartUpState) {
   EXPECT_FALSE(editor->GrabPending());
   EXPECT_FALSE(editor->CursorHit());
   EXPECT_EQ(editor->CursorPoint(), Vector3{});
-  EXPECT_EQ(editor->Display().showSphere, 1);
-  EXPECT_EQ(editor->Display().showBasis, 1);
-  EXPECT_EQ(editor->Display().showFundamentalZone, 1);
-  EXPECT_EQ(editor->Display().showSelectedNormals, 1);
-  EXPECT_EQ(editor->Display().showOtherNormals, 0);
+  EXPECT_TRUE(editor->Settings() == ViewSettings{});
+  EXPECT_TRUE(editor->Settings().ShowSphere());
+  EXPECT_EQ(editor->Settings().showBasis, 1);
+  EXPECT_EQ(editor->Settings().showFundamentalZone, 1);
+  EXPECT_EQ(editor->Settings().showSelectedNormals, 1);
+  EXPECT_EQ(editor->Settings().showOtherNormals, 0);
+  EXPECT_EQ(editor->Settings().smoothEdges, 0);
   EXPECT_EQ(editor->ViewDistance(), 10.0f);
   EXPECT_EQ(editor->ViewRotation(), (Quaternion{0, 0, 0, 1}));
   EXPECT_EQ(editor->CenterX(), 300);
@@ -158,23 +161,36 @@ TEST(EditorTest, RotationIsIgnoredWithoutAClientArea) {
   EXPECT_EQ(editor->GetTrackball().compositionCount, 0);
 }
 
+// The View menu's rows change the settings; the scene draws from them whole.
 TEST(EditorTest, ViewToggles) {
   auto editor = StartedEditor();
-  editor->ToggleBasis();
-  EXPECT_EQ(editor->Display().showBasis, 0);
-  editor->ToggleBasis();
-  EXPECT_EQ(editor->Display().showBasis, 1);
-  editor->ToggleFundamentalZone();
-  EXPECT_EQ(editor->Display().showFundamentalZone, 0);
-  editor->ChooseSphereNone();
-  EXPECT_EQ(editor->Display().showSphere, 0);
-  editor->ChooseSphereWireframe();
-  EXPECT_EQ(editor->Display().showSphere, 1);
+  const auto choose = [&](const char* id) { RunCommand(*editor, *FindCommand(id)); };
+  choose("Basis");
+  EXPECT_EQ(editor->Settings().showBasis, 0);
+  choose("Basis");
+  EXPECT_EQ(editor->Settings().showBasis, 1);
+  choose("FundamentalZone");
+  EXPECT_EQ(editor->Settings().showFundamentalZone, 0);
+  choose("SphereNone");
+  EXPECT_FALSE(editor->Settings().ShowSphere());
+  choose("SphereWireframe");
+  EXPECT_TRUE(editor->Settings().ShowSphere());
+  EXPECT_EQ(editor->Settings().appearance.sphere, kSphereWireframe);
   const SceneState scene = editor->Scene();
-  EXPECT_EQ(scene.showBasis, 1);
-  EXPECT_EQ(scene.showFundamentalZone, 0);
-  EXPECT_EQ(scene.showSphere, 1);
+  EXPECT_TRUE(scene.settings == editor->Settings());
   EXPECT_EQ(scene.selectedPoint, NoIndex);
+  // Out of range, clamped: a switch is on or off, a size within its bounds, an unknown
+  // sphere style solid.
+  ViewSettings wild;
+  wild.showBasis = 7;
+  wild.appearance.lineWidth = 99;
+  wild.appearance.sphere = 9;
+  wild.appearance.cursor.color = Rgb{-1.0f, 2.0f, 0.5f};
+  editor->SetSettings(wild);
+  EXPECT_EQ(editor->Settings().showBasis, 1);
+  EXPECT_EQ(editor->Settings().appearance.lineWidth, kMaxLineWidth);
+  EXPECT_EQ(editor->Settings().appearance.sphere, kSphereSolid);
+  EXPECT_TRUE((editor->Settings().appearance.cursor.color == Rgb{0.0f, 1.0f, 0.5f}));
 }
 
 // --- Editing ---------------------------------------------------------------------------------

@@ -217,15 +217,15 @@ void FileTest::TitleAndMarkFollowTheRevision() {
   AddOrbit(*window, 0.3);
   QVERIFY(window->isWindowModified());
   QCOMPARE(window->windowHandle()->title(), QString("Untitled*"));
-  window->Action(CommandId::Undo)->trigger();
+  window->Action("Undo")->trigger();
   QVERIFY(!window->isWindowModified());
-  window->Action(CommandId::Redo)->trigger();
+  window->Action("Redo")->trigger();
   QVERIFY(window->isWindowModified());
 
   const QString path = folder_.filePath("first.til");
   {
     ModalScript script({ChooseFile(path)});
-    window->Action(CommandId::SaveTiling)->trigger();
+    window->Action("SaveTiling")->trigger();
     QVERIFY2(script.AllAnswered(), script.Seen());
   }
   QCOMPARE(window->windowTitle(), QString("first.til[*]"));
@@ -234,9 +234,9 @@ void FileTest::TitleAndMarkFollowTheRevision() {
   const QByteArray saved = FileBytes(path);
   QCOMPARE(saved, TableBytes(window->GetEditor().Document()));
   // Undo past the saved state and back to it: the mark goes and comes with the revision.
-  window->Action(CommandId::Undo)->trigger();
+  window->Action("Undo")->trigger();
   QVERIFY(window->isWindowModified());
-  window->Action(CommandId::Redo)->trigger();
+  window->Action("Redo")->trigger();
   QVERIFY(!window->isWindowModified());
   AddOrbit(*window, 0.5);
   QVERIFY(window->isWindowModified());
@@ -245,7 +245,7 @@ void FileTest::TitleAndMarkFollowTheRevision() {
   const QString other = MakeFile("second.til");
   {
     ModalScript script({Press(QMessageBox::Discard), ChooseFile(other)});
-    window->Action(CommandId::LoadTiling)->trigger();
+    window->Action("LoadTiling")->trigger();
     QVERIFY2(script.AllAnswered(), script.Seen());
   }
   QCOMPARE(window->windowTitle(), QString("second.til[*]"));
@@ -342,13 +342,13 @@ void FileTest::GuardPaths() {
   ModalScript script(std::move(steps));
   switch (command) {
     case 0:
-      window->Action(CommandId::Exit)->trigger();
+      window->Action("Exit")->trigger();
       break;
     case 1:
-      window->Action(CommandId::New)->trigger();
+      window->Action("New")->trigger();
       break;
     case 2:
-      window->Action(CommandId::LoadTiling)->trigger();
+      window->Action("LoadTiling")->trigger();
       break;
     case 3:
       window->OpenRecentFile(other);
@@ -402,7 +402,7 @@ void FileTest::FailedSaveKeepsTheWindowAtExit() {
   QVERIFY(QDir(folder_.filePath("gone")).removeRecursively());
 
   ModalScript script({Press(QMessageBox::Save), Press(QMessageBox::Ok)});
-  window->Action(CommandId::Exit)->trigger();
+  window->Action("Exit")->trigger();
   QTRY_VERIFY2(script.AllAnswered(), script.Seen());
   QCOMPARE(script.messages.size(), 2);
   QVERIFY2(script.messages[1].contains(QDir::toNativeSeparators(path)),
@@ -540,7 +540,7 @@ void FileTest::RecentFiles() {
   QCOMPARE(actions[0]->text(), QString("&1 t9.til"));
   QCOMPARE(actions[7]->text(), QString("&8 t2.til"));
   QCOMPARE(menu->actions().first(), actions[0]);
-  QCOMPARE(menu->actions().last(), window->Action(CommandId::ClearRecentFiles));
+  QCOMPARE(menu->actions().last(), window->Action("ClearRecentFiles"));
   QVERIFY(menu->menuAction()->isEnabled());
 
   // Opening one again moves it to the front without a second entry.
@@ -552,7 +552,7 @@ void FileTest::RecentFiles() {
   const QString saved = folder_.filePath("saved.til");
   {
     ModalScript script({ChooseFile(saved)});
-    window->Action(CommandId::SaveTiling)->trigger();
+    window->Action("SaveTiling")->trigger();
     QVERIFY2(script.AllAnswered(), script.Seen());
   }
   expected.prepend(saved);
@@ -575,7 +575,7 @@ void FileTest::RecentFiles() {
   QCOMPARE(window->CurrentFile(), saved);
   QCOMPARE(window->RecentFileActions().size(), 7);
 
-  window->Action(CommandId::ClearRecentFiles)->trigger();
+  window->Action("ClearRecentFiles")->trigger();
   QVERIFY(window->RecentFiles().isEmpty());
   QVERIFY(window->RecentFileActions().isEmpty());
   QVERIFY(!menu->menuAction()->isEnabled());

@@ -30,9 +30,9 @@ void NoGlTest::WindowWorksWithoutGl() {
   QVERIFY(!editor.GetRenderContext()->HasContext());
   QCOMPARE(editor.Document().meshPointCount(), 62);
 
-  window.Action(CommandId::Basis)->trigger();
-  QCOMPARE(editor.Display().showBasis, 0);
-  QVERIFY(!window.Action(CommandId::Basis)->isChecked());
+  window.Action("Basis")->trigger();
+  QCOMPARE(editor.Settings().showBasis, 0);
+  QVERIFY(!window.Action("Basis")->isChecked());
 
   QWidget* view = window.View();
   const QPoint centre(editor.CenterX(), editor.CenterY());

@@ -19,6 +19,7 @@
 #include <optional>
 #include <vector>
 
+#include "app/command_table.h"
 #include "app/editor.h"
 #include "app/gl_format.h"
 #include "app/picture_export.h"
@@ -61,6 +62,27 @@ Quaternion LookFromOneOneOne() {
   return AxisAngleToQuaternion(axis, float(std::acos(1.0 / std::sqrt(3.0))));
 }
 
+// The sphere (in its style, solid when it had none), the axes and the fundamental zone's
+// outline, each shown or not.
+void Show(Editor& editor, bool sphere, bool basis, bool zone) {
+  ViewSettings s = editor.Settings();
+  if (!sphere) {
+    s.appearance.sphere = kSphereNone;
+  } else if (s.appearance.sphere == kSphereNone) {
+    s.appearance.sphere = kSphereSolid;
+  }
+  s.showBasis = basis ? 1 : 0;
+  s.showFundamentalZone = zone ? 1 : 0;
+  editor.SetSettings(s);
+}
+
+// The look changed, the other view settings kept.
+void SetAppearance(Editor& editor, const Appearance& appearance) {
+  ViewSettings s = editor.Settings();
+  s.appearance = appearance;
+  editor.SetSettings(s);
+}
+
 // The fixture: an editor and its GL view as a window of kWidth × kHeight pixels.
 class Scene {
  public:
@@ -76,7 +98,7 @@ class Scene {
   }
 
   // Only what the scene under test needs.
-  void ShowOnlyUserItems() { editor.SetDisplay(DisplayFlags{0, 0, 0}); }
+  void ShowOnlyUserItems() { Show(editor, false, false, false); }
   void Turn(const Quaternion& rotation) { editor.SetView(editor.ViewDistance(), rotation); }
 
   // Eye coordinates of an object point.
@@ -306,7 +328,7 @@ void RenderTest::ShadedSphereAxesAndMeshPoints() {
   QVERIFY(probed >= 3);
 
   // Sphere off: mesh and mesh points go, the axes stay.
-  scene.editor.ChooseSphereNone();
+  RunCommand(scene.editor, *FindCommand("SphereNone"));
   Probe off(scene.Render(), "sphere_off");
   PROBE(off, Near(centre + QPoint(40, -40), kBlack, 0));
   PROBE(off, Near(centre + QPoint(-40, -40), kBlack, 0));
@@ -331,7 +353,7 @@ void RenderTest::FundamentalZoneOutline() {
   // side included, shows, alone and over the shaded sphere (which used to hide the straight
   // sides running under its surface).
   for (const int sphere : {0, 1}) {
-    scene.editor.SetDisplay(DisplayFlags{sphere, 0, 1});
+    Show(scene.editor, sphere != 0, false, true);
     Probe probe(scene.Render(), kind == kOctahedral ? "zone_octahedral" : "zone_icosahedral");
     for (int i = 0; i < 4; ++i) {
       const ZoneCorner& a = c[i];
@@ -341,7 +363,7 @@ void RenderTest::FundamentalZoneOutline() {
       PROBE(probe, Near(scene.Pixel(mid), kRed, 8, 1));
     }
   }
-  scene.editor.ToggleFundamentalZone();
+  RunCommand(scene.editor, *FindCommand("FundamentalZone"));
   Probe off(scene.Render(), "zone_off");
   PROBE(off, Without(scene.Pixel({float(c[0].x), float(c[0].y), float(c[0].z)}), kRed));
 }
@@ -514,17 +536,17 @@ void RenderTest::AppearanceOptions() {
   Appearance a;
   a.sphere = kSphereNone;  // the appearance's sphere style also shows or hides the sphere
   a.unselected.dotSize = 9;
-  scene.editor.SetAppearance(a);
+  SetAppearance(scene.editor, a);
   QCOMPARE(RunWidth(scene.Render(), at, kPlainPoint), 9);
   a.unselected.color = Rgb{1.0f, 1.0f, 0.0f};
-  scene.editor.SetAppearance(a);
+  SetAppearance(scene.editor, a);
   QCOMPARE(RunWidth(scene.Render(), at, Color(255, 255, 0)), 9);
   // The selected class's settings leave the unselected dots alone.
   a.selected = DotStyle{0, 0, 20, Rgb{1.0f, 0.0f, 0.0f}};
-  scene.editor.SetAppearance(a);
+  SetAppearance(scene.editor, a);
   QCOMPARE(RunWidth(scene.Render(), at, Color(255, 255, 0)), 9);
   a.unselected.show = 0;
-  scene.editor.SetAppearance(a);
+  SetAppearance(scene.editor, a);
   Probe hidden(scene.Render(), "dots_hidden");
   PROBE(hidden, Near(at, kBlack, 0));
 }
@@ -534,7 +556,7 @@ void RenderTest::AppearanceOptions() {
 void RenderTest::LineOnTheShadedSphere() {
   Scene scene;
   QVERIFY(scene.Ready());
-  scene.editor.SetDisplay(DisplayFlags{1, 0, 0});
+  Show(scene.editor, true, false, false);
   scene.AddOrbit(Unit(-0.15, 0.1, 1.0));
   scene.AddOrbit(Unit(0.15, -0.1, 1.0));
   scene.AddLineBlock(0, 1);
@@ -561,7 +583,7 @@ void RenderTest::WideWindowShowsTheWholeSphere() {
   widget.show();
   QVERIFY(QTest::qWaitForWindowExposed(&widget));
   QTRY_COMPARE(editor.FramebufferHeight(), 300);
-  editor.SetDisplay(DisplayFlags{1, 0, 0});
+  Show(editor, true, false, false);
   Probe probe(widget.grabFramebuffer(), "wide");
   PROBE(probe, Near(QPoint(500, 2), kBlack, 0));
   PROBE(probe, Near(QPoint(500, 297), kBlack, 0));
@@ -730,9 +752,9 @@ void RenderTest::BufferObjectsFollowTheTables() {
        [&] { scene.editor.SelectLine(70, scene.editor.Document().lines()[70].end0); }},
       {"another line colour",
        [&] {
-         Appearance a = scene.editor.GetAppearance();
+         Appearance a = scene.editor.Settings().appearance;
          a.lineColor = Rgb{0.9f, 0.5f, 0.1f};
-         scene.editor.SetAppearance(a);
+         SetAppearance(scene.editor, a);
        }},
       {"a line's end changed",
        [&] {
@@ -757,9 +779,9 @@ void RenderTest::BufferObjectsFollowTheTables() {
        }},
       {"wireframe sphere",
        [&] {
-         Appearance a = scene.editor.GetAppearance();
+         Appearance a = scene.editor.Settings().appearance;
          a.sphere = kSphereWireframe;
-         scene.editor.SetAppearance(a);
+         SetAppearance(scene.editor, a);
        }},
       {"another group, another mesh", [&] { scene.editor.NewTiling(kOctahedral); }},
       {"a tiling again",
@@ -852,7 +874,7 @@ void RenderTest::CursorMovesKeepTheScene() {
 void RenderTest::SmoothEdgesChangeOnlyEdges() {
   Scene scene;
   QVERIFY(scene.Ready());
-  scene.editor.SetDisplay(DisplayFlags{1, 0, 0});
+  Show(scene.editor, true, false, false);
   const QImage plain = scene.Render();
   scene.widget->SetRequestedSamples(4);
   const QImage smooth = scene.Render();
@@ -1014,7 +1036,7 @@ void RenderTest::DotSizeFollowsThePixelRatio() {
   a.sphere = kSphereNone;
   a.unselected.dotSize = 9;
   a.unselected.normal = 0;  // a stub, twice as wide, would lengthen the run
-  scene.editor.SetAppearance(a);
+  SetAppearance(scene.editor, a);
   // The octahedral group's 24 members lie far enough apart for dots twice as large.
   scene.editor.NewTiling(kOctahedral);
   scene.AddOrbit(Unit(0.3, 0.5, 0.8));

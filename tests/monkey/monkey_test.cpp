@@ -688,25 +688,24 @@ void Monkey::MenuCommand() {
   const int roll = Uniform(0, 99);
   if (roll < 50) {
     // The Select menu, lines and points most.
-    QAction* modes[] = {w.Action(CommandId::SelectPoints),    w.Action(CommandId::SelectLines),
-                        w.Action(CommandId::SelectLines),     w.Action(CommandId::SelectPoints),
-                        w.Action(CommandId::SelectTriangles), w.Action(CommandId::SelectFaces)};
+    QAction* modes[] = {w.Action("SelectPoints"),    w.Action("SelectLines"),
+                        w.Action("SelectLines"),     w.Action("SelectPoints"),
+                        w.Action("SelectTriangles"), w.Action("SelectFaces")};
     const int pick = Uniform(0, 5);
     Trigger(modes[pick], "Select mode");
   } else if (roll < 62) {
-    QAction* toggles[] = {w.Action(CommandId::SphereNone), w.Action(CommandId::SphereWireframe),
-                          w.Action(CommandId::SphereSolid), w.Action(CommandId::Basis),
-                          w.Action(CommandId::FundamentalZone)};
+    QAction* toggles[] = {w.Action("SphereNone"), w.Action("SphereWireframe"),
+                          w.Action("SphereSolid"), w.Action("Basis"), w.Action("FundamentalZone")};
     Trigger(toggles[Uniform(0, 4)], "View toggle");
   } else if (roll < 74) {
-    Trigger(w.Action(CommandId::FaceDialog), "Face Dialog");
+    Trigger(w.Action("FaceDialog"), "Face Dialog");
   } else if (roll < 92) {
-    Trigger(w.Action(CommandId::RaiseCurrentFace), "Raise Current Face");
+    Trigger(w.Action("RaiseCurrentFace"), "Raise Current Face");
   } else if (roll < 98) {
     const bool cubic = Chance(0.4);
     const int answer = Uniform(0, 3);  // OK (twice as likely), Cancel, Escape
     ++tally_.news;
-    TriggerAnswered(w.Action(CommandId::New), cubic ? "New (cubic choice)" : "New",
+    TriggerAnswered(w.Action("New"), cubic ? "New (cubic choice)" : "New",
                     [cubic, answer](QWidget* modal) {
                       auto* dialog = qobject_cast<SymmetryDialog*>(modal);
                       if (dialog == nullptr) return false;
@@ -721,7 +720,7 @@ void Monkey::MenuCommand() {
                       return true;
                     });
   } else {
-    TriggerAnswered(w.Action(CommandId::About), "About", [](QWidget* modal) {
+    TriggerAnswered(w.Action("About"), "About", [](QWidget* modal) {
       auto* dialog = qobject_cast<AboutDialog*>(modal);
       if (dialog == nullptr) return false;
       dialog->okButton->click();
@@ -734,7 +733,7 @@ void Monkey::MenuCommand() {
 void Monkey::FacesDialogCommand() {
   FacesDialog* faces = window_->Faces();
   if (faces == nullptr || !faces->isVisible()) {
-    Trigger(window_->Action(CommandId::FaceDialog), "Face Dialog");
+    Trigger(window_->Action("FaceDialog"), "Face Dialog");
     return;
   }
   const int roll = Uniform(0, 99);
@@ -803,7 +802,7 @@ void Monkey::FacesDialogCommand() {
 void Monkey::CloseLoop() {
   Note("gesture: close a loop");
   if (editor().SelectMode() != kSelectPoints)
-    Trigger(window_->Action(CommandId::SelectPoints), "Select Points");
+    Trigger(window_->Action("SelectPoints"), "Select Points");
   const Vector3 centre = RandomFrontPoint();
   const double size = 0.03 + 0.15 * Uniform(0, 100) / 100.0;
   const double turn = Uniform(0, 628) / 100.0;
@@ -846,7 +845,7 @@ void Monkey::CloseLoop() {
 void Monkey::Grab() {
   Note("gesture: grab");
   if (editor().SelectMode() != kSelectPoints)
-    Trigger(window_->Action(CommandId::SelectPoints), "Select Points");
+    Trigger(window_->Action("SelectPoints"), "Select Points");
   QPoint at = Target();
   Note(QString("  click %1,%2").arg(at.x()).arg(at.y()));
   Click(Qt::LeftButton, Qt::NoModifier, at);
@@ -867,8 +866,8 @@ void Monkey::WorkOnTriangles() {
   Note("gesture: work on triangles");
   if (document().triangleCount() == 0) return;
   if (editor().SelectMode() != kSelectTriangles && editor().SelectMode() != kSelectFaces) {
-    QAction* mode = Chance(0.8) ? window_->Action(CommandId::SelectTriangles)
-                                : window_->Action(CommandId::SelectFaces);
+    QAction* mode =
+        Chance(0.8) ? window_->Action("SelectTriangles") : window_->Action("SelectFaces");
     Trigger(mode, "Select Triangles or Faces");
   }
   const int picks = Uniform(1, 4);
@@ -885,7 +884,7 @@ void Monkey::WorkOnTriangles() {
     } else if (next < 8 && document().IsTriangleIndex(editor().SelectedTriangle())) {
       const int face = document().triangles()[editor().SelectedTriangle()].face;
       if (window_->Faces() == nullptr || !window_->Faces()->isVisible())
-        Trigger(window_->Action(CommandId::FaceDialog), "Face Dialog");
+        Trigger(window_->Action("FaceDialog"), "Face Dialog");
       FacesDialog* faces = window_->Faces();
       if (face < faces->faceList->count()) {
         Note(QString("  choose Face %1").arg(face));
@@ -914,7 +913,7 @@ void Monkey::WorkOnALine() {
 void Monkey::WorkOnALine(const Vector3& a, const Vector3& b) {
   Note("gesture: work on a line");
   if (editor().SelectMode() != kSelectLines)
-    Trigger(window_->Action(CommandId::SelectLines), "Select Lines");
+    Trigger(window_->Action("SelectLines"), "Select Lines");
   const QPoint at = AimAtLine(a, b);
   Note(QString("  click %1,%2").arg(at.x()).arg(at.y()));
   Click(Qt::LeftButton, Qt::NoModifier, at);
@@ -936,7 +935,7 @@ void Monkey::WorkOnALine(const Vector3& a, const Vector3& b) {
 void Monkey::FillTables() {
   Note("gesture: fill the tables");
   if (editor().SelectMode() != kSelectPoints)
-    Trigger(window_->Action(CommandId::SelectPoints), "Select Points");
+    Trigger(window_->Action("SelectPoints"), "Select Points");
   const TilingDocument& d = document();
   int refused = 0;
   for (int clicks = 0; refused < 5 && clicks < 1000 && failure_.isEmpty(); ++clicks) {
@@ -1049,16 +1048,14 @@ QString Monkey::FullProblem() {
     if (modes[i]->isChecked() != (i == e.SelectMode()))
       return QString("Select menu item %1 checked wrongly in mode %2").arg(i).arg(e.SelectMode());
   }
-  const bool wireframe = e.GetAppearance().sphere == kSphereWireframe;
-  if (w.Action(CommandId::SphereNone)->isChecked() == (e.Display().showSphere != 0) ||
-      w.Action(CommandId::SphereWireframe)->isChecked() !=
-          (e.Display().showSphere != 0 && wireframe) ||
-      w.Action(CommandId::SphereSolid)->isChecked() !=
-          (e.Display().showSphere != 0 && !wireframe)) {
-    return QString("Sphere menu checks wrong for showSphere %1").arg(e.Display().showSphere);
+  const bool wireframe = e.Settings().appearance.sphere == kSphereWireframe;
+  if (w.Action("SphereNone")->isChecked() == (e.Settings().ShowSphere() != 0) ||
+      w.Action("SphereWireframe")->isChecked() != (e.Settings().ShowSphere() != 0 && wireframe) ||
+      w.Action("SphereSolid")->isChecked() != (e.Settings().ShowSphere() != 0 && !wireframe)) {
+    return QString("Sphere menu checks wrong for showSphere %1").arg(e.Settings().ShowSphere());
   }
-  if (w.Action(CommandId::Basis)->isChecked() != (e.Display().showBasis != 0) ||
-      w.Action(CommandId::FundamentalZone)->isChecked() != (e.Display().showFundamentalZone != 0)) {
+  if (w.Action("Basis")->isChecked() != (e.Settings().showBasis != 0) ||
+      w.Action("FundamentalZone")->isChecked() != (e.Settings().showFundamentalZone != 0)) {
     return "View menu checks out of step";
   }
   if (const FacesDialog* faces = w.Faces()) {
