@@ -13,48 +13,52 @@ namespace {
 
 // --- What the rows run ------------------------------------------------------------------------
 
-CommandRun Do(Changes (Editor::*command)()) {
-  return [command](Editor& e) { return (e.*command)(); };
+// A command of the tiling session and a rule asked of it.
+CommandRun Do(Outcome (TilingSession::*command)()) {
+  return [command](Editor& e) { return (e.Session().*command)(); };
 }
 
-CommandRule If(bool (Editor::*rule)() const) {
-  return [rule](const Editor& e) { return (e.*rule)(); };
+CommandRule If(bool (TilingSession::*rule)() const) {
+  return [rule](const Editor& e) { return (e.Session().*rule)(); };
 }
 
-CommandRule Unless(bool (Editor::*rule)() const) {
-  return [rule](const Editor& e) { return !(e.*rule)(); };
+CommandRule Unless(bool (TilingSession::*rule)() const) {
+  return [rule](const Editor& e) { return !(e.Session().*rule)(); };
 }
 
 // An editing command on the tiling and the selections, inside the row's history step.
 CommandRun Change(bool (*edit)(TilingDocument&, Selection&)) {
-  return [edit](Editor& e) { return e.ChangeTiling(edit); };
+  return [edit](Editor& e) { return e.Session().ChangeTiling(edit); };
 }
 
-Changes RaiseCurrentFace(Editor& e) {
-  Changes c = e.ChangeTiling(
-      [](TilingDocument& d, Selection& s) { return RaiseSelectedFace(d, s) != NoIndex; });
-  c.faces = c.picture;
-  return c;
+// The current face stays the face that was raised.
+bool RaiseCurrentFace(TilingDocument& d, Selection& s) {
+  return RaiseSelectedFace(d, s) != NoIndex;
 }
 
 CommandRun FillBy(FillMethod method, bool withImages) {
-  return [method, withImages](Editor& e) { return e.Fill(method, withImages); };
+  return [method, withImages](Editor& e) { return e.Session().Fill(method, withImages); };
+}
+
+Outcome ResetView(Editor& e) {
+  e.GetViewpoint().ResetView();
+  return Outcome{};
 }
 
 template <typename Result>
 CommandRun OnWindow(Result (CommandWindow::*command)()) {
   return [command](Editor& e) {
     (e.Window().*command)();
-    return Changes{};
+    return Outcome{};
   };
 }
 
 CommandRun SelectModeOf(std::int32_t mode) {
-  return [mode](Editor& e) { return e.SetSelectMode(mode); };
+  return [mode](Editor& e) { return e.Session().SetSelectMode(mode); };
 }
 
 CommandRule ModeIs(std::int32_t mode) {
-  return [mode](const Editor& e) { return e.SelectMode() == mode; };
+  return [mode](const Editor& e) { return e.Session().SelectMode() == mode; };
 }
 
 // The view settings changed by change.
@@ -100,7 +104,7 @@ CommandRule DotsOn(DotStyle Appearance::*dots, std::int32_t DotStyle::*flag) {
 CommandRun AskColor(const char* title, Rgb Appearance::*color) {
   return [title, color](Editor& e) {
     ViewSettings s = e.Settings();
-    if (!e.Window().AskColor(title, s.appearance.*color)) return Changes{};
+    if (!e.Window().AskColor(title, s.appearance.*color)) return Outcome{};
     return e.SetSettings(s);
   };
 }
@@ -108,7 +112,7 @@ CommandRun AskColor(const char* title, Rgb Appearance::*color) {
 CommandRun AskDotColor(const char* title, DotStyle Appearance::*dots) {
   return [title, dots](Editor& e) {
     ViewSettings s = e.Settings();
-    if (!e.Window().AskColor(title, (s.appearance.*dots).color)) return Changes{};
+    if (!e.Window().AskColor(title, (s.appearance.*dots).color)) return Outcome{};
     return e.SetSettings(s);
   };
 }
@@ -118,7 +122,7 @@ CommandRun AskSize(const char* title, const char* label, std::int32_t minimum, s
   return [=](Editor& e) {
     ViewSettings s = e.Settings();
     int value = field(s.appearance);
-    if (!e.Window().AskNumber(title, label, minimum, maximum, value)) return Changes{};
+    if (!e.Window().AskNumber(title, label, minimum, maximum, value)) return Outcome{};
     field(s.appearance) = value;
     return e.SetSettings(s);
   };
@@ -179,24 +183,24 @@ CommandRow ExportRow(const ExportFormat& format) {
   return Item(std::string("Export") + format.name, "&File/&Export", format.menuText, "",
               [&format](Editor& e) {
                 e.Window().Export(format);
-                return Changes{};
+                return Outcome{};
               });
 }
 
 bool CanUndo(const Editor& e) {
-  return e.History().CanUndo();
+  return e.Session().History().CanUndo();
 }
 
 bool CanRedo(const Editor& e) {
-  return e.History().CanRedo();
+  return e.Session().History().CanRedo();
 }
 
 std::string UndoName(const Editor& e) {
-  return e.History().UndoName();
+  return e.Session().History().UndoName();
 }
 
 std::string RedoName(const Editor& e) {
-  return e.History().RedoName();
+  return e.Session().History().RedoName();
 }
 
 constexpr char kRecentMenu[] = "&File/Open &Recent";
@@ -207,7 +211,8 @@ constexpr char kCursorMenu[] = "&View/&Points/&Mouse Cursor";
 constexpr char kEffectsMenu[] = "Effe&cts";
 
 std::vector<CommandRow> MakeTable() {
-  using E = Editor;
+  using E = TilingSession;
+  using Ed = Editor;
   using W = CommandWindow;
   using A = Appearance;
   using D = DotStyle;
@@ -217,7 +222,7 @@ std::vector<CommandRow> MakeTable() {
       Item("LoadTiling", "&File", "&Load Tiling...", "Ctrl+O", OnWindow(&W::LoadTiling)),
       Separator(kRecentMenu),  // the recent files go above it
       Item("ClearRecentFiles", kRecentMenu, "&Clear List", "", OnWindow(&W::ClearRecentFiles))
-          .When([](const E& e) { return e.Window().HasRecentFiles(); }),
+          .When([](const Ed& e) { return e.Window().HasRecentFiles(); }),
       Separator("&File"),
       Item("Save", "&File", "&Save", "Ctrl+S", OnWindow(&W::Save)),
       Item("SaveTiling", "&File", "Save &Tiling...", "Ctrl+Shift+S", OnWindow(&W::SaveTiling)),
@@ -277,7 +282,7 @@ std::vector<CommandRow> MakeTable() {
           .Checked(IsOn(&S::showFundamentalZone)),
       Item("Basis", "&View", "&Basis", "", Toggle(&S::showBasis)).Checked(IsOn(&S::showBasis)),
       Item("SmoothEdges", "&View", "Smooth &Edges", "", Toggle(&S::smoothEdges))
-          .When([](const E& e) { return e.Window().CanSmoothEdges(); })
+          .When([](const Ed& e) { return e.Window().CanSmoothEdges(); })
           .Checked(IsOn(&S::smoothEdges)),
       Item("RestoreAppearance", "&View", "Restore Default &Appearance", "", Set([](S& s) {
              s.appearance = Appearance{};
@@ -285,7 +290,7 @@ std::vector<CommandRow> MakeTable() {
            })),
       Separator("&View"),
       Item("FaceDialog", "&View", "Face Dialog", "", OnWindow(&W::ShowFacesDialog)),
-      Item("ResetView", "&View", "&Reset View", "Ctrl+0", Do(&E::ResetView)),
+      Item("ResetView", "&View", "&Reset View", "Ctrl+0", ResetView),
 
       Item("SelectPoints", "&Select", "&Points", "1", SelectModeOf(kSelectPoints))
           .Checked(ModeIs(kSelectPoints)),
@@ -306,12 +311,14 @@ std::vector<CommandRow> MakeTable() {
           .Hint("Shift+click: add a point orbit")
           .Help("add a point orbit, joined by lines to the selected point")
           .Step("Add Point"),
-      GestureRow("SelectPoint", Gesture(kSelectPoints, "click"),
-                 [](const E& e) { return !e.GrabPending() && !e.OrbitIsSelected(); })
+      GestureRow(
+          "SelectPoint", Gesture(kSelectPoints, "click"),
+          [](const Ed& e) { return !e.Session().GrabPending() && !e.Session().OrbitIsSelected(); })
           .Hint("click: select a point")
           .Help("select the nearest point; after G, merge or snap the grab"),
-      GestureRow("MoveOrbit", Gesture(kSelectPoints, "drag"),
-                 [](const E& e) { return !e.GrabPending() && e.OrbitIsSelected(); })
+      GestureRow(
+          "MoveOrbit", Gesture(kSelectPoints, "drag"),
+          [](const Ed& e) { return !e.Session().GrabPending() && e.Session().OrbitIsSelected(); })
           .Hint("drag: move it")
           .Help("move the selected orbit")
           .Step("Move Orbit"),
@@ -406,8 +413,7 @@ std::vector<CommandRow> MakeTable() {
       GestureRow("TurnView", Gesture(kAnyMode, "right-drag"), {}).Help("turn the view"),
       GestureRow("Zoom", Gesture(kAnyMode, "Shift+right-drag, wheel"), {}).Help("zoom"),
 
-      // The current face stays the face that was raised.
-      Item("RaiseCurrentFace", kEffectsMenu, "&Raise Current Face", "", RaiseCurrentFace)
+      Item("RaiseCurrentFace", kEffectsMenu, "&Raise Current Face", "", Change(&RaiseCurrentFace))
           .Step("Raise Face"),
       Item("CheckSolid", kEffectsMenu, "Check &Solid", "", OnWindow(&W::CheckSolid)),
 
@@ -457,25 +463,25 @@ std::string MenuText(const CommandRow& row) {
   return text;
 }
 
-Changes RunCommand(Editor& editor, const CommandRow& row) {
+Outcome RunCommand(Editor& editor, const CommandRow& row) {
   // A key's item does what the key does now, as pressing it would.
   if (row.binding.key != kNoKey) return editor.KeyDown(row.binding.key);
   return RunRow(editor, row);
 }
 
-Changes RunRow(Editor& editor, const CommandRow& row) {
-  if (!row.run) return Changes{};
+Outcome RunRow(Editor& editor, const CommandRow& row) {
+  if (!row.run) return Outcome{};
   if (row.step == nullptr) return row.run(editor);
-  return editor.Step(row.step, [&] { return row.run(editor); });
+  return editor.Session().Step(row.step, [&] { return row.run(editor); });
 }
 
 bool CommandEnabled(const Editor& editor, const CommandRow& row) {
   const Binding& b = row.binding;
   if (b.key != kNoKey && !row.run) {
-    const CommandRow* acting = FindKeyRow(editor.SelectMode(), b.key);
+    const CommandRow* acting = FindKeyRow(editor.Session().SelectMode(), b.key);
     return acting != nullptr && CommandEnabled(editor, *acting);
   }
-  if (b.mode != kAnyMode && b.mode != editor.SelectMode()) return false;
+  if (b.mode != kAnyMode && b.mode != editor.Session().SelectMode()) return false;
   if (row.enabled) return row.enabled(editor);
   return bool(row.run) || b.gesture != nullptr;
 }

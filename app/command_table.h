@@ -73,7 +73,7 @@ constexpr Binding Gesture(std::int32_t mode, const char* gesture) {
   return Binding{mode, kNoKey, gesture, false};
 }
 
-using CommandRun = std::function<Changes(Editor&)>;
+using CommandRun = std::function<Outcome(Editor&)>;
 using CommandRule = std::function<bool(const Editor&)>;
 
 // One user command. Fields left out mean: no menu item, no key, always enabled (when it can
@@ -150,9 +150,9 @@ std::string MenuText(const CommandRow& row);
 
 // The row's item chosen: a key row does what its key does in the present mode, as pressing it
 // would; any other row runs (RunRow).
-Changes RunCommand(Editor& editor, const CommandRow& row);
+Outcome RunCommand(Editor& editor, const CommandRow& row);
 // Runs the row's command on the editor, as one step of the history when the row names one.
-Changes RunRow(Editor& editor, const CommandRow& row);
+Outcome RunRow(Editor& editor, const CommandRow& row);
 // True when the row's command would act now: its rule holds and, for a key, its mode is the
 // present one (for a row standing for a key: the key acts in the present mode).
 bool CommandEnabled(const Editor& editor, const CommandRow& row);

@@ -1,5 +1,5 @@
-// The editor window: start-up, the menu table, and the one place where the changes of every
-// command are handled.
+// The editor window: start-up, the menus built from the command table, and the one place
+// where what every command changed is shown.
 #include "app/main_window.h"
 
 #include <QAction>
@@ -63,12 +63,6 @@ QColor ToQColor(const Rgb& c) {
   return QColor::fromRgbF(c.red, c.green, c.blue);
 }
 
-Changes RepaintOnly() {
-  Changes changes;
-  changes.picture = true;
-  return changes;
-}
-
 // The name of a history step appended to the item's text.
 QString WithStep(const char* text, const std::string& step) {
   QString item = QString::fromUtf8(text);
@@ -99,7 +93,7 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
     view_->setAutoFillBackground(true);
     view_->setPalette(QPalette(Qt::black));
   }
-  new ViewEvents(editor_, view_, [this](const Changes& changes) { Apply(changes); });
+  new ViewEvents(editor_, view_, [this](const Outcome& outcome) { Apply(outcome); });
   setCentralWidget(view_);
   BuildMenus();
   BuildStatusBar();
@@ -115,7 +109,8 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
   view_->resize(kStartClientWidth, kStartClientHeight);
   resize(kStartClientWidth,
          kStartClientHeight + menuBar()->sizeHint().height() + statusBar()->sizeHint().height());
-  savedRevision_ = editor_.History().Revision();
+  savedRevision_ = editor_.Session().History().Revision();
+  shown_ = editor_.State();
   SetCurrentFile(QString());
   RefreshRecentMenu();
   UpdateCommandStates();
@@ -156,8 +151,12 @@ void MainWindow::BuildMenus() {
     action->setCheckable(bool(row.checked));
     // The table lives as long as the program: its rows can be held by address.
     const CommandRow* command = &row;
-    connect(action, &QAction::triggered, this,
-            [this, command] { Apply(RunCommand(editor_, *command)); });
+    connect(action, &QAction::triggered, this, [this, command, action] {
+      Apply(RunCommand(editor_, *command));
+      // Qt toggled a checkable item itself: its mark follows the row's rule again, also when
+      // the command changed nothing.
+      if (action->isCheckable()) UpdateCommandStates();
+    });
     actions_[row.id] = action;
   }
   // One selection mode at a time.
@@ -188,9 +187,9 @@ void MainWindow::BuildStatusBar() {
 void MainWindow::UpdateStatus() {
   hintLabel_->setText(QString::fromStdString(editor_.Hint()));
   hintLabel_->setToolTip(hintLabel_->text());
-  summaryLabel_->setText(QString::fromStdString(editor_.Summary()));
-  const TilingDocument& d = editor_.Document();
-  const std::int32_t face = editor_.CurrentFace();
+  summaryLabel_->setText(QString::fromStdString(editor_.Session().Summary()));
+  const TilingDocument& d = editor_.Session().Document();
+  const std::int32_t face = editor_.Session().CurrentFace();
   faceLabel_->setText(QString("Face %1").arg(face));
   // A face number without a colour (a fill may run ahead of the table) shows no swatch.
   QPalette palette = swatchLabel_->palette();
@@ -242,23 +241,25 @@ void MainWindow::UpdateCommandStates() {
   }
 }
 
-void MainWindow::Apply(const Changes& changes) {
-  if (changes.faces && facesDialog_ != nullptr) facesDialog_->RefreshFaceList();
-  if (changes.picture || changes.document || changes.faces) {
-    if (glView_ != nullptr) {
-      glView_->Refresh();
-    } else {
-      view_->update();
-    }
+void MainWindow::Apply(const Outcome& outcome) {
+  const EditorState now = editor_.State();
+  const StateChange change = Compare(shown_, now);
+  shown_ = now;
+  if (facesDialog_ != nullptr && (change.faceList || change.document)) facesDialog_->Sync();
+  // The view compares what it draws from with what it drew and repaints only what differs.
+  if (glView_ != nullptr) {
+    glView_->Refresh();
+  } else {
+    view_->update();
   }
   KeepViewSettings();
   // The cursor follows every mouse move over the view; nothing else depends on it.
-  if (changes.cursorOnly && changes.message.empty()) return;
+  if (!change.beyondCursor && outcome.message.empty()) return;
   // A command's result or refusal stays in the status bar until the next message, or until
   // an edit without one.
-  if (!changes.message.empty()) {
-    statusBar()->showMessage(QString::fromStdString(changes.message));
-  } else if (changes.document) {
+  if (!outcome.message.empty()) {
+    statusBar()->showMessage(QString::fromStdString(outcome.message));
+  } else if (change.document) {
     statusBar()->clearMessage();
   }
   UpdateCommandStates();
@@ -356,7 +357,7 @@ void MainWindow::ShowFacesDialog() {
   if (facesDialog_ == nullptr) {
     // A window of its own, owned by the main window, kept until the main window goes.
     facesDialog_ = new FacesDialog(
-        editor_, [this](const Changes& changes) { Apply(changes); }, this);
+        editor_.Session(), [this](const Outcome& outcome) { Apply(outcome); }, this);
     facesDialog_->setModal(false);
   }
   facesDialog_->showNormal();
@@ -365,13 +366,13 @@ void MainWindow::ShowFacesDialog() {
 }
 
 void MainWindow::SelectMode(int mode) {
-  Apply(editor_.SetSelectMode(mode));
+  Apply(editor_.Session().SetSelectMode(mode));
 }
 
 // --- The document's file --------------------------------------------------------------------
 
 bool MainWindow::IsModified() const {
-  return editor_.History().Revision() != savedRevision_;
+  return editor_.Session().History().Revision() != savedRevision_;
 }
 
 // Qt builds the title from the file path ("name.til[*]") and the application's display name;
@@ -402,7 +403,7 @@ void MainWindow::SetRecoveryInterval(int milliseconds) {
 void MainWindow::WriteRecovery() {
   if (!IsModified()) return;
   std::string bytes, reason;
-  FormatTiling(editor_.Document(), bytes);
+  FormatTiling(editor_.Session().Document(), bytes);
   if (!recovery_.Write(bytes, currentFile_, &reason)) {
     qWarning("Orvalis: cannot write the recovery file %s: %s", qPrintable(recovery_.Path()),
              reason.c_str());
@@ -442,10 +443,10 @@ void MainWindow::NewTiling() {
   if (!MaybeSave()) return;
   SymmetryDialog dialog(this);
   if (dialog.exec() != QDialog::Accepted) return;
-  const Changes changes = editor_.NewTiling(dialog.chosenKind);
-  savedRevision_ = editor_.History().Revision();
+  const Outcome outcome = editor_.Session().NewTiling(dialog.chosenKind);
+  savedRevision_ = editor_.Session().History().Revision();
   SetCurrentFile(QString());
-  Apply(changes);
+  Apply(outcome);
 }
 
 QString MainWindow::AskFileName(QFileDialog::AcceptMode mode, const char* filter,
@@ -491,16 +492,16 @@ void MainWindow::LoadTiling() {
 }
 
 bool MainWindow::OpenFile(const QString& path) {
-  const Changes changes = editor_.LoadTiling(LocalPath(path));
-  if (changes.refused) {
-    ShowFailure("load", path, changes.message);
-    Apply(changes);
+  const Outcome outcome = editor_.Session().LoadTiling(LocalPath(path));
+  if (outcome.refused) {
+    ShowFailure("load", path, outcome.message);
+    Apply(outcome);
     return false;
   }
-  savedRevision_ = editor_.History().Revision();
+  savedRevision_ = editor_.Session().History().Revision();
   SetCurrentFile(QFileInfo(path).absoluteFilePath());
   AddRecentFile(path);
-  Apply(changes);
+  Apply(outcome);
   return true;
 }
 
@@ -509,16 +510,16 @@ bool MainWindow::OpenAfterAsking(const QString& path) {
 }
 
 bool MainWindow::RestoreRecovery(const QString& recoveryPath, const QString& originalFile) {
-  const Changes changes = editor_.LoadTiling(LocalPath(recoveryPath));
-  if (changes.refused) {
-    ShowFailure("restore", recoveryPath, changes.message);
-    Apply(changes);
+  const Outcome outcome = editor_.Session().LoadTiling(LocalPath(recoveryPath));
+  if (outcome.refused) {
+    ShowFailure("restore", recoveryPath, outcome.message);
+    Apply(outcome);
     return false;
   }
   // No state of the history is what the file holds.
   savedRevision_ = kNoRevision;
   SetCurrentFile(originalFile);
-  Apply(changes);
+  Apply(outcome);
   // At once: the caller removes the left-over file next, and a second crash before the first
   // interval ends must not lose what was restored.
   WriteRecovery();
@@ -537,11 +538,11 @@ bool MainWindow::SaveTiling() {
 // A failed save leaves the tiling, its file and its modified mark as they were.
 bool MainWindow::WriteTo(const QString& path) {
   std::string reason;
-  if (WriteTiling(editor_.Document(), LocalPath(path), &reason) != 1) {
+  if (WriteTiling(editor_.Session().Document(), LocalPath(path), &reason) != 1) {
     ShowFailure("save", path, reason);
     return false;
   }
-  savedRevision_ = editor_.History().Revision();
+  savedRevision_ = editor_.Session().History().Revision();
   SetCurrentFile(QFileInfo(path).absoluteFilePath());
   AddRecentFile(path);
   UpdateDocumentState();
@@ -555,8 +556,8 @@ void MainWindow::Export(const ExportFormat& format) {
   if (path.isEmpty()) return;
   if (format.warnWhenNotClosed) {
     SurfaceMeshStatus status = SurfaceMeshStatus::Built;
-    const SolidCheck check = editor_.CheckSolidSurface(status);
-    Apply(RepaintOnly());
+    const SolidCheck check = editor_.Session().CheckSolidSurface(status);
+    Apply(Outcome{});
     if (status == SurfaceMeshStatus::Built && !check.Closed()) {
       const QString text =
           QString(
@@ -575,7 +576,7 @@ void MainWindow::Export(const ExportFormat& format) {
     }
   }
   std::string reason;
-  if (ExportTiling(editor_.Document(), format, LocalPath(path), &reason) != 1) {
+  if (ExportTiling(editor_.Session().Document(), format, LocalPath(path), &reason) != 1) {
     ShowFailure("export", path, reason);
   }
 }
@@ -600,8 +601,8 @@ bool MainWindow::ExportPicture(const QString& path, QSize size, bool transparent
 
 void MainWindow::CheckSolid() {
   SurfaceMeshStatus status = SurfaceMeshStatus::Built;
-  const SolidCheck check = editor_.CheckSolidSurface(status);
-  Apply(RepaintOnly());
+  const SolidCheck check = editor_.Session().CheckSolidSurface(status);
+  Apply(Outcome{});
   QString text;
   if (status != SurfaceMeshStatus::Built) {
     text = "The surface cannot be checked: a triangle's corner lies at no finite position.";

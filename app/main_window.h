@@ -64,9 +64,10 @@ class MainWindow : public QMainWindow, public CommandWindow {
   // The menu at a path of texts ("&File", "&View/&Sphere"); null when there is none.
   QMenu* Menu(const QString& path) const;
 
-  // Handles what an editor call changed: repaint, face list, menu states, messages. Every
+  // Shows what an editor call changed, found by comparing the editor's state with the state
+  // shown last (repaint, face list, menu states, status bar, title), and its message. Every
   // command of the window, the view and the Faces dialog ends here.
-  void Apply(const Changes& changes);
+  void Apply(const Outcome& outcome);
 
   // --- The document's file ------------------------------------------------------------------
   //
@@ -187,6 +188,8 @@ class MainWindow : public QMainWindow, public CommandWindow {
   ViewWidget* glView_ = nullptr;
   // The view settings as last kept in the user's settings.
   ViewSettings keptSettings_;
+  // The editor's state as last shown.
+  EditorState shown_;
   FacesDialog* facesDialog_ = nullptr;
   QWidget* controls_ = nullptr;
   QLabel* hintLabel_ = nullptr;

@@ -85,9 +85,11 @@ class DiscoverableTest : public QObject {
     QCOMPARE(QApplication::activeWindow(), window_.get());
   }
   Editor& editor() { return window_->GetEditor(); }
-  const TilingDocument& document() { return window_->GetEditor().Document(); }
+  const TilingDocument& document() { return window_->GetEditor().Session().Document(); }
   QWidget* view() { return window_->View(); }
-  void SetUp(MainWindow& w) { w.Apply(w.GetEditor().EditDocument("set-up", MakeTriangleOrbits)); }
+  void SetUp(MainWindow& w) {
+    w.Apply(w.GetEditor().Session().EditDocument("set-up", MakeTriangleOrbits));
+  }
   // The saved file's bytes.
   QByteArray Saved(const TilingDocument& d) {
     const QString path = folder_.filePath("saved.til");
@@ -106,7 +108,7 @@ void DiscoverableTest::init() {
 }
 
 void DiscoverableTest::cleanup() {
-  if (window_) QVERIFY(editor().SelectionsAreSound());
+  if (window_) QVERIFY(editor().Session().SelectionsAreSound());
   window_.reset();
 }
 
@@ -141,14 +143,14 @@ void DiscoverableTest::HintsFollowModeSelectionAndGrab() {
       {"faces", kSelectFaces, NoIndex, NoIndex, 0, false,
        "click a triangle: select it · View > Face Dialog: the current face"},
   };
-  window_->Apply(editor().EditDocument("triangle",
-                                       [](TilingDocument& d) { d.AppendTriangle(0, 60, 120, 0); }));
+  window_->Apply(editor().Session().EditDocument(
+      "triangle", [](TilingDocument& d) { d.AppendTriangle(0, 60, 120, 0); }));
   for (const Case& c : cases) {
     window_->SelectMode(c.mode);
-    if (c.point != NoIndex) window_->Apply(editor().SelectPoint(c.point));
-    if (c.grab) window_->Apply(editor().StartGrab());
-    if (c.line != NoIndex) window_->Apply(editor().SelectLine(c.line, 0));
-    if (c.triangle != NoIndex) window_->Apply(editor().SelectTriangle(c.triangle));
+    if (c.point != NoIndex) window_->Apply(editor().Session().SelectPoint(c.point));
+    if (c.grab) window_->Apply(editor().Session().StartGrab());
+    if (c.line != NoIndex) window_->Apply(editor().Session().SelectLine(c.line, 0));
+    if (c.triangle != NoIndex) window_->Apply(editor().Session().SelectTriangle(c.triangle));
     const QString expected = c.hint != nullptr
                                  ? QString::fromUtf8(c.hint)
                                  : "click: select another line" + QString(dot) + lineKeys;
@@ -162,13 +164,13 @@ void DiscoverableTest::SummaryCountsAfterEdits() {
            "1 face");
   QCOMPARE(window_->StatusFace(), QString("Face 0"));
   SetUp(*window_);
-  window_->Apply(editor().EditDocument("single", [](TilingDocument& d) {
+  window_->Apply(editor().Session().EditDocument("single", [](TilingDocument& d) {
     d.AppendPoint(Unit(0, 0.3, 1), 1.0f);
     d.AppendFaceColor(1, 2, 3, 255);
   }));
   window_->SelectMode(kSelectLines);
-  window_->Apply(editor().SelectLine(0, StartEnd(document(), true)));
-  window_->Apply(editor().SetCurrentFace(1));
+  window_->Apply(editor().Session().SelectLine(0, StartEnd(document(), true)));
+  window_->Apply(editor().Session().SetCurrentFace(1));
   QTest::keyClick(view(), Qt::Key_F);
   QCOMPARE(window_->StatusSummary(),
            "Icosahedral · Lines · 3 orbits + 1 single point, "
@@ -209,14 +211,15 @@ void DiscoverableTest::MenuItemsDoWhatTheirKeysDo() {
     SetUp(*w);
     w->SelectMode(c.mode);
     if (c.mode == kSelectPoints) {
-      w->Apply(e.SelectPoint(65));
-      if (c.key != Qt::Key_G) w->Apply(e.StartGrab());
+      w->Apply(e.Session().SelectPoint(65));
+      if (c.key != Qt::Key_G) w->Apply(e.Session().StartGrab());
     }
-    if (c.mode == kSelectLines) w->Apply(e.SelectLine(0, StartEnd(e.Document(), true)));
+    if (c.mode == kSelectLines)
+      w->Apply(e.Session().SelectLine(0, StartEnd(e.Session().Document(), true)));
     if (c.mode == kSelectTriangles) {
-      w->Apply(
-          e.EditDocument("triangle", [](TilingDocument& d) { d.AppendTriangle(0, 60, 120, 0); }));
-      w->Apply(e.SelectTriangle(0));
+      w->Apply(e.Session().EditDocument(
+          "triangle", [](TilingDocument& d) { d.AppendTriangle(0, 60, 120, 0); }));
+      w->Apply(e.Session().SelectTriangle(0));
     }
     return w;
   };
@@ -232,26 +235,26 @@ void DiscoverableTest::MenuItemsDoWhatTheirKeysDo() {
     QCOMPARE(item->text().section('\t', 1), QString::fromStdString(KeyName(command->binding.key)));
     QVERIFY2(item->isEnabled(), name);
 
-    const QByteArray before = Saved(byKey->GetEditor().Document());
+    const QByteArray before = Saved(byKey->GetEditor().Session().Document());
     QTest::keyClick(byKey->View(), c.key, c.modifiers);
     item->trigger();
     const Editor& k = byKey->GetEditor();
     const Editor& m = byMenu->GetEditor();
-    QCOMPARE(Saved(m.Document()), Saved(k.Document()));
-    QCOMPARE(m.SelectedPoint(), k.SelectedPoint());
-    QCOMPARE(m.SelectedLine(), k.SelectedLine());
-    QCOMPARE(m.SelectedTriangle(), k.SelectedTriangle());
-    QCOMPARE(m.GrabPending(), k.GrabPending());
-    QCOMPARE(m.History().UndoName(), k.History().UndoName());
+    QCOMPARE(Saved(m.Session().Document()), Saved(k.Session().Document()));
+    QCOMPARE(m.Session().SelectedPoint(), k.Session().SelectedPoint());
+    QCOMPARE(m.Session().SelectedLine(), k.Session().SelectedLine());
+    QCOMPARE(m.Session().SelectedTriangle(), k.Session().SelectedTriangle());
+    QCOMPARE(m.Session().GrabPending(), k.Session().GrabPending());
+    QCOMPARE(m.Session().History().UndoName(), k.Session().History().UndoName());
     QCOMPARE(byMenu->StatusMessage(), byKey->StatusMessage());
     // The key acted: it was not taken by the menu.
-    const bool changed = Saved(k.Document()) != before;
+    const bool changed = Saved(k.Session().Document()) != before;
     const bool selectionMoved = c.key == Qt::Key_G || c.key == Qt::Key_Escape || c.key == Qt::Key_N;
     QVERIFY2(changed || selectionMoved, name);
   }
 
   // With nothing selected no item is enabled, in any mode.
-  window_->Apply(editor().EditDocument("set-up", MakeTriangleOrbits));
+  window_->Apply(editor().Session().EditDocument("set-up", MakeTriangleOrbits));
   for (int mode : {kSelectPoints, kSelectLines, kSelectTriangles, kSelectFaces}) {
     window_->SelectMode(mode);
     for (QAction* item : window_->Menu("&Tiling")->actions())
@@ -259,7 +262,7 @@ void DiscoverableTest::MenuItemsDoWhatTheirKeysDo() {
   }
   // An item of another mode is disabled: Next Line in point mode with a point selected.
   window_->SelectMode(kSelectPoints);
-  window_->Apply(editor().SelectPoint(0));
+  window_->Apply(editor().Session().SelectPoint(0));
   QVERIFY(window_->Action("Grab")->isEnabled());
   QVERIFY(!window_->Action("NextLine")->isEnabled());
 }
@@ -307,30 +310,30 @@ void DiscoverableTest::FillFeedback() {
   window_->SelectMode(kSelectLines);
   const TilingDocument& d = document();
   // Round the outside: the triangle is kept, the message says to start from the other end.
-  window_->Apply(editor().SelectLine(0, StartEnd(d, false)));
+  window_->Apply(editor().Session().SelectLine(0, StartEnd(d, false)));
   QTest::keyClick(view(), Qt::Key_F);
   QCOMPARE(d.triangleCount(), 1);
   QVERIFY2(window_->StatusMessage().contains("other end"), qPrintable(window_->StatusMessage()));
   window_->Action("Undo")->trigger();
   // The inside; then the same region again is refused.
-  window_->Apply(editor().SelectLine(0, StartEnd(d, true)));
+  window_->Apply(editor().Session().SelectLine(0, StartEnd(d, true)));
   QTest::keyClick(view(), Qt::Key_F);
   QCOMPARE(d.triangleCount(), 1);
   QCOMPARE(window_->StatusMessage(), QString("Filled: 1 triangle in face 0."));
   const QString undo = window_->Action("Undo")->text();
-  window_->Apply(editor().SelectLine(0, StartEnd(d, true)));
+  window_->Apply(editor().Session().SelectLine(0, StartEnd(d, true)));
   window_->Action("FillRegionByHull")->trigger();
   QCOMPARE(d.triangleCount(), 1);
   QCOMPARE(window_->StatusMessage(), QString("Not filled: face 0 already covers this region."));
   QCOMPARE(window_->Action("Undo")->text(), undo);  // no step for a refusal
   // The hull from the outside adds nothing and says why.
-  window_->Apply(editor().SelectLine(0, StartEnd(d, false)));
+  window_->Apply(editor().Session().SelectLine(0, StartEnd(d, false)));
   QTest::keyClick(view(), Qt::Key_C);
   QCOMPARE(d.triangleCount(), 1);
   QVERIFY(window_->StatusMessage().startsWith("The fill added no triangles"));
   // A Shift-click refused at capacity.
   window_->SelectMode(kSelectPoints);
-  window_->Apply(editor().EditDocument("full", [](TilingDocument& t) {
+  window_->Apply(editor().Session().EditDocument("full", [](TilingDocument& t) {
     testing::EditTables(t, [](testing::DocumentTables& r) { r.points.resize(19980); });
   }));
   QTest::mouseClick(view(), Qt::LeftButton, Qt::ShiftModifier,
@@ -345,7 +348,7 @@ void DiscoverableTest::FillWithImagesFromTheKeyboard() {
   window_->SelectMode(kSelectLines);
   const TilingDocument& d = document();
   const QByteArray before = Saved(d);
-  window_->Apply(editor().SelectLine(0, StartEnd(d, true)));
+  window_->Apply(editor().Session().SelectLine(0, StartEnd(d, true)));
   QTest::keyClick(view(), Qt::Key_F, Qt::ShiftModifier);
   QCOMPARE(d.triangleCount(), 60);
   QCOMPARE(window_->StatusMessage(), QString("Filled: 60 triangles in face 0 (1 and its images)."));
@@ -367,7 +370,7 @@ void DiscoverableTest::SelectShortcutsAndExclusiveModes() {
   QVERIFY(group != nullptr && group->isExclusive());
   for (int mode : {2, 4, 3, 1, 1}) {
     QTest::keyClick(view(), Qt::Key(Qt::Key_0 + mode));
-    QCOMPARE(editor().SelectMode(), mode - 1);
+    QCOMPARE(editor().Session().SelectMode(), mode - 1);
     QCOMPARE(group->checkedAction(), window_->Action(items[mode - 1]));
     QCOMPARE(window_->Action(items[mode - 1])->shortcut(), QKeySequence(Qt::Key_0 + mode));
   }
@@ -381,24 +384,24 @@ void DiscoverableTest::WheelZoomAndResetView() {
     QApplication::sendEvent(view(), &event);
   };
   wheel(120);
-  QCOMPARE(editor().ViewDistance(), 9.0f);
+  QCOMPARE(editor().GetViewpoint().ViewDistance(), 9.0f);
   wheel(-240);
-  QCOMPARE(editor().ViewDistance(), float(9.0 * std::pow(0.9, -2.0)));
+  QCOMPARE(editor().GetViewpoint().ViewDistance(), float(9.0 * std::pow(0.9, -2.0)));
   // The drag's bounds hold.
   for (int k = 0; k < 40; ++k)
     wheel(120);
-  QCOMPARE(editor().ViewDistance(), kMinViewDistance);
+  QCOMPARE(editor().GetViewpoint().ViewDistance(), kMinViewDistance);
   for (int k = 0; k < 40; ++k)
     wheel(-120);
-  QCOMPARE(editor().ViewDistance(), kMaxViewDistance);
+  QCOMPARE(editor().GetViewpoint().ViewDistance(), kMaxViewDistance);
   // A turn, then Ctrl+0 (a menu shortcut: it acts in the active window): the start-up view.
   MakeActive();
   testing::MoveMouse(view(), QPoint(100, 100), Qt::NoButton);
   testing::MoveMouse(view(), QPoint(160, 130), Qt::RightButton);
-  QVERIFY(!(editor().ViewRotation() == Quaternion{}));
+  QVERIFY(!(editor().GetViewpoint().ViewRotation() == Quaternion{}));
   QTest::keyClick(view(), Qt::Key_0, Qt::ControlModifier);
-  QCOMPARE(editor().ViewDistance(), kStartViewDistance);
-  QVERIFY(editor().ViewRotation() == Quaternion{});
+  QCOMPARE(editor().GetViewpoint().ViewDistance(), kStartViewDistance);
+  QVERIFY(editor().GetViewpoint().ViewRotation() == Quaternion{});
 }
 
 }  // namespace orvalis

@@ -149,7 +149,7 @@ QByteArray TableBytes(const TilingDocument& document) {
 
 // One orbit more: an edit that changes the tables.
 void AddOrbit(MainWindow& window, double x) {
-  window.Apply(window.GetEditor().EditDocument(
+  window.Apply(window.GetEditor().Session().EditDocument(
       "add orbit", [x](TilingDocument& d) { d.InsertPointOrbit(Unit(x, 0.2, 1), 1.0f); }));
 }
 
@@ -187,7 +187,8 @@ class FileTest : public QObject {
     MainWindow window;
     AddOrbit(window, x);
     const QString path = folder_.filePath(name);
-    return WriteTiling(window.GetEditor().Document(), QFile::encodeName(path).toStdString()) == 1
+    return WriteTiling(window.GetEditor().Session().Document(),
+                       QFile::encodeName(path).toStdString()) == 1
                ? path
                : QString();
   }
@@ -232,7 +233,7 @@ void FileTest::TitleAndMarkFollowTheRevision() {
   QCOMPARE(window->CurrentFile(), path);
   QVERIFY(!window->isWindowModified());
   const QByteArray saved = FileBytes(path);
-  QCOMPARE(saved, TableBytes(window->GetEditor().Document()));
+  QCOMPARE(saved, TableBytes(window->GetEditor().Session().Document()));
   // Undo past the saved state and back to it: the mark goes and comes with the revision.
   window->Action("Undo")->trigger();
   QVERIFY(window->isWindowModified());
@@ -250,7 +251,7 @@ void FileTest::TitleAndMarkFollowTheRevision() {
   }
   QCOMPARE(window->windowTitle(), QString("second.til[*]"));
   QVERIFY(!window->isWindowModified());
-  QCOMPARE(TableBytes(window->GetEditor().Document()), FileBytes(other));
+  QCOMPARE(TableBytes(window->GetEditor().Session().Document()), FileBytes(other));
   // The discarded edit never reached the first file.
   QCOMPARE(FileBytes(path), saved);
 }
@@ -268,7 +269,7 @@ void FileTest::SaveShortcutAsksOnlyWhenUntitled() {
     QVERIFY2(script.AllAnswered(), script.Seen());
   }
   QCOMPARE(window->CurrentFile(), path);
-  QCOMPARE(FileBytes(path), TableBytes(window->GetEditor().Document()));
+  QCOMPARE(FileBytes(path), TableBytes(window->GetEditor().Session().Document()));
 
   AddOrbit(*window, 0.5);
   // Without a window manager the focus does not come back by itself after a dialog.
@@ -280,7 +281,7 @@ void FileTest::SaveShortcutAsksOnlyWhenUntitled() {
     QVERIFY2(nothing.AllAnswered(), nothing.Seen());
   }
   QVERIFY(!window->isWindowModified());
-  QCOMPARE(FileBytes(path), TableBytes(window->GetEditor().Document()));
+  QCOMPARE(FileBytes(path), TableBytes(window->GetEditor().Session().Document()));
 
   // Save As always asks, starting at the tiling's own name.
   QString offered;
@@ -334,7 +335,7 @@ void FileTest::GuardPaths() {
   QVERIFY(window);
   QVERIFY(window->OpenFile(path));
   AddOrbit(*window, 0.5);
-  const QByteArray edited = TableBytes(window->GetEditor().Document());
+  const QByteArray edited = TableBytes(window->GetEditor().Session().Document());
 
   std::vector<ModalScript::Step> steps{Press(QMessageBox::StandardButton(answer))};
   if (goesOn && command == 1) steps.push_back(ConfirmSymmetry());
@@ -369,7 +370,7 @@ void FileTest::GuardPaths() {
   QVERIFY2(script.messages.first().startsWith("Save changes to edited.til?"),
            qPrintable(script.messages.join('|')));
   QCOMPARE(FileBytes(path), saved ? edited : onDisk);
-  const TilingDocument& d = window->GetEditor().Document();
+  const TilingDocument& d = window->GetEditor().Session().Document();
   if (!goesOn) {
     // Nothing lost: the edit, the window, the file name and the mark are all as they were.
     QVERIFY(window->isVisible());
@@ -398,7 +399,7 @@ void FileTest::FailedSaveKeepsTheWindowAtExit() {
   QVERIFY(window);
   QVERIFY(window->OpenFile(path));
   AddOrbit(*window, 0.5);
-  const QByteArray edited = TableBytes(window->GetEditor().Document());
+  const QByteArray edited = TableBytes(window->GetEditor().Session().Document());
   QVERIFY(QDir(folder_.filePath("gone")).removeRecursively());
 
   ModalScript script({Press(QMessageBox::Save), Press(QMessageBox::Ok)});
@@ -412,7 +413,7 @@ void FileTest::FailedSaveKeepsTheWindowAtExit() {
   QCOMPARE(script.icons[1], QMessageBox::Warning);
   QVERIFY(window->isVisible());
   QVERIFY(window->isWindowModified());
-  QCOMPARE(TableBytes(window->GetEditor().Document()), edited);
+  QCOMPARE(TableBytes(window->GetEditor().Session().Document()), edited);
   QCOMPARE(window->CurrentFile(), path);
 }
 
@@ -423,7 +424,7 @@ void FileTest::CommandLineOpen_data() {
   {
     MainWindow window;
     AddOrbit(window, 0.3);
-    good = TableBytes(window.GetEditor().Document());
+    good = TableBytes(window.GetEditor().Session().Document());
   }
   QTest::newRow("good") << good << QString();
   QTest::newRow("malformed") << QByteArray("SPHERICALTILINX\x01\0\0\0", 19)
@@ -452,7 +453,7 @@ void FileTest::CommandLineOpen() {
   ModalScript script(std::move(steps));
   StartUp(*window, line);
   QTRY_VERIFY2(script.AllAnswered(), script.Seen());
-  const TilingDocument& d = window->GetEditor().Document();
+  const TilingDocument& d = window->GetEditor().Session().Document();
   if (reason.isEmpty()) {
     QCOMPARE(TableBytes(d), contents);
     QCOMPARE(window->windowTitle(), QString("given.til[*]"));
@@ -515,7 +516,7 @@ void FileTest::DropOpensTilingFiles() {
   QDropEvent drop(QPointF(20, 20), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
   QApplication::sendEvent(window.get(), &drop);
   QTRY_COMPARE(window->CurrentFile(), path);
-  QCOMPARE(TableBytes(window->GetEditor().Document()), FileBytes(path));
+  QCOMPARE(TableBytes(window->GetEditor().Session().Document()), FileBytes(path));
   QVERIFY(!window->isWindowModified());
 }
 
@@ -612,7 +613,7 @@ void FileTest::RecoveryAfterKill() {
   QVERIFY(OfferRecovery(*window));
   QVERIFY2(script.AllAnswered(), script.Seen());
   QVERIFY2(script.messages.value(0).contains("precious.til"), qPrintable(script.messages.value(0)));
-  const QByteArray restored = TableBytes(window->GetEditor().Document());
+  const QByteArray restored = TableBytes(window->GetEditor().Session().Document());
   QCOMPARE(restored, FileBytes(expected));
   QVERIFY(restored != FileBytes(path));
   QCOMPARE(window->CurrentFile(), path);
@@ -623,11 +624,12 @@ void FileTest::RecoveryAfterKill() {
   QCOMPARE(FileBytes(window->RecoveryPath()), restored);
   window->SetRecoveryInterval(0);
   AddOrbit(*window, 0.7);
-  QTRY_COMPARE(FileBytes(window->RecoveryPath()), TableBytes(window->GetEditor().Document()));
+  QTRY_COMPARE(FileBytes(window->RecoveryPath()),
+               TableBytes(window->GetEditor().Session().Document()));
   // Saving removes it.
   QVERIFY(window->Save());
   QVERIFY(!QFile::exists(window->RecoveryPath()));
-  QCOMPARE(FileBytes(path), TableBytes(window->GetEditor().Document()));
+  QCOMPARE(FileBytes(path), TableBytes(window->GetEditor().Session().Document()));
 }
 
 // Discard removes the left-over files; an untitled one restores untitled.
@@ -647,7 +649,7 @@ void FileTest::RecoveryDiscarded() {
     QVERIFY2(script.AllAnswered(), script.Seen());
   }
   QVERIFY(FindOrphanRecoveries().empty());
-  QCOMPARE(window->GetEditor().Document().pointCount(), 0);
+  QCOMPARE(window->GetEditor().Session().Document().pointCount(), 0);
   QVERIFY(!window->isWindowModified());
 
   QVERIFY(leave(1999998));
@@ -657,7 +659,7 @@ void FileTest::RecoveryDiscarded() {
     QVERIFY2(script.AllAnswered(), script.Seen());
     QVERIFY(script.messages.value(0).contains("untitled"));
   }
-  QCOMPARE(TableBytes(window->GetEditor().Document()), tiling);
+  QCOMPARE(TableBytes(window->GetEditor().Session().Document()), tiling);
   QCOMPARE(window->windowTitle(), QString("Untitled[*]"));
   QVERIFY(window->isWindowModified());
   // Closing the window cleanly leaves no recovery file behind.

@@ -20,9 +20,10 @@ int main(int argc, char** argv) {
   orvalis::MainWindow window;
   window.show();
   if (!window.OpenFile(QString::fromLocal8Bit(argv[1]))) return 3;
-  window.Apply(window.GetEditor().EditDocument("add orbit", [](orvalis::TilingDocument& d) {
-    d.InsertPointOrbit(orvalis::testing::Unit(-0.4, 0.1, 1), 0.75f);
-  }));
-  if (orvalis::WriteTiling(window.GetEditor().Document(), argv[2]) != 1) return 4;
+  window.Apply(
+      window.GetEditor().Session().EditDocument("add orbit", [](orvalis::TilingDocument& d) {
+        d.InsertPointOrbit(orvalis::testing::Unit(-0.4, 0.1, 1), 0.75f);
+      }));
+  if (orvalis::WriteTiling(window.GetEditor().Session().Document(), argv[2]) != 1) return 4;
   return application.exec();
 }

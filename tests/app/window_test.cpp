@@ -195,16 +195,16 @@ void WindowTest::StartUpState() {
   window.show();
   QVERIFY(QTest::qWaitForWindowExposed(&window));
   const Editor& editor = window.GetEditor();
-  QCOMPARE(editor.SelectMode(), 0);
-  QCOMPARE(editor.SelectedPoint(), NoIndex);
-  QCOMPARE(editor.ViewDistance(), 10.0f);
-  QVERIFY(editor.ViewRotation() == Quaternion{});
-  QCOMPARE(editor.Document().Group().kind, std::int32_t(kIcosahedral));
-  QCOMPARE(editor.Document().meshPointCount(), 62);
+  QCOMPARE(editor.Session().SelectMode(), 0);
+  QCOMPARE(editor.Session().SelectedPoint(), NoIndex);
+  QCOMPARE(editor.GetViewpoint().ViewDistance(), 10.0f);
+  QVERIFY(editor.GetViewpoint().ViewRotation() == Quaternion{});
+  QCOMPARE(editor.Session().Document().Group().kind, std::int32_t(kIcosahedral));
+  QCOMPARE(editor.Session().Document().meshPointCount(), 62);
   // The editor's sizes are the view's.
-  QCOMPARE(editor.CenterX(), window.View()->width() / 2);
-  QCOMPARE(editor.CenterY(), window.View()->height() / 2);
-  QCOMPARE(editor.FramebufferWidth(),
+  QCOMPARE(editor.GetViewpoint().CenterX(), window.View()->width() / 2);
+  QCOMPARE(editor.GetViewpoint().CenterY(), window.View()->height() / 2);
+  QCOMPARE(editor.GetViewpoint().FramebufferWidth(),
            qRound(window.View()->width() * window.View()->devicePixelRatioF()));
   if (!OpenGlAvailable()) QSKIP("no OpenGL on this display");
   QVERIFY(window.GlView() != nullptr);
@@ -264,7 +264,7 @@ void WindowTest::ViewToggles() {
     QCOMPARE(solid->isChecked(), step.style == kSphereSolid);
   }
   // Changing the appearance is no step of the history.
-  QVERIFY(!editor.History().CanUndo());
+  QVERIFY(!editor.Session().History().CanUndo());
 }
 
 // Every view setting is kept in the settings: a new window starts with it, the toggles' check
@@ -321,21 +321,21 @@ void WindowTest::DragsOnTheView() {
   QVERIFY(QTest::qWaitForWindowExposed(&window));
   QWidget* view = window.View();
   const Editor& editor = window.GetEditor();
-  const QPoint centre(editor.CenterX(), editor.CenterY());
+  const QPoint centre(editor.GetViewpoint().CenterX(), editor.GetViewpoint().CenterY());
 
   MoveMouse(view, centre, Qt::NoButton);
   MoveMouse(view, centre + QPoint(40, 0), Qt::RightButton);
-  QVERIFY(!(editor.ViewRotation() == Quaternion{}));
-  QCOMPARE(editor.ViewDistance(), 10.0f);
+  QVERIFY(!(editor.GetViewpoint().ViewRotation() == Quaternion{}));
+  QCOMPARE(editor.GetViewpoint().ViewDistance(), 10.0f);
 
-  const Quaternion turned = editor.ViewRotation();
+  const Quaternion turned = editor.GetViewpoint().ViewRotation();
   MoveMouse(view, centre + QPoint(40, -100), Qt::RightButton, Qt::ShiftModifier);
-  QCOMPARE(editor.ViewDistance(), 10.78125f);
-  QVERIFY(editor.ViewRotation() == turned);
+  QCOMPARE(editor.GetViewpoint().ViewDistance(), 10.78125f);
+  QVERIFY(editor.GetViewpoint().ViewRotation() == turned);
 
   MoveMouse(view, centre, Qt::NoButton, Qt::ShiftModifier);
-  QCOMPARE(editor.ViewDistance(), 10.78125f);
-  QVERIFY(editor.ViewRotation() == turned);
+  QCOMPARE(editor.GetViewpoint().ViewDistance(), 10.78125f);
+  QVERIFY(editor.GetViewpoint().ViewRotation() == turned);
   QCOMPARE(editor.LastMouseX(), centre.x());
   QCOMPARE(editor.LastMouseY(), centre.y());
 }
