@@ -397,7 +397,7 @@ void WindowTest::AboutBoxOpens() {
   });
   window.Action("About")->trigger();
   QCOMPARE(title, QString("About Orvalis"));
-  QCOMPARE(firstLine, QString("Orvalis Version 1.0"));
+  QCOMPARE(firstLine, QString("Orvalis Version " ORVALIS_VERSION));
   QVERIFY(sawOk);
 }
 
