@@ -231,6 +231,10 @@ std::vector<CommandRow> MakeTable() {
   for (const ExportFormat& format : ExportFormats())
     rows.push_back(ExportRow(format));
   std::vector<CommandRow> rest = {
+      Item("ExportTileKit", "&File/&Export", "Tile &Kit...", "", OnWindow(&W::AskExportTileKit)),
+      Separator("&File/&Export"),
+      Item("ExportOptions", "&File/&Export", "Export O&ptions...", "",
+           OnWindow(&W::AskExportOptions)),
       Item("ExportPicture", "&File", "Export &Picture...", "", OnWindow(&W::AskExportPicture)),
       Separator("&File"),
       Item("Exit", "&File", "E&xit", "Ctrl+Q", OnWindow(&W::Exit)),
@@ -356,7 +360,7 @@ std::vector<CommandRow> MakeTable() {
           .When(If(&E::LineIsSelected))
           .Hint("next line")
           .Help("walk on to the next line"),
-      Item("WalkTriangle", "&Tiling", "&Walk Triangle", "", Change(&WalkTriangle))
+      Item("WalkTriangle", "&Tiling", "&Walk Triangle", "", Do(&E::WalkTriangle))
           .On(Key(kSelectLines, kKeyT))
           .When(If(&E::LineIsSelected))
           .Hint("walk triangle")

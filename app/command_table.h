@@ -31,6 +31,8 @@ class CommandWindow {
   virtual bool HasRecentFiles() const = 0;
   virtual void ClearRecentFiles() = 0;
   virtual void Export(const ExportFormat& format) = 0;
+  virtual void AskExportTileKit() = 0;
+  virtual void AskExportOptions() = 0;
   virtual void AskExportPicture() = 0;
   virtual void Exit() = 0;
 

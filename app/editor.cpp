@@ -18,6 +18,8 @@ class NoWindow : public CommandWindow {
   bool HasRecentFiles() const override { return false; }
   void ClearRecentFiles() override {}
   void Export(const ExportFormat&) override {}
+  void AskExportTileKit() override {}
+  void AskExportOptions() override {}
   void AskExportPicture() override {}
   void Exit() override {}
   bool AskColor(const std::string&, Rgb&) override { return false; }

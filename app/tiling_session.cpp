@@ -11,7 +11,8 @@ namespace {
 std::string FillMessage(const FillReport& report, std::int32_t face) {
   const std::string faceName = "face " + std::to_string(face);
   if (report.alreadyFilled) {
-    return "Not filled: " + faceName + " already covers this region.";
+    return "Not filled: face " + std::to_string(report.coveringFace) + " already covers " +
+           (report.partly ? "part of this region." : "this region.");
   }
   if (report.singlePoint) {
     return "Not filled: a corner of the region is a single point (a raised rim), which has "
@@ -20,6 +21,8 @@ std::string FillMessage(const FillReport& report, std::int32_t face) {
   switch (report.status) {
     case FillStatus::Filled:
       break;
+    case FillStatus::NoArea:
+      return "The fill added no triangles: the walk from the selected line encloses no area.";
     case FillStatus::InvalidStart:
       return "Nothing filled: select a line first (Select > Lines, then click a line).";
     case FillStatus::WalkNotClosed:
@@ -37,9 +40,6 @@ std::string FillMessage(const FillReport& report, std::int32_t face) {
       return "Nothing filled: " + message;
     }
   }
-  if (report.added == 0) {
-    return "The fill added no triangles: the walk from the selected line encloses no area.";
-  }
   if (report.facingAway) {
     return "The fill went round the outside of the region: its triangles face away. Undo, "
            "select the line's other end and fill again.";
@@ -48,6 +48,12 @@ std::string FillMessage(const FillReport& report, std::int32_t face) {
                         (report.added == 1 ? " triangle in " : " triangles in ") + faceName;
   if (report.added != report.region) {
     message += " (" + std::to_string(report.region) + " and its images)";
+  }
+  if (report.coveredImages > 0) {
+    message += "; " + std::to_string(report.coveredImages) +
+               (report.coveredImages == 1 ? " image already covered was"
+                                          : " images already covered were") +
+               " left out";
   }
   return message + ".";
 }
@@ -155,6 +161,17 @@ Outcome TilingSession::CancelGrab() {
   return Outcome{};
 }
 
+Outcome TilingSession::WalkTriangle() {
+  Outcome outcome;
+  const WalkTriangleReport report = orvalis::WalkTriangle(*document_, selection_);
+  if (report.coveringFace != NoIndex) {
+    outcome.refused = true;
+    outcome.message =
+        "No triangle added: face " + std::to_string(report.coveringFace) + " already covers it.";
+  }
+  return outcome;
+}
+
 Outcome TilingSession::NextLine() {
   orvalis::NextLine(*document_, selection_);
   return Outcome{};
@@ -220,22 +237,27 @@ void TilingSession::EndDrag() {
   history_.End(*document_);
 }
 
-// Besides what the menu command resets, the triangle selection and the grab go too: the
-// tables they named are gone.
+Outcome TilingSession::ReplaceTiling(const TilingReplacement& replace) {
+  EndDrag();
+  Outcome outcome;
+  if (replace(*document_, selection_, history_, &outcome.message) != 1) {
+    outcome.refused = true;
+  } else {
+    outcome.message.clear();
+  }
+  return outcome;
+}
+
 Outcome TilingSession::NewTiling(std::int32_t chosenKind) {
-  return Step("New Tiling", [&] {
-    orvalis::NewTiling(*document_, selection_, chosenKind);
-    return Outcome{};
+  return ReplaceTiling([chosenKind](TilingDocument& d, Selection& s, EditHistory& h, std::string*) {
+    StartNewTiling(d, s, h, chosenKind);
+    return 1;
   });
 }
 
 Outcome TilingSession::LoadTiling(const std::string& path) {
-  return Step("Load Tiling", [&] {
-    Outcome outcome;
-    outcome.refused = orvalis::LoadTiling(*document_, selection_, path, &outcome.message) != 1;
-    if (!outcome.refused) outcome.message.clear();
-    return outcome;
-  });
+  return ReplaceTiling([&path](TilingDocument& d, Selection& s, EditHistory& h,
+                               std::string* reason) { return OpenTiling(d, s, h, path, reason); });
 }
 
 Outcome TilingSession::NewFace() {

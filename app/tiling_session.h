@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "edit/commands.h"
+#include "edit/file_session.h"
 #include "edit/history.h"
 #include "edit/selection.h"
 #include "geometry/vector3.h"
@@ -93,6 +94,8 @@ class TilingSession {
   Outcome Fill(FillMethod method, bool withImages);
   Outcome StartGrab();
   Outcome CancelGrab();
+  // T: one triangle of the walk's next three points, refused where a face covers it.
+  Outcome WalkTriangle();
   Outcome NextLine();
   // Edit > Undo and Redo; afterwards each selection is kept only where it names the same item.
   Outcome Undo();
@@ -118,12 +121,16 @@ class TilingSession {
 
   // --- The File menu and the Faces dialog --------------------------------------------------
 
-  // File > New once the symmetry dialog was confirmed with chosenKind (1 icosahedral, 2
-  // octahedral, anything else keeps the present group).
+  // A whole tiling in place of the present one (File > New, a load, a restore): replace
+  // changes the document and starts its history again (see edit/file_session.h), or refuses
+  // (0, reason) and changes nothing. On success face 0 is current and nothing is selected or
+  // grabbed. A refusal gives refused and the reason as message.
+  using TilingReplacement =
+      std::function<int(TilingDocument&, Selection&, EditHistory&, std::string* reason)>;
+  Outcome ReplaceTiling(const TilingReplacement& replace);
+  // The same without a file session (scripted set-ups): File > New with chosenKind (1
+  // icosahedral, 2 octahedral, anything else keeps the present group), and a load.
   Outcome NewTiling(std::int32_t chosenKind);
-  // File > Load: on success the tiling is replaced, face 0 is current and nothing is selected
-  // or grabbed. A refused file (refused, message the reader's reason) leaves the tiling and
-  // the selections exactly as they were.
   Outcome LoadTiling(const std::string& path);
 
   // NewFace appends a face of the default colour (the new face is the last; the current face
