@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include "edit/file_session.h"
+
 namespace orvalis {
 namespace {
 
