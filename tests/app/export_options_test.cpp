@@ -58,7 +58,7 @@ class ExportOptionsTest : public QObject {
   // A closed surface: the reserved mesh points' sphere mesh, 120 triangles, in two faces (the
   // two caps of face 0 are one part of two copies, the band between them of face 1 another).
   void MakeSphere() {
-    window_->Apply(editor().EditDocument("set-up", [](TilingDocument& d) {
+    window_->Apply(editor().Session().EditDocument("set-up", [](TilingDocument& d) {
       d.AppendFaceColor(200, 40, 10, 255);
       const std::int32_t m = d.meshPointCount();
       for (std::int32_t t = 0; t < d.sphereMesh().TriangleCount(); ++t) {
@@ -95,27 +95,27 @@ void ExportOptionsTest::DiameterIsKeptAndSizesTheExports() {
     dialog->diameterBox->setValue(42.5);
     dialog->accept();
   });
-  window_->Action(CommandId::ExportOptions)->trigger();
+  window_->Action("ExportOptions")->trigger();
   QVERIFY(seen);
   QCOMPARE(StoredExportOptions().diameterMm, 42.5);
   QCOMPARE(StoredKitOptions().diameterMm, 42.5);
 
   const QString path = folder_.filePath("sized.stl");
   OnModal<QFileDialog>([path](QFileDialog* dialog) { testing::TypeFileName(dialog, path); });
-  window_->Action(CommandId::ExportStl)->trigger();
+  window_->Action("ExportSTL")->trigger();
   const QByteArray written = FileBytes(path);
   QVERIFY(!written.isEmpty());
-  QCOMPARE(written, CoreExport(editor().Document(), "stl", ExportOptions{42.5},
+  QCOMPARE(written, CoreExport(editor().Session().Document(), "stl", ExportOptions{42.5},
                                folder_.filePath("core.stl")));
-  QVERIFY(written !=
-          CoreExport(editor().Document(), "stl", ExportOptions{}, folder_.filePath("default.stl")));
+  QVERIFY(written != CoreExport(editor().Session().Document(), "stl", ExportOptions{},
+                                folder_.filePath("default.stl")));
 
   // Cancel keeps what was chosen.
   OnModal<ExportOptionsDialog>([](ExportOptionsDialog* dialog) {
     dialog->diameterBox->setValue(7.0);
     dialog->reject();
   });
-  window_->Action(CommandId::ExportOptions)->trigger();
+  window_->Action("ExportOptions")->trigger();
   QCOMPARE(StoredExportOptions().diameterMm, 42.5);
 }
 
@@ -148,13 +148,13 @@ void ExportOptionsTest::TileKitThroughItsDialogs() {
     told = box->text();
     box->accept();
   });
-  window_->Action(CommandId::ExportTileKit)->trigger();
+  window_->Action("ExportTileKit")->trigger();
   QVERIFY(asked);
   // The band round the equator has its centre outside it.
   QCOMPARE(told, QString("The tile kit is written. No magnet pocket fits in part-02.stl."));
   const TileKitOptions chosen{kDefaultDiameterMm, 4.0, kDefaultKitClearanceMm, 6.0, 2.0};
   QCOMPARE(StoredKitOptions(), chosen);
-  QVERIFY(ExportTileKit(editor().Document(), chosen,
+  QVERIFY(ExportTileKit(editor().Session().Document(), chosen,
                         QFile::encodeName(folder_.filePath("core")).toStdString()) == 1);
   for (const char* name :
        {"part-01.stl", "part-02.stl", "kit.3mf", "manifest.json", "assembly.txt"}) {
