@@ -30,13 +30,13 @@ std::string BaseName(const std::string& path) {
 }  // namespace
 
 FileLifecycle::FileLifecycle(Editor& editor, FileDialogs& dialogs,
-                             std::function<void(const Changes&)> apply,
+                             std::function<void(const Outcome&)> apply,
                              std::function<void()> stateChanged)
     : editor_(editor),
       dialogs_(dialogs),
       apply_(std::move(apply)),
       stateChanged_(std::move(stateChanged)),
-      session_(editor.History()),
+      session_(editor.Session().History()),
       recentFiles_(StoredRecentFiles()) {
   recoveryTimer_.setSingleShot(true);
   recoveryTimer_.setInterval(kRecoveryIntervalMs);
@@ -50,7 +50,7 @@ FileLifecycle::FileLifecycle(Editor& editor, FileDialogs& dialogs,
 // --- The state ----------------------------------------------------------------------------------
 
 bool FileLifecycle::IsModified() const {
-  return session_.IsModified(editor_.History());
+  return session_.IsModified(editor_.Session().History());
 }
 
 QString FileLifecycle::CurrentFile() const {
@@ -78,7 +78,7 @@ void FileLifecycle::SetRecoveryInterval(int milliseconds) {
 bool FileLifecycle::WriteRecovery() {
   if (!IsModified()) return true;
   std::string bytes, reason;
-  FormatTiling(editor_.Document(), bytes);
+  FormatTiling(editor_.Session().Document(), bytes);
   if (recovery_.Write(bytes, session_.File(), &reason)) return true;
   qWarning("Orvalis: cannot write the recovery file %s: %s", qPrintable(recovery_.Path()),
            reason.c_str());
@@ -89,9 +89,9 @@ bool FileLifecycle::WriteRecovery() {
 
 // --- Replacing the tiling -------------------------------------------------------------------
 
-bool FileLifecycle::Replace(const Editor::TilingReplacement& replace, const QString& what,
+bool FileLifecycle::Replace(const TilingSession::TilingReplacement& replace, const QString& what,
                             const QString& path) {
-  const Changes changes = editor_.ReplaceTiling(replace);
+  const Outcome changes = editor_.Session().ReplaceTiling(replace);
   if (changes.refused) {
     dialogs_.ShowFailure(what, path, Text(changes.message));
     if (apply_) apply_(changes);
@@ -153,8 +153,8 @@ bool FileLifecycle::OpenAfterAsking(const QString& path) {
 bool FileLifecycle::Restore(const QString& recoveryPath, const std::string& originalFile,
                             std::string* reason) {
   const std::string local = LocalFileName(recoveryPath);
-  const Changes changes =
-      editor_.ReplaceTiling([&](TilingDocument& d, Selection& s, EditHistory& h, std::string* why) {
+  const Outcome changes = editor_.Session().ReplaceTiling(
+      [&](TilingDocument& d, Selection& s, EditHistory& h, std::string* why) {
         return session_.Restore(d, s, h, local, originalFile, why);
       });
   if (changes.refused) {
@@ -208,7 +208,7 @@ bool FileLifecycle::OfferRecovery() {
 // --- Saving -------------------------------------------------------------------------------------
 
 bool FileLifecycle::Save() {
-  if (!session_.HasOwnFile(editor_.History())) return SaveAs();
+  if (!session_.HasOwnFile(editor_.Session().History())) return SaveAs();
   return WriteTo(session_.File(), true);
 }
 
@@ -224,9 +224,9 @@ bool FileLifecycle::WriteTo(const std::string& path, bool own) {
   if (concerns.changedOnDisk && !dialogs_.AskOverwriteChanged(text)) return false;
   if (concerns.readOnly && !dialogs_.AskReplaceReadOnly(text)) return false;
   std::string reason;
-  const EditHistory& history = editor_.History();
-  const int written = own ? session_.SaveToOwnFile(editor_.Document(), history, &reason)
-                          : session_.SaveAs(editor_.Document(), history, path, &reason);
+  const EditHistory& history = editor_.Session().History();
+  const int written = own ? session_.SaveToOwnFile(editor_.Session().Document(), history, &reason)
+                          : session_.SaveAs(editor_.Session().Document(), history, path, &reason);
   if (written != 1) {
     dialogs_.ShowFailure("save", text, Text(reason));
     return false;

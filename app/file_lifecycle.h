@@ -53,7 +53,7 @@ class FileLifecycle {
   // The editor whose tiling this is, the dialogs, what the window does with the editor's
   // changes of a load or New (apply), and what it does when the file, the modified mark or
   // the recent files change (stateChanged: the title, the Open Recent menu).
-  FileLifecycle(Editor& editor, FileDialogs& dialogs, std::function<void(const Changes&)> apply,
+  FileLifecycle(Editor& editor, FileDialogs& dialogs, std::function<void(const Outcome&)> apply,
                 std::function<void()> stateChanged);
   FileLifecycle(const FileLifecycle&) = delete;
   FileLifecycle& operator=(const FileLifecycle&) = delete;
@@ -130,13 +130,14 @@ class FileLifecycle {
   // Loads a recovery file as RestoreRecovery does; a refusal only gives its reason.
   bool Restore(const QString& recoveryPath, const std::string& originalFile, std::string* reason);
   // Replaces the tiling through the session; a refusal is reported as "Could not <what>".
-  bool Replace(const Editor::TilingReplacement& replace, const QString& what, const QString& path);
+  bool Replace(const TilingSession::TilingReplacement& replace, const QString& what,
+               const QString& path);
   void AddRecentFile(const QString& path);
   void StoreRecent();
 
   Editor& editor_;
   FileDialogs& dialogs_;
-  std::function<void(const Changes&)> apply_;
+  std::function<void(const Outcome&)> apply_;
   std::function<void()> stateChanged_;
   FileSession session_;
   QStringList recentFiles_;

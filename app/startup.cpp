@@ -12,14 +12,28 @@
 #include "app/file_names.h"
 #include "app/main_window.h"
 #include "app/user_settings.h"
+#include "io/export_formats.h"
 
 namespace orvalis {
 namespace {
 
 QString settingsProblem;
 
+// The program in a line, then what File > Export writes, from the format table.
+QString Description() {
+  QString text =
+      "Orvalis: an editor for symmetric tilings of the sphere.\n\n"
+      "Tilings are saved as .til files. File > Export writes:\n";
+  for (const ExportFormat& format : ExportFormats()) {
+    text += QString("  .%1 %2\n")
+                .arg(QString::fromUtf8(format.suffix), -5)
+                .arg(QString::fromStdString(ExportFormatDescription(format)));
+  }
+  return text + "orvalis-convert makes the same exports from the command line.";
+}
+
 void DescribeCommandLine(QCommandLineParser& parser) {
-  parser.setApplicationDescription("Orvalis: an editor for symmetric tilings of the sphere.");
+  parser.setApplicationDescription(Description());
   parser.addHelpOption();
   parser.addVersionOption();
   parser.addPositionalArgument("FILE", "The tiling (.til) to open.", "[FILE.til]");

@@ -127,6 +127,11 @@ std::span<const ExportFormat> ExportFormats() {
   return kFormats;
 }
 
+std::string ExportFormatDescription(const ExportFormat& format) {
+  const std::string filter = format.filter;
+  return std::string(format.name) + ": " + filter.substr(0, filter.find(" ("));
+}
+
 const ExportFormat* ExportFormatForPath(std::string_view path) {
   const std::size_t slash = path.find_last_of('/');
   const std::string_view name = slash == std::string_view::npos ? path : path.substr(slash + 1);

@@ -49,6 +49,10 @@ struct ExportFormat {
 // Every export format, in menu order: SLIDE, OBJ, STL, glTF, 3MF.
 std::span<const ExportFormat> ExportFormats();
 
+// The format as the program's help and manual pages name it: its short name and the
+// description of its file dialog filter, "OBJ: Wavefront OBJ".
+std::string ExportFormatDescription(const ExportFormat& format);
+
 // The format whose suffix the path's file name ends in (".obj", ".STL", ...; case does not
 // matter), or null.
 const ExportFormat* ExportFormatForPath(std::string_view path);

@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "geometry/grid_cell.h"
 #include "geometry/rounding.h"
 #include "model/tiling_document.h"
 
@@ -133,7 +134,7 @@ class StandIns {
     std::vector<std::int32_t> found;
     if (cells_.empty() || u < 0 || r_.d.IsOrbitPoint(u)) return found;
     const Vector3& base = r_.d.Point(u).base;
-    const Cell centre = CellOf(base);
+    const GridCell centre = CellOf(base);
     for (std::int64_t dx = -1; dx <= 1; ++dx) {
       for (std::int64_t dy = -1; dy <= 1; ++dy) {
         for (std::int64_t dz = -1; dz <= 1; ++dz) {
@@ -156,28 +157,14 @@ class StandIns {
   }
 
  private:
-  struct Cell {
-    std::int64_t x, y, z;
-    bool operator==(const Cell&) const = default;
-  };
-  struct CellHash {
-    std::size_t operator()(const Cell& c) const {
-      return std::size_t(c.x * 73856093 ^ c.y * 19349663 ^ c.z * 83492791);
-    }
-  };
-  static Cell CellOf(const Vector3& v) {
-    const auto cell = [](float c) {
-      return std::int64_t(std::floor(double(c) / kStandInDistance));
-    };
-    return {cell(v.x), cell(v.y), cell(v.z)};
-  }
+  static GridCell CellOf(const Vector3& v) { return GridCellOf(v.x, v.y, v.z, kStandInDistance); }
   static double Distance(const Vector3& a, const Vector3& b) {
     const double dx = double(a.x) - b.x, dy = double(a.y) - b.y, dz = double(a.z) - b.z;
     return std::sqrt(dx * dx + dy * dy + dz * dz);
   }
 
   const Raise& r_;
-  std::unordered_map<Cell, std::vector<std::int32_t>, CellHash> cells_;
+  std::unordered_map<GridCell, std::vector<std::int32_t>, GridCellHash> cells_;
 };
 
 // The line on the side (u, v) of a face triangle: the first line joining u and v, else one

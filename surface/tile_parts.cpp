@@ -7,6 +7,8 @@
 #include <cmath>
 #include <unordered_map>
 
+#include "geometry/grid_cell.h"
+
 namespace orvalis {
 namespace {
 
@@ -222,12 +224,12 @@ class CentreGrid {
   template <typename Visit>
   void Near(const Point3& p, Visit visit) const {
     const double t = kTileMatchTolerance;
-    std::array<Cell, 8> seen{};
+    std::array<GridCell, 8> seen{};
     int count = 0;
     for (double dx : {-t, t}) {
       for (double dy : {-t, t}) {
         for (double dz : {-t, t}) {
-          const Cell cell = CellOf(p.x + dx, p.y + dy, p.z + dz);
+          const GridCell cell = CellOf(p.x + dx, p.y + dy, p.z + dz);
           if (std::find(seen.begin(), seen.begin() + count, cell) != seen.begin() + count) continue;
           seen[std::size_t(count++)] = cell;
           const auto it = cells_.find(cell);
@@ -240,21 +242,10 @@ class CentreGrid {
   }
 
  private:
-  struct Cell {
-    std::int64_t x = 0, y = 0, z = 0;
-    bool operator==(const Cell&) const = default;
-  };
-  struct CellHash {
-    std::size_t operator()(const Cell& c) const {
-      return std::size_t(c.x * 73856093 ^ c.y * 19349663 ^ c.z * 83492791);
-    }
-  };
-  static Cell CellOf(double x, double y, double z) {
-    constexpr double kSize = 16 * kTileMatchTolerance;
-    return {std::int64_t(std::floor(x / kSize)), std::int64_t(std::floor(y / kSize)),
-            std::int64_t(std::floor(z / kSize))};
+  static GridCell CellOf(double x, double y, double z) {
+    return GridCellOf(x, y, z, 16 * kTileMatchTolerance);
   }
-  std::unordered_map<Cell, std::vector<std::int32_t>, CellHash> cells_;
+  std::unordered_map<GridCell, std::vector<std::int32_t>, GridCellHash> cells_;
 };
 
 // Parts: each tile not yet in a part starts one, and every rotation of the group that takes

@@ -101,13 +101,23 @@ const char* UnknownOption(int argc, char** argv) {
 
 int PrintUsage() {
   std::fputs(kUsageHead, stdout);
-  // Each format as its dialog filter names it, less the pattern: "  .obj   Wavefront OBJ".
+  // Each format of the format table: "  .obj   OBJ: Wavefront OBJ".
   for (const orvalis::ExportFormat& format : orvalis::ExportFormats()) {
-    const std::string filter = format.filter;
-    std::printf("  .%-5s %s\n", format.suffix, filter.substr(0, filter.find(" (")).c_str());
+    std::printf("  .%-5s %s\n", format.suffix, orvalis::ExportFormatDescription(format).c_str());
   }
   std::fputs(kUsageTail, stdout);
   return Flushed();
+}
+
+// The suffixes of the format table: ".slf, .obj, .stl, .glb or .3mf".
+std::string SuffixList() {
+  const auto formats = orvalis::ExportFormats();
+  std::string list;
+  for (std::size_t i = 0; i < formats.size(); ++i) {
+    if (i > 0) list += i + 1 == formats.size() ? " or " : ", ";
+    list += std::string(".") + formats[i].suffix;
+  }
+  return list;
 }
 
 // As the editor starts: a document set up for the icosahedral group, then the load.
@@ -264,7 +274,7 @@ int main(int argc, char** argv) {
   const std::string output = rest[1];
   const orvalis::ExportFormat* format = orvalis::ExportFormatForPath(output);
   if (!format) {
-    return Refuse(output + ": unknown output format (use .slf, .obj, .stl, .glb or .3mf)");
+    return Refuse(output + ": unknown output format (use " + SuffixList() + ")");
   }
 
   // Replacing the input would lose the tiling the export is made from.

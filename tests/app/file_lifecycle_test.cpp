@@ -128,18 +128,18 @@ class FileLifecycleTest : public ::testing::Test {
 
   std::unique_ptr<FileLifecycle> MakeLifecycle() {
     return std::make_unique<FileLifecycle>(
-        editor_, dialogs_, [this](const Changes&) { ++applied_; }, [] {});
+        editor_, dialogs_, [this](const Outcome&) { ++applied_; }, [] {});
   }
 
   // One orbit more, as the window's edits do: a step, then the lifecycle hears of it.
   void AddOrbit(double x) {
-    editor_.EditDocument("add orbit",
-                         [x](TilingDocument& d) { d.InsertPointOrbit(Unit(x, 0.2, 1), 1.0f); });
+    editor_.Session().EditDocument(
+        "add orbit", [x](TilingDocument& d) { d.InsertPointOrbit(Unit(x, 0.2, 1), 1.0f); });
     files_->DocumentChanged();
   }
 
   void Undo() {
-    editor_.Undo();
+    editor_.Session().Undo();
     files_->DocumentChanged();
   }
 
@@ -147,11 +147,11 @@ class FileLifecycleTest : public ::testing::Test {
   std::string MakeFile(const std::string& name, double x, int kind = kIcosahedral) {
     Editor other;
     other.Start(PixelFormatRequest{}, 200, 100, 1.0);
-    other.NewTiling(kind);
-    other.EditDocument("orbit",
-                       [x](TilingDocument& d) { d.InsertPointOrbit(Unit(x, 0.2, 1), 1.0f); });
+    other.Session().NewTiling(kind);
+    other.Session().EditDocument(
+        "orbit", [x](TilingDocument& d) { d.InsertPointOrbit(Unit(x, 0.2, 1), 1.0f); });
     const std::string path = Path(name);
-    EXPECT_EQ(WriteTiling(other.Document(), path), 1);
+    EXPECT_EQ(WriteTiling(other.Session().Document(), path), 1);
     return path;
   }
 
@@ -221,10 +221,10 @@ TEST_F(FileLifecycleTest, UndoAfterOpeningThenSaveKeepsTheFile) {
     c.open();
     EXPECT_EQ(dialogs_.log, c.asked);
     EXPECT_EQ(files_->CurrentFile(), FileNameText(a));
-    const QByteArray opened = TableBytes(editor_.Document());
-    EXPECT_FALSE(editor_.History().CanUndo());
+    const QByteArray opened = TableBytes(editor_.Session().Document());
+    EXPECT_FALSE(editor_.Session().History().CanUndo());
     Undo();
-    EXPECT_TRUE(TableBytes(editor_.Document()) == opened);
+    EXPECT_TRUE(TableBytes(editor_.Session().Document()) == opened);
     dialogs_.log.clear();
     ASSERT_TRUE(files_->Save());
     EXPECT_EQ(dialogs_.log, QStringList{});
@@ -241,7 +241,7 @@ TEST_F(FileLifecycleTest, SaveAsksForANameWhenTheTilingIsNotTheFiles) {
   const std::string b = MakeFile("b.til", 0.5);
   const QByteArray aBytes = FileBytes(a);
   ASSERT_TRUE(files_->OpenFile(FileNameText(a)));
-  editor_.LoadTiling(b);
+  editor_.Session().LoadTiling(b);
   files_->DocumentChanged();
   EXPECT_TRUE(files_->IsModified());
   EXPECT_FALSE(files_->Save());
@@ -264,7 +264,7 @@ TEST_F(FileLifecycleTest, AFileChangedOnDiskIsNotOverwrittenSilently) {
   EXPECT_TRUE(FileBytes(a) == FileBytes(theirs));
   EXPECT_TRUE(files_->IsModified());
   EXPECT_TRUE(files_->Save());
-  EXPECT_TRUE(FileBytes(a) == TableBytes(editor_.Document()));
+  EXPECT_TRUE(FileBytes(a) == TableBytes(editor_.Session().Document()));
   // Its own save is no change by another program.
   AddOrbit(0.8);
   EXPECT_TRUE(files_->Save());
@@ -291,7 +291,7 @@ TEST_F(FileLifecycleTest, AReadOnlyFileIsReplacedOnlyAfterAWarning) {
   EXPECT_FALSE(files_->Save());
   EXPECT_TRUE(FileBytes(a) == before);
   EXPECT_TRUE(files_->Save());
-  EXPECT_TRUE(FileBytes(a) == TableBytes(editor_.Document()));
+  EXPECT_TRUE(FileBytes(a) == TableBytes(editor_.Session().Document()));
   struct stat info {};
   ASSERT_EQ(stat(a.c_str(), &info), 0);
   EXPECT_EQ(info.st_mode & 07777, 0444u);
@@ -367,7 +367,7 @@ TEST_F(FileLifecycleTest, FileNamesInTheSystemsEncoding) {
   }
   AddOrbit(0.7);
   ASSERT_TRUE(files_->Save());
-  EXPECT_TRUE(FileBytes(latin1) == TableBytes(editor_.Document()));
+  EXPECT_TRUE(FileBytes(latin1) == TableBytes(editor_.Session().Document()));
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(Path("")),
                           std::filesystem::directory_iterator()),
             1);
@@ -440,7 +440,7 @@ TEST_F(FileLifecycleTest, BrokenRecoveryFilesAreOfferedOnce) {
       << dialogs_.log[1].toStdString();
   EXPECT_TRUE(QFile::exists(BrokenRecoveryFolder() + "/recovery-5-1.til"));
   EXPECT_FALSE(QFile::exists(broken.fileName()));
-  EXPECT_EQ(editor_.Document().pointCount(), 0);
+  EXPECT_EQ(editor_.Session().Document().pointCount(), 0);
   EXPECT_FALSE(files_->IsModified());
 
   dialogs_.log.clear();
@@ -474,7 +474,7 @@ TEST_F(FileLifecycleTest, KeptForTheNextRunAfterATerminationSignal) {
   const std::string a = MakeFile("a.til", 0.3);
   ASSERT_TRUE(files_->OpenFile(FileNameText(a)));
   AddOrbit(0.6);
-  const QByteArray edited = TableBytes(editor_.Document());
+  const QByteArray edited = TableBytes(editor_.Session().Document());
   files_->KeepForNextRun();
   const QString kept = files_->RecoveryPath();
   files_.reset();
@@ -487,7 +487,7 @@ TEST_F(FileLifecycleTest, KeptForTheNextRunAfterATerminationSignal) {
   dialogs_.restoreChoices = {FileDialogs::RestoreChoice::Restore};
   ASSERT_TRUE(restarted.OfferRecovery());
   EXPECT_EQ(dialogs_.log, QStringList{"restore a.til"});
-  EXPECT_TRUE(TableBytes(next.Document()) == edited);
+  EXPECT_TRUE(TableBytes(next.Session().Document()) == edited);
   EXPECT_EQ(restarted.Session().File(), a);
   EXPECT_TRUE(restarted.IsModified());
   EXPECT_FALSE(QFile::exists(kept));

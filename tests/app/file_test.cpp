@@ -1,6 +1,7 @@
 // The document's life in the window: title and modified mark, the question before a tiling is
-// dropped, Save and Save As, the command line, drops, the recent files, the messages of
-// failed loads and saves, and crash recovery through a killed child process.
+// dropped, Save and Save As, Undo after opening, the command line, drops, the recent files,
+// the messages of failed loads and saves, and crash recovery through child processes that are
+// killed, sent a termination signal, or run in a PID namespace of their own.
 #include <QAction>
 #include <QApplication>
 #include <QDialogButtonBox>
@@ -158,7 +159,7 @@ QString RecoveryFileOf(qint64 pid) {
 
 // One orbit more: an edit that changes the tables.
 void AddOrbit(MainWindow& window, double x) {
-  window.Apply(window.GetEditor().EditDocument(
+  window.Apply(window.GetEditor().Session().EditDocument(
       "add orbit", [x](TilingDocument& d) { d.InsertPointOrbit(Unit(x, 0.2, 1), 1.0f); }));
 }
 
@@ -203,7 +204,8 @@ class FileTest : public QObject {
     MainWindow window;
     AddOrbit(window, x);
     const QString path = folder_.filePath(name);
-    return WriteTiling(window.GetEditor().Document(), QFile::encodeName(path).toStdString()) == 1
+    return WriteTiling(window.GetEditor().Session().Document(),
+                       QFile::encodeName(path).toStdString()) == 1
                ? path
                : QString();
   }
@@ -233,26 +235,26 @@ void FileTest::TitleAndMarkFollowTheRevision() {
   AddOrbit(*window, 0.3);
   QVERIFY(window->isWindowModified());
   QCOMPARE(window->windowHandle()->title(), QString("Untitled*"));
-  window->Action(CommandId::Undo)->trigger();
+  window->Action("Undo")->trigger();
   QVERIFY(!window->isWindowModified());
-  window->Action(CommandId::Redo)->trigger();
+  window->Action("Redo")->trigger();
   QVERIFY(window->isWindowModified());
 
   const QString path = folder_.filePath("first.til");
   {
     ModalScript script({ChooseFile(path)});
-    window->Action(CommandId::SaveTiling)->trigger();
+    window->Action("SaveTiling")->trigger();
     QVERIFY2(script.AllAnswered(), script.Seen());
   }
   QCOMPARE(window->windowTitle(), QString("first.til[*]"));
   QCOMPARE(window->Files().CurrentFile(), path);
   QVERIFY(!window->isWindowModified());
   const QByteArray saved = FileBytes(path);
-  QCOMPARE(saved, TableBytes(window->GetEditor().Document()));
+  QCOMPARE(saved, TableBytes(window->GetEditor().Session().Document()));
   // Undo past the saved state and back to it: the mark goes and comes with the revision.
-  window->Action(CommandId::Undo)->trigger();
+  window->Action("Undo")->trigger();
   QVERIFY(window->isWindowModified());
-  window->Action(CommandId::Redo)->trigger();
+  window->Action("Redo")->trigger();
   QVERIFY(!window->isWindowModified());
   AddOrbit(*window, 0.5);
   QVERIFY(window->isWindowModified());
@@ -261,12 +263,12 @@ void FileTest::TitleAndMarkFollowTheRevision() {
   const QString other = MakeFile("second.til");
   {
     ModalScript script({Press(QMessageBox::Discard), ChooseFile(other)});
-    window->Action(CommandId::LoadTiling)->trigger();
+    window->Action("LoadTiling")->trigger();
     QVERIFY2(script.AllAnswered(), script.Seen());
   }
   QCOMPARE(window->windowTitle(), QString("second.til[*]"));
   QVERIFY(!window->isWindowModified());
-  QCOMPARE(TableBytes(window->GetEditor().Document()), FileBytes(other));
+  QCOMPARE(TableBytes(window->GetEditor().Session().Document()), FileBytes(other));
   // The discarded edit never reached the first file.
   QCOMPARE(FileBytes(path), saved);
 }
@@ -284,7 +286,7 @@ void FileTest::SaveShortcutAsksOnlyWhenUntitled() {
     QVERIFY2(script.AllAnswered(), script.Seen());
   }
   QCOMPARE(window->Files().CurrentFile(), path);
-  QCOMPARE(FileBytes(path), TableBytes(window->GetEditor().Document()));
+  QCOMPARE(FileBytes(path), TableBytes(window->GetEditor().Session().Document()));
 
   AddOrbit(*window, 0.5);
   // Without a window manager the focus does not come back by itself after a dialog.
@@ -296,7 +298,7 @@ void FileTest::SaveShortcutAsksOnlyWhenUntitled() {
     QVERIFY2(nothing.AllAnswered(), nothing.Seen());
   }
   QVERIFY(!window->isWindowModified());
-  QCOMPARE(FileBytes(path), TableBytes(window->GetEditor().Document()));
+  QCOMPARE(FileBytes(path), TableBytes(window->GetEditor().Session().Document()));
 
   // Save As always asks, starting at the tiling's own name.
   QString offered;
@@ -350,7 +352,7 @@ void FileTest::GuardPaths() {
   QVERIFY(window);
   QVERIFY(window->Files().OpenFile(path));
   AddOrbit(*window, 0.5);
-  const QByteArray edited = TableBytes(window->GetEditor().Document());
+  const QByteArray edited = TableBytes(window->GetEditor().Session().Document());
 
   std::vector<ModalScript::Step> steps{Press(QMessageBox::StandardButton(answer))};
   if (goesOn && command == 1) steps.push_back(ConfirmSymmetry());
@@ -358,13 +360,13 @@ void FileTest::GuardPaths() {
   ModalScript script(std::move(steps));
   switch (command) {
     case 0:
-      window->Action(CommandId::Exit)->trigger();
+      window->Action("Exit")->trigger();
       break;
     case 1:
-      window->Action(CommandId::New)->trigger();
+      window->Action("New")->trigger();
       break;
     case 2:
-      window->Action(CommandId::LoadTiling)->trigger();
+      window->Action("LoadTiling")->trigger();
       break;
     case 3:
       window->Files().OpenRecent(other);
@@ -385,7 +387,7 @@ void FileTest::GuardPaths() {
   QVERIFY2(script.messages.first().startsWith("Save changes to edited.til?"),
            qPrintable(script.messages.join('|')));
   QCOMPARE(FileBytes(path), saved ? edited : onDisk);
-  const TilingDocument& d = window->GetEditor().Document();
+  const TilingDocument& d = window->GetEditor().Session().Document();
   if (!goesOn) {
     // Nothing lost: the edit, the window, the file name and the mark are all as they were.
     QVERIFY(window->isVisible());
@@ -431,7 +433,7 @@ void FileTest::UndoAfterOpeningThenSaveKeepsTheFile() {
       QVERIFY(window->Files().OpenFile(b));
       AddOrbit(*window, 0.5);
       ModalScript script({Press(QMessageBox::Discard), ChooseFile(a)});
-      window->Action(CommandId::LoadTiling)->trigger();
+      window->Action("LoadTiling")->trigger();
       QVERIFY2(script.AllAnswered(), script.Seen());
       break;
     }
@@ -454,7 +456,7 @@ void FileTest::UndoAfterOpeningThenSaveKeepsTheFile() {
     }
   }
   QCOMPARE(window->Files().CurrentFile(), a);
-  QVERIFY(!window->Action(CommandId::Undo)->isEnabled());
+  QVERIFY(!window->Action("Undo")->isEnabled());
   window->activateWindow();
   QVERIFY(QTest::qWaitForWindowActive(window.get()));
   ModalScript none({});
@@ -475,11 +477,11 @@ void FileTest::FailedSaveKeepsTheWindowAtExit() {
   QVERIFY(window);
   QVERIFY(window->Files().OpenFile(path));
   AddOrbit(*window, 0.5);
-  const QByteArray edited = TableBytes(window->GetEditor().Document());
+  const QByteArray edited = TableBytes(window->GetEditor().Session().Document());
   QVERIFY(QDir(folder_.filePath("gone")).removeRecursively());
 
   ModalScript script({Press(QMessageBox::Save), Press(QMessageBox::Ok)});
-  window->Action(CommandId::Exit)->trigger();
+  window->Action("Exit")->trigger();
   QTRY_VERIFY2(script.AllAnswered(), script.Seen());
   QCOMPARE(script.messages.size(), 2);
   QVERIFY2(script.messages[1].contains(QDir::toNativeSeparators(path)),
@@ -489,7 +491,7 @@ void FileTest::FailedSaveKeepsTheWindowAtExit() {
   QCOMPARE(script.icons[1], QMessageBox::Warning);
   QVERIFY(window->isVisible());
   QVERIFY(window->isWindowModified());
-  QCOMPARE(TableBytes(window->GetEditor().Document()), edited);
+  QCOMPARE(TableBytes(window->GetEditor().Session().Document()), edited);
   QCOMPARE(window->Files().CurrentFile(), path);
 }
 
@@ -500,7 +502,7 @@ void FileTest::CommandLineOpen_data() {
   {
     MainWindow window;
     AddOrbit(window, 0.3);
-    good = TableBytes(window.GetEditor().Document());
+    good = TableBytes(window.GetEditor().Session().Document());
   }
   QTest::newRow("good") << good << QString();
   QTest::newRow("malformed") << QByteArray("SPHERICALTILINX\x01\0\0\0", 19)
@@ -529,7 +531,7 @@ void FileTest::CommandLineOpen() {
   ModalScript script(std::move(steps));
   StartUp(*window, line);
   QTRY_VERIFY2(script.AllAnswered(), script.Seen());
-  const TilingDocument& d = window->GetEditor().Document();
+  const TilingDocument& d = window->GetEditor().Session().Document();
   if (reason.isEmpty()) {
     QCOMPARE(TableBytes(d), contents);
     QCOMPARE(window->windowTitle(), QString("given.til[*]"));
@@ -608,7 +610,7 @@ void FileTest::DropOpensTilingFiles() {
   QDropEvent drop(QPointF(20, 20), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
   QApplication::sendEvent(window.get(), &drop);
   QTRY_COMPARE(window->Files().CurrentFile(), path);
-  QCOMPARE(TableBytes(window->GetEditor().Document()), FileBytes(path));
+  QCOMPARE(TableBytes(window->GetEditor().Session().Document()), FileBytes(path));
   QVERIFY(!window->isWindowModified());
 }
 
@@ -633,7 +635,7 @@ void FileTest::RecentFiles() {
   QCOMPARE(actions[0]->text(), QString("&1 t9.til"));
   QCOMPARE(actions[7]->text(), QString("&8 t2.til"));
   QCOMPARE(menu->actions().first(), actions[0]);
-  QCOMPARE(menu->actions().last(), window->Action(CommandId::ClearRecentFiles));
+  QCOMPARE(menu->actions().last(), window->Action("ClearRecentFiles"));
   QVERIFY(menu->menuAction()->isEnabled());
 
   // Opening one again moves it to the front without a second entry.
@@ -645,7 +647,7 @@ void FileTest::RecentFiles() {
   const QString saved = folder_.filePath("saved.til");
   {
     ModalScript script({ChooseFile(saved)});
-    window->Action(CommandId::SaveTiling)->trigger();
+    window->Action("SaveTiling")->trigger();
     QVERIFY2(script.AllAnswered(), script.Seen());
   }
   expected.prepend(saved);
@@ -668,7 +670,7 @@ void FileTest::RecentFiles() {
   QCOMPARE(window->Files().CurrentFile(), saved);
   QCOMPARE(window->RecentFileActions().size(), 7);
 
-  window->Action(CommandId::ClearRecentFiles)->trigger();
+  window->Action("ClearRecentFiles")->trigger();
   QVERIFY(window->RecentFiles().isEmpty());
   QVERIFY(window->RecentFileActions().isEmpty());
   QVERIFY(!menu->menuAction()->isEnabled());
@@ -705,7 +707,7 @@ void FileTest::RecoveryAfterKill() {
   QVERIFY(OfferRecovery(*window));
   QVERIFY2(script.AllAnswered(), script.Seen());
   QVERIFY2(script.messages.value(0).contains("precious.til"), qPrintable(script.messages.value(0)));
-  const QByteArray restored = TableBytes(window->GetEditor().Document());
+  const QByteArray restored = TableBytes(window->GetEditor().Session().Document());
   QCOMPARE(restored, FileBytes(expected));
   QVERIFY(restored != FileBytes(path));
   QCOMPARE(window->Files().CurrentFile(), path);
@@ -717,11 +719,11 @@ void FileTest::RecoveryAfterKill() {
   window->Files().SetRecoveryInterval(0);
   AddOrbit(*window, 0.7);
   QTRY_COMPARE(FileBytes(window->Files().RecoveryPath()),
-               TableBytes(window->GetEditor().Document()));
+               TableBytes(window->GetEditor().Session().Document()));
   // Saving removes it.
   QVERIFY(window->Save());
   QVERIFY(!QFile::exists(window->Files().RecoveryPath()));
-  QCOMPARE(FileBytes(path), TableBytes(window->GetEditor().Document()));
+  QCOMPARE(FileBytes(path), TableBytes(window->GetEditor().Session().Document()));
 }
 
 // Discard removes the left-over files; an untitled one restores untitled.
@@ -741,7 +743,7 @@ void FileTest::RecoveryDiscarded() {
     QVERIFY2(script.AllAnswered(), script.Seen());
   }
   QVERIFY(FindOrphanRecoveries().empty());
-  QCOMPARE(window->GetEditor().Document().pointCount(), 0);
+  QCOMPARE(window->GetEditor().Session().Document().pointCount(), 0);
   QVERIFY(!window->isWindowModified());
 
   QVERIFY(leave(1999998));
@@ -751,7 +753,7 @@ void FileTest::RecoveryDiscarded() {
     QVERIFY2(script.AllAnswered(), script.Seen());
     QVERIFY(script.messages.value(0).contains("untitled"));
   }
-  QCOMPARE(TableBytes(window->GetEditor().Document()), tiling);
+  QCOMPARE(TableBytes(window->GetEditor().Session().Document()), tiling);
   QCOMPARE(window->windowTitle(), QString("Untitled[*]"));
   QVERIFY(window->isWindowModified());
   // Closing the window cleanly leaves no recovery file behind.
@@ -829,7 +831,7 @@ void FileTest::SystemEncodingNamesFromTheCommandLine() {
       bytes.append(buffer, got);
     std::fclose(in);
   }
-  QCOMPARE(QByteArray::fromStdString(bytes), TableBytes(window->GetEditor().Document()));
+  QCOMPARE(QByteArray::fromStdString(bytes), TableBytes(window->GetEditor().Session().Document()));
 }
 
 // SIGTERM and SIGHUP (logout, shutdown) end the editor normally, its last edit written to the
@@ -870,7 +872,7 @@ void FileTest::TerminationSignalsKeepTheWork() {
     QVERIFY(OfferRecovery(*window));
     QVERIFY2(script.AllAnswered(), script.Seen());
   }
-  QCOMPARE(TableBytes(window->GetEditor().Document()), FileBytes(expected));
+  QCOMPARE(TableBytes(window->GetEditor().Session().Document()), FileBytes(expected));
   QCOMPARE(window->Files().CurrentFile(), path);
   ModalScript discard({Press(QMessageBox::Discard)});
   QVERIFY(window->close());

@@ -61,16 +61,17 @@ int main(int argc, char** argv) {
   window.show();
   if (std::strcmp(argv[1], "edit") == 0 && argc == 4) {
     if (!window.Files().OpenFile(QString::fromLocal8Bit(argv[2]))) return 3;
-    window.Apply(window.GetEditor().EditDocument("add orbit", [](orvalis::TilingDocument& d) {
-      d.InsertPointOrbit(orvalis::testing::Unit(-0.4, 0.1, 1), 0.75f);
-    }));
-    if (orvalis::WriteTiling(window.GetEditor().Document(), argv[3]) != 1) return 4;
+    window.Apply(
+        window.GetEditor().Session().EditDocument("add orbit", [](orvalis::TilingDocument& d) {
+          d.InsertPointOrbit(orvalis::testing::Unit(-0.4, 0.1, 1), 0.75f);
+        }));
+    if (orvalis::WriteTiling(window.GetEditor().Session().Document(), argv[3]) != 1) return 4;
     return application.exec();
   }
   if (std::strcmp(argv[1], "restore") == 0) {
     AnswerRestore();
     if (!orvalis::OfferRecovery(window)) return 5;
-    const QByteArray restored = TableBytes(window.GetEditor().Document());
+    const QByteArray restored = TableBytes(window.GetEditor().Session().Document());
     QFile out(QString::fromLocal8Bit(argv[2]));
     QFile path(QString::fromLocal8Bit(argv[2]) + ".path");
     if (!out.open(QIODevice::WriteOnly) || out.write(restored) != restored.size() ||

@@ -1,5 +1,5 @@
-// Tiles, parts and the tile kit: counts, closed solids, volumes, the clearance between placed
-// copies, magnet pockets and refusals.
+// Tiles, parts and the tile kit: counts, closed solids in their own frames, magnet pockets,
+// refusals and open tilings.
 #include "surface/tile_kit.h"
 
 #include <gtest/gtest.h>
