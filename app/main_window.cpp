@@ -68,6 +68,21 @@ QString WithStep(const char* text, const std::string& step) {
 
 }  // namespace
 
+void ElidedLabel::SetFullText(const QString& text) {
+  full_ = text;
+  setToolTip(text);
+  Elide();
+}
+
+void ElidedLabel::resizeEvent(QResizeEvent* event) {
+  QLabel::resizeEvent(event);
+  Elide();
+}
+
+void ElidedLabel::Elide() {
+  setText(fontMetrics().elidedText(full_, Qt::ElideRight, std::max(contentsRect().width(), 0)));
+}
+
 MainWindow::MainWindow(QWidget* parent)
     : QMainWindow(parent),
       dialogs_(this, [this](const QString& text) { statusBar()->showMessage(text); }) {
@@ -158,11 +173,12 @@ void MainWindow::BuildMenus() {
     modes->addAction(action);
 }
 
-// The hint takes the left and gives way to a command's message while that is shown; the
-// summary and the current face with its colour stay on the right.
+// The hint takes the left and gives way to a command's message while that is shown; what lies
+// under the pointer, the summary and the current face with its colour stay on the right.
 void MainWindow::BuildStatusBar() {
   QStatusBar* bar = statusBar();
-  hintLabel_ = new QLabel(bar);
+  hintLabel_ = new ElidedLabel(bar);
+  underLabel_ = new QLabel(bar);
   summaryLabel_ = new QLabel(bar);
   faceLabel_ = new QLabel(bar);
   swatchLabel_ = new QLabel(bar);
@@ -172,14 +188,15 @@ void MainWindow::BuildStatusBar() {
   // The summary keeps its width; the hint takes what is left (all of it on its tool tip).
   hintLabel_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
   bar->addWidget(hintLabel_, 1);
+  bar->addPermanentWidget(underLabel_);
   bar->addPermanentWidget(summaryLabel_);
   bar->addPermanentWidget(faceLabel_);
   bar->addPermanentWidget(swatchLabel_);
 }
 
 void MainWindow::UpdateStatus() {
-  hintLabel_->setText(QString::fromStdString(editor_.Hint()));
-  hintLabel_->setToolTip(hintLabel_->text());
+  hintLabel_->SetFullText(QString::fromStdString(editor_.Hint()));
+  underLabel_->setText(QString::fromStdString(editor_.UnderPointer()));
   summaryLabel_->setText(QString::fromStdString(editor_.Session().Summary()));
   const TilingDocument& d = editor_.Session().Document();
   const std::int32_t face = editor_.Session().CurrentFace();
@@ -199,7 +216,15 @@ void MainWindow::UpdateStatus() {
 }
 
 QString MainWindow::StatusHint() const {
+  return hintLabel_->FullText();
+}
+
+QString MainWindow::StatusShownHint() const {
   return hintLabel_->text();
+}
+
+QString MainWindow::StatusUnderPointer() const {
+  return underLabel_->text();
 }
 
 QString MainWindow::StatusSummary() const {
@@ -248,11 +273,11 @@ void MainWindow::Apply(const Outcome& outcome) {
   KeepViewSettings();
   // The cursor follows every mouse move over the view; nothing else depends on it.
   if (!change.beyondCursor && outcome.message.empty()) return;
-  // A command's result or refusal stays in the status bar until the next message, or until
-  // an edit without one.
+  // A command's result or refusal stays in the status bar until the next command: turning
+  // the view and moving the pointer keep it.
   if (!outcome.message.empty()) {
     statusBar()->showMessage(QString::fromStdString(outcome.message));
-  } else if (change.document) {
+  } else if (change.command) {
     statusBar()->clearMessage();
   }
   UpdateCommandStates();
@@ -309,7 +334,8 @@ QString MainWindow::ControlsHtml() {
   const auto section = [&](std::int32_t mode) {
     QString html = "<table cellspacing=\"4\">";
     for (const CommandRow& row : CommandTable()) {
-      if (row.help != nullptr && row.binding.mode == mode) html += entry(row);
+      const bool reached = row.binding.key != kNoKey || row.binding.gesture != nullptr;
+      if (row.help != nullptr && reached && row.binding.mode == mode) html += entry(row);
     }
     return html + "</table>";
   };
@@ -318,6 +344,22 @@ QString MainWindow::ControlsHtml() {
     html += QString("<h3>%1 mode (Select &gt; %1)</h3>").arg(SelectModeName(mode)) + section(mode);
   }
   html += "<h3>Every mode</h3>" + section(kAnyMode);
+  // Faces: what the current face is and how it is chosen, then the Effects menu's commands.
+  html +=
+      "<h3>Faces, tiles and solids</h3><p>Every triangle belongs to a face, drawn in its "
+      "colour. Fills go into the current face, shown at the right of the status bar: click "
+      "a triangle in Faces mode to make its face current, or pick one in View &gt; Face "
+      "Dialog, where New Face adds a face in a colour of its own. A region that a face "
+      "already covers is not filled again.</p><table cellspacing=\"4\">";
+  for (const CommandRow& row : CommandTable()) {
+    // The menu items told of here: those with words of help and no key or gesture.
+    if (row.help == nullptr || row.text == nullptr || row.binding.key != kNoKey ||
+        row.binding.gesture != nullptr)
+      continue;
+    html += "<tr><td><b>" + QString::fromUtf8(row.text).remove('&').toHtmlEscaped() +
+            "</b></td><td>" + escaped(row.help) + "</td></tr>";
+  }
+  html += "</table>";
   html += "<h3>Menu shortcuts</h3><table cellspacing=\"4\">";
   for (const CommandRow& row : CommandTable()) {
     if (row.menu == nullptr || row.text == nullptr || row.shortcut[0] == '\0') continue;
