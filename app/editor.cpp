@@ -113,7 +113,7 @@ Outcome Editor::LeftButtonUp(int x, int y) {
 std::int32_t Editor::MeshPointUnder(int x, int y) const {
   const Viewpoint& v = viewpoint_;
   return PickMeshPoint(session_.Document(), v.CurrentPickView(), v.ToFramebuffer(x),
-                       v.ToFramebuffer(y));
+                       v.ToFramebuffer(y), v.DevicePixelRatio());
 }
 
 std::string Editor::DescribeUnder(int x, int y) const {
@@ -121,14 +121,14 @@ std::string Editor::DescribeUnder(int x, int y) const {
   const Viewpoint& v = viewpoint_;
   const PickView view = v.CurrentPickView();
   const std::int32_t fx = v.ToFramebuffer(x), fy = v.ToFramebuffer(y);
-  const std::int32_t mesh = PickMeshPoint(d, view, fx, fy);
+  const std::int32_t mesh = PickMeshPoint(d, view, fx, fy, v.DevicePixelRatio());
   if (mesh != NoIndex) {
     const int fold = AxisFold(d, mesh);
     return fold > 1 ? std::to_string(fold) + "-fold axis" : std::string("mesh point");
   }
   const std::int32_t point = PickPoint(d, view, fx, fy);
   if (point >= 0) return "point " + std::to_string(point);
-  const std::int32_t line = PickLineOnScreen(d, view, fx, fy);
+  const std::int32_t line = PickLineOnScreen(d, view, fx, fy, nullptr, v.DevicePixelRatio());
   if (line != NoIndex) return "line " + std::to_string(line);
   const std::int32_t triangle = PickTriangle(d, view, fx, fy);
   if (triangle != NoIndex) {
@@ -178,8 +178,8 @@ Outcome Editor::LeftButtonDown(int flags, int x, int y) {
       // Anywhere along a line as drawn; elsewhere, on the sphere or off it, the selection
       // is cleared.
       std::int32_t end = NoIndex;
-      const std::int32_t line =
-          PickLineUnder(d, v.CurrentPickView(), v.ToFramebuffer(x), v.ToFramebuffer(y), &end);
+      const std::int32_t line = PickLineUnder(d, v.CurrentPickView(), v.ToFramebuffer(x),
+                                              v.ToFramebuffer(y), &end, v.DevicePixelRatio());
       return session_.SelectLine(line, end);
     }
     case kSelectTriangles:

@@ -287,10 +287,11 @@ std::int32_t PickLine(const TilingDocument& document, Vector3 p, std::int32_t* e
 }
 
 std::int32_t PickMeshPoint(const TilingDocument& document, const PickView& view, std::int32_t x,
-                           std::int32_t y) {
+                           std::int32_t y, double pixelRatio) {
   const Projector projector(view);
   const double wy = WindowY(view, y);
-  double best = kSnapRadius * kSnapRadius;
+  const double radius = kSnapRadius * pixelRatio;
+  double best = radius * radius;
   std::int32_t result = NoIndex;
   for (std::int32_t j = FirstPointIndex(document); j < 0; ++j) {
     const Vector3& p = document.Point(j).base;
@@ -318,10 +319,11 @@ int AxisFold(const TilingDocument& document, std::int32_t j) {
 }
 
 std::int32_t PickLineOnScreen(const TilingDocument& document, const PickView& view, std::int32_t x,
-                              std::int32_t y, std::int32_t* end) {
+                              std::int32_t y, std::int32_t* end, double pixelRatio) {
   const Projector projector(view);
   const double wy = WindowY(view, y);
-  double best = kPickLineRadius * kPickLineRadius;
+  const double radius = kPickLineRadius * pixelRatio;
+  double best = radius * radius;
   std::int32_t result = NoIndex;
   double resultAlong = 0.0;
   std::vector<Vector3> arc;
@@ -339,7 +341,7 @@ std::int32_t PickLineOnScreen(const TilingDocument& document, const PickView& vi
     const double reach = std::sqrt(std::max(toA.Dot(toA), toB.Dot(toB))) * kArcLift;
     double mx, my;
     if (projector.Project(middle, mx, my)) {
-      const double r = projector.ScreenRadius(middle, reach) + kPickLineRadius;
+      const double r = projector.ScreenRadius(middle, reach) + radius;
       if ((mx - x) * (mx - x) + (my - wy) * (my - wy) > r * r) continue;
     }
     arc.clear();
@@ -376,7 +378,7 @@ std::int32_t PickLineOnScreen(const TilingDocument& document, const PickView& vi
 }
 
 std::int32_t PickLineUnder(const TilingDocument& document, const PickView& view, std::int32_t x,
-                           std::int32_t y, std::int32_t* end) {
+                           std::int32_t y, std::int32_t* end, double pixelRatio) {
   Vector3 origin, direction, hit, reflected;
   if (MouseRay(view, x, y, origin, direction) &&
       IntersectRaySphere(origin, direction, Vector3{}, 1.0f, hit, reflected)) {
@@ -387,7 +389,7 @@ std::int32_t PickLineUnder(const TilingDocument& document, const PickView& view,
       return line;
     }
   }
-  return PickLineOnScreen(document, view, x, y, end);
+  return PickLineOnScreen(document, view, x, y, end, pixelRatio);
 }
 
 std::int32_t PickTriangleOnRay(const TilingDocument& document, Vector3 origin, Vector3 direction) {

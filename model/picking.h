@@ -77,9 +77,10 @@ std::int32_t PickLine(const TilingDocument& document, Vector3 p, std::int32_t* e
 // The reserved mesh point whose dot (drawn at its base) lies nearest on the screen to window
 // pixel (x, y), y growing downwards, at a straight-line distance below kSnapRadius, among the
 // mesh points on the side of the sphere that faces the viewer; the lowest index wins a tie.
-// NoIndex when none qualifies or the view cannot project.
+// NoIndex when none qualifies or the view cannot project. The radius is multiplied by
+// pixelRatio, the framebuffer pixels of a window unit, as the dots' sizes are.
 std::int32_t PickMeshPoint(const TilingDocument& document, const PickView& view, std::int32_t x,
-                           std::int32_t y);
+                           std::int32_t y, double pixelRatio = 1.0);
 
 // The order of the rotation axis through reserved mesh point j: the number of rotations of
 // the document's group that keep its base in place (5, 3 or 2 for the icosahedral axes; 1 for
@@ -91,15 +92,16 @@ int AxisFold(const TilingDocument& document, std::int32_t j);
 // by the straight-line distance in pixels to the pieces of it that face the viewer, below
 // kPickLineRadius; the lowest index wins a tie. When end is given it receives the end of the
 // picked line nearer along the arc to the nearest point (end1 at the middle), or NoIndex.
-// Lines with an end that names no point or whose position is not finite are skipped.
+// Lines with an end that names no point or whose position is not finite are skipped. The
+// radius is multiplied by pixelRatio, as the lines' widths are.
 std::int32_t PickLineOnScreen(const TilingDocument& document, const PickView& view, std::int32_t x,
-                              std::int32_t y, std::int32_t* end = nullptr);
+                              std::int32_t y, std::int32_t* end = nullptr, double pixelRatio = 1.0);
 
 // A click in line mode: where the ray under (x, y) meets the sphere and PickLine picks a line
 // there, that line and end; otherwise PickLineOnScreen. So a line is picked wherever it is
 // drawn, and a click that the sphere rule decides keeps its line and end.
 std::int32_t PickLineUnder(const TilingDocument& document, const PickView& view, std::int32_t x,
-                           std::int32_t y, std::int32_t* end = nullptr);
+                           std::int32_t y, std::int32_t* end = nullptr, double pixelRatio = 1.0);
 
 // The triangle first met along the ray (origin, unit direction): the front-facing one with
 // the smallest t below kPickTriangleDepth, the lowest index on a tie. Triangles with a corner
