@@ -331,7 +331,7 @@ std::vector<CommandRow> MakeTable() {
       // The click that completes a grab, told of in Help > Controls with the click above.
       GestureRow("CompleteGrab", Gesture(kSelectPoints, "click"), If(&E::GrabPending))
           .Hint("click a point: merge the grabbed orbit into its orbit \u00b7 click elsewhere: "
-                "snap it onto the axes")
+                "snap it onto the mesh")
           .Step("Grab"),
       Item("Grab", "&Tiling", "&Grab", "", Do(&E::StartGrab))
           .On(Key(kSelectPoints, kKeyG))

@@ -85,6 +85,7 @@ Outcome Editor::SetSettings(const ViewSettings& settings) {
 Outcome Editor::MouseMove(int flags, int x, int y) {
   if (flags & kRightButton) {
     if (flags & kShift) {
+      viewpoint_.SetClosest(ClosestViewDistance(OuterRadius(session_.Document())));
       viewpoint_.ZoomBy(lastMouseY_ - y);
     } else {
       viewpoint_.Turn(lastMouseX_, lastMouseY_, x, y);
@@ -139,6 +140,7 @@ std::string Editor::DescribeUnder(int x, int y) const {
 }
 
 Outcome Editor::WheelZoom(int angle) {
+  viewpoint_.SetClosest(ClosestViewDistance(OuterRadius(session_.Document())));
   viewpoint_.WheelZoom(angle);
   return Outcome{};
 }

@@ -69,9 +69,21 @@ QString WithStep(const char* text, const std::string& step) {
 }  // namespace
 
 void ElidedLabel::SetFullText(const QString& text) {
+  if (text == full_ && !text.isEmpty()) return;
   full_ = text;
   setToolTip(text);
+  updateGeometry();
   Elide();
+}
+
+QSize ElidedLabel::sizeHint() const {
+  const QMargins m = contentsMargins();
+  return QSize(fontMetrics().horizontalAdvance(full_) + m.left() + m.right() + 2 * margin() + 1,
+               QLabel::sizeHint().height());
+}
+
+QSize ElidedLabel::minimumSizeHint() const {
+  return QSize(0, QLabel::minimumSizeHint().height());
 }
 
 void ElidedLabel::resizeEvent(QResizeEvent* event) {
@@ -82,6 +94,11 @@ void ElidedLabel::resizeEvent(QResizeEvent* event) {
 void ElidedLabel::Elide() {
   setText(fontMetrics().elidedText(full_, Qt::ElideRight, std::max(contentsRect().width(), 0)));
 }
+
+namespace {
+constexpr char kGeometryKey[] = "window/geometry";
+constexpr char kWindowStateKey[] = "window/state";
+}  // namespace
 
 MainWindow::MainWindow(QWidget* parent)
     : QMainWindow(parent),
@@ -117,6 +134,12 @@ MainWindow::MainWindow(QWidget* parent)
   view_->resize(kStartClientWidth, kStartClientHeight);
   resize(kStartClientWidth,
          kStartClientHeight + menuBar()->sizeHint().height() + statusBar()->sizeHint().height());
+  {
+    // Where the window was when it last closed; the default size the first time.
+    QSettings settings(kSettingsOrganisation, kSettingsApplication);
+    restoreGeometry(settings.value(kGeometryKey).toByteArray());
+    restoreState(settings.value(kWindowStateKey).toByteArray());
+  }
   shown_ = editor_.State();
   ShowFileState();
   RefreshRecentMenu();
@@ -167,10 +190,13 @@ void MainWindow::BuildMenus() {
     });
     actions_[row.id] = action;
   }
-  // One selection mode at a time.
+  // One selection mode at a time, and one sphere style: radio groups.
   auto* modes = new QActionGroup(this);
   for (QAction* action : Menu(kSelectMenu)->actions())
     modes->addAction(action);
+  auto* sphereStyles = new QActionGroup(this);
+  for (const char* id : {"SphereNone", "SphereWireframe", "SphereSolid"})
+    sphereStyles->addAction(Action(id));
 }
 
 // The hint takes the left and gives way to a command's message while that is shown; what lies
@@ -179,17 +205,19 @@ void MainWindow::BuildStatusBar() {
   QStatusBar* bar = statusBar();
   hintLabel_ = new ElidedLabel(bar);
   underLabel_ = new QLabel(bar);
-  summaryLabel_ = new QLabel(bar);
+  summaryLabel_ = new ElidedLabel(bar);
   faceLabel_ = new QLabel(bar);
   swatchLabel_ = new QLabel(bar);
   swatchLabel_->setFixedSize(14, 14);
   swatchLabel_->setFrameShape(QFrame::Box);
   swatchLabel_->setAutoFillBackground(true);
-  // The summary keeps its width; the hint takes what is left (all of it on its tool tip).
-  hintLabel_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-  bar->addWidget(hintLabel_, 1);
+  // The hint gets the width it needs first; the summary takes what is left. Where either is
+  // cut, it ends in "…" and shows whole on its tool tip.
+  bar->addWidget(hintLabel_);
   bar->addPermanentWidget(underLabel_);
-  bar->addPermanentWidget(summaryLabel_);
+  summaryLabel_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+  summaryLabel_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  bar->addPermanentWidget(summaryLabel_, 1);
   bar->addPermanentWidget(faceLabel_);
   bar->addPermanentWidget(swatchLabel_);
 }
@@ -197,7 +225,7 @@ void MainWindow::BuildStatusBar() {
 void MainWindow::UpdateStatus() {
   hintLabel_->SetFullText(QString::fromStdString(editor_.Hint()));
   underLabel_->setText(QString::fromStdString(editor_.UnderPointer()));
-  summaryLabel_->setText(QString::fromStdString(editor_.Session().Summary()));
+  summaryLabel_->SetFullText(QString::fromStdString(editor_.Session().Summary()));
   const TilingDocument& d = editor_.Session().Document();
   const std::int32_t face = editor_.Session().CurrentFace();
   faceLabel_->setText(QString("Face %1").arg(face));
@@ -228,7 +256,7 @@ QString MainWindow::StatusUnderPointer() const {
 }
 
 QString MainWindow::StatusSummary() const {
-  return summaryLabel_->text();
+  return summaryLabel_->FullText();
 }
 
 QString MainWindow::StatusFace() const {
@@ -468,7 +496,13 @@ void MainWindow::Export(const ExportFormat& format) {
   if (ExportTiling(editor_.Session().Document(), format, LocalFileName(path), StoredExportOptions(),
                    &reason) != 1) {
     ShowFailure("export", path, reason);
+    return;
   }
+  Exported(path);
+}
+
+void MainWindow::Exported(const QString& path) {
+  statusBar()->showMessage(QString("Exported to %1.").arg(QDir::toNativeSeparators(path)));
 }
 
 void MainWindow::AskExportTileKit() {
@@ -496,6 +530,7 @@ bool MainWindow::ExportTileKitTo(const QString& folder, const TileKitOptions& op
     ShowFailure("export the tile kit to", folder, reason);
     return false;
   }
+  Exported(folder);
   if (!kit->pocketMisfits.empty()) {
     QStringList parts;
     for (std::int32_t p : kit->pocketMisfits)
@@ -527,6 +562,7 @@ bool MainWindow::ExportPicture(const QString& path, QSize size, bool transparent
     ShowFailure("export", path, reason);
     return false;
   }
+  Exported(path);
   return true;
 }
 
@@ -597,6 +633,10 @@ void MainWindow::closeEvent(QCloseEvent* event) {
     event->ignore();
     return;
   }
+  // The window's size, place and state for the next run.
+  QSettings settings(kSettingsOrganisation, kSettingsApplication);
+  settings.setValue(kGeometryKey, saveGeometry());
+  settings.setValue(kWindowStateKey, saveState());
   event->accept();
 }
 

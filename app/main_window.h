@@ -35,6 +35,9 @@ class ElidedLabel : public QLabel {
   using QLabel::QLabel;
   void SetFullText(const QString& text);
   const QString& FullText() const { return full_; }
+  // Wide enough for the whole text, and able to shrink to nothing.
+  QSize sizeHint() const override;
+  QSize minimumSizeHint() const override;
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
@@ -159,6 +162,8 @@ class MainWindow : public QMainWindow, public CommandWindow {
 
  private:
   void BuildMenus();
+  // The status bar's message after an export: where it went.
+  void Exported(const QString& path);
   void BuildStatusBar();
   // Enables, checks and names every item from its row's rules.
   void UpdateCommandStates();
@@ -190,7 +195,7 @@ class MainWindow : public QMainWindow, public CommandWindow {
   QWidget* controls_ = nullptr;
   ElidedLabel* hintLabel_ = nullptr;
   QLabel* underLabel_ = nullptr;
-  QLabel* summaryLabel_ = nullptr;
+  ElidedLabel* summaryLabel_ = nullptr;
   QLabel* faceLabel_ = nullptr;
   QLabel* swatchLabel_ = nullptr;
   std::map<std::string, QAction*, std::less<>> actions_;

@@ -668,6 +668,11 @@ void CommandsTest::FailedPictureExportIsReported() {
   QCOMPARE(QDir(folder.path()).entryList(QDir::Files), QStringList({"kept.png"}));
   QVERIFY(old.open(QIODevice::ReadOnly));
   QCOMPARE(old.readAll(), QByteArray("old"));
+  // A written picture is named in the status bar.
+  const QString written = folder.filePath("view.png");
+  QVERIFY(window_->ExportPicture(written, QSize(64, 48), false));
+  QCOMPARE(window_->StatusMessage(),
+           QString("Exported to %1.").arg(QDir::toNativeSeparators(written)));
 }
 
 void CommandsTest::RaiseCurrentFace() {

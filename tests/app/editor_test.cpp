@@ -41,7 +41,7 @@ TEST(EditorTest, StartUpState) {
   EXPECT_EQ(editor->Settings().showFundamentalZone, 1);
   EXPECT_EQ(editor->Settings().showSelectedNormals, 1);
   EXPECT_EQ(editor->Settings().showOtherNormals, 0);
-  EXPECT_EQ(editor->Settings().smoothEdges, 0);
+  EXPECT_EQ(editor->Settings().smoothEdges, 1);
   EXPECT_EQ(editor->GetViewpoint().ViewDistance(), 10.0f);
   EXPECT_EQ(editor->GetViewpoint().ViewRotation(), (Quaternion{0, 0, 0, 1}));
   EXPECT_EQ(editor->GetViewpoint().CenterX(), 300);
@@ -97,10 +97,16 @@ TEST(EditorTest, ZoomSteps) {
     int fromY, toY;
     float expected;
   };
+  // The nearest keeps the near plane outside the lifted lines.
+  const float nearest = ClosestViewDistance(OuterRadius(StartedEditor()->Session().Document()));
+  EXPECT_GT(nearest - kNearPlane, 1.0f);
   const Case cases[] = {
-      {"100 pixels up", 10.0f, 150, 50, 10.78125f}, {"100 pixels down", 10.0f, 50, 150, 9.21875f},
-      {"down to the nearest", 1.5f, 0, 100, 1.1f},  {"up to the farthest", 14.5f, 100, 0, 15.0f},
-      {"stays at the nearest", 1.1f, 0, 1, 1.1f},   {"stays at the farthest", 15.0f, 1, 0, 15.0f},
+      {"100 pixels up", 10.0f, 150, 50, 10.78125f},
+      {"100 pixels down", 10.0f, 50, 150, 9.21875f},
+      {"down to the nearest", 1.5f, 0, 100, nearest},
+      {"up to the farthest", 14.5f, 100, 0, 15.0f},
+      {"stays at the nearest", nearest, 0, 1, nearest},
+      {"stays at the farthest", 15.0f, 1, 0, 15.0f},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
