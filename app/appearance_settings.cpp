@@ -1,5 +1,5 @@
-// The appearance as settings entries: switches and sizes as numbers, colours as three
-// intensities written with enough digits to read back the same floats.
+// The appearance and the view switches as settings entries: switches and sizes as numbers, colours
+// as three intensities written with enough digits to read back the same floats.
 #include "app/appearance_settings.h"
 
 #include <QSettings>
@@ -77,6 +77,14 @@ bool ReadSmoothEdges(QSettings& settings) {
 
 void WriteSmoothEdges(QSettings& settings, bool on) {
   settings.setValue("appearance/smoothEdges", on ? 1 : 0);
+}
+
+bool ReadMirrorCircles(QSettings& settings) {
+  return ReadInt(settings, "view/mirrorCircles", 1) != 0;
+}
+
+void WriteMirrorCircles(QSettings& settings, bool on) {
+  settings.setValue("view/mirrorCircles", on ? 1 : 0);
 }
 
 }  // namespace orvalis

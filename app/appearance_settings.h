@@ -1,4 +1,4 @@
-// Keeping the appearance between runs in the program's settings.
+// Keeping the appearance and the view switches between runs in the program's settings.
 #pragma once
 
 #include "app/user_settings.h"
@@ -16,5 +16,9 @@ void WriteAppearance(QSettings& settings, const Appearance& appearance);
 // stored on.
 bool ReadSmoothEdges(QSettings& settings);
 void WriteSmoothEdges(QSettings& settings, bool on);
+
+// View > Mirror Circles; on unless stored off.
+bool ReadMirrorCircles(QSettings& settings);
+void WriteMirrorCircles(QSettings& settings, bool on);
 
 }  // namespace orvalis

@@ -151,7 +151,8 @@ const char* SelectModeName(std::int32_t mode) {
 }
 
 const char* GroupName(std::int32_t kind) {
-  return kind == kIcosahedral ? "Icosahedral" : kind == kOctahedral ? "Octahedral" : "";
+  const SymmetryKind* k = FindSymmetryKind(kind);
+  return k != nullptr ? k->name : "";
 }
 
 Editor::Editor() : document_(std::make_unique<TilingDocument>()) {}
@@ -616,6 +617,11 @@ Changes Editor::ToggleFundamentalZone() {
   return Picture();
 }
 
+Changes Editor::ToggleMirrorCircles() {
+  display_.showMirrorCircles = !display_.showMirrorCircles;
+  return Picture();
+}
+
 Changes Editor::SetDisplay(const DisplayFlags& flags) {
   display_ = flags;
   return Picture();
@@ -692,6 +698,7 @@ SceneState Editor::Scene() const {
   s.showFundamentalZone = display_.showFundamentalZone;
   s.showSelectedNormals = display_.showSelectedNormals;
   s.showOtherNormals = display_.showOtherNormals;
+  s.showMirrorCircles = display_.showMirrorCircles;
   s.appearance = appearance_;
   s.pixelRatio = devicePixelRatio_;
   s.cursorHit = cursorHit_;

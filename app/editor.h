@@ -85,6 +85,8 @@ struct DisplayFlags {
   std::int32_t showFundamentalZone = 1;
   std::int32_t showSelectedNormals = 1;
   std::int32_t showOtherNormals = 0;
+  // View > Mirror Circles: the mirror planes of a group with mirrors (kept in the settings).
+  std::int32_t showMirrorCircles = 1;
 };
 
 class Editor;
@@ -114,7 +116,8 @@ struct MouseGesture {
 };
 const std::vector<MouseGesture>& MouseGestures();
 
-// The name of a selection mode ("Points") and of a group kind ("Icosahedral").
+// The name of a selection mode ("Points") and of a group kind ("Icosahedral"; "" for a value
+// that names no kind).
 const char* SelectModeName(std::int32_t mode);
 const char* GroupName(std::int32_t kind);
 
@@ -199,8 +202,8 @@ class Editor {
   // and the grab. Other values are ignored.
   Changes SetSelectMode(std::int32_t mode);
 
-  // File > New once the symmetry dialog was confirmed with chosenKind (1 icosahedral, 2
-  // octahedral, anything else keeps the present group). The view is kept.
+  // File > New once the symmetry dialog was confirmed with chosenKind (a SymmetryKind value;
+  // anything else keeps the present group). The view is kept.
   Changes NewTiling(std::int32_t chosenKind);
 
   // File > Load: on success the tiling is replaced, face 0 is current and nothing is selected
@@ -243,6 +246,7 @@ class Editor {
   Changes ChooseSphereSolid();
   Changes ToggleBasis();
   Changes ToggleFundamentalZone();
+  Changes ToggleMirrorCircles();
   Changes SetDisplay(const DisplayFlags& flags);
   const DisplayFlags& Display() const { return display_; }
 

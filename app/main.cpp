@@ -12,17 +12,6 @@
 #include "app/program_icon.h"
 #include "app/startup.h"
 
-namespace {
-
-void DescribeCommandLine(QCommandLineParser& parser) {
-  parser.setApplicationDescription("Orvalis: an editor for symmetric tilings of the sphere.");
-  parser.addHelpOption();
-  parser.addVersionOption();
-  parser.addPositionalArgument("FILE", "The tiling (.til) to open.", "[FILE.til]");
-}
-
-}  // namespace
-
 int main(int argc, char** argv) {
   QApplication::setApplicationName("orvalis");
   QApplication::setApplicationVersion(ORVALIS_VERSION);
@@ -38,7 +27,7 @@ int main(int argc, char** argv) {
     for (int i = 0; i < argc; ++i)
       arguments << QString::fromLocal8Bit(argv[i]);
     QCommandLineParser early;
-    DescribeCommandLine(early);
+    orvalis::DescribeCommandLine(early);
     if (early.parse(arguments)) {
       if (early.isSet("help")) {
         // Without an application object the parser cannot know the program's name.
@@ -47,6 +36,12 @@ int main(int argc, char** argv) {
         return std::fflush(stdout) == 0 ? 0 : 1;
       }
       if (early.isSet("version")) early.showVersion();
+      // A command line that cannot be followed ends here too, without a display.
+      const orvalis::CommandLine line = orvalis::ReadCommandLine(early);
+      if (!line.error.isEmpty()) {
+        std::fprintf(stderr, "orvalis: %s\n", qPrintable(line.error));
+        return 1;
+      }
     }
   }
 
@@ -56,6 +51,10 @@ int main(int argc, char** argv) {
   QApplication::setWindowIcon(orvalis::ProgramIcon());
   orvalis::SetUpApplication();
   const orvalis::CommandLine commandLine = orvalis::ParseCommandLine(application.arguments());
+  if (!commandLine.error.isEmpty()) {
+    std::fprintf(stderr, "orvalis: %s\n", qPrintable(commandLine.error));
+    return 1;
+  }
   orvalis::MainWindow window;
   window.show();
   orvalis::StartUp(window, commandLine);

@@ -36,6 +36,7 @@
 #include "app/program_icon.h"
 #include "app/user_settings.h"
 #include "app/view_widget.h"
+#include "geometry/symmetry_kind.h"
 #include "io/export_formats.h"
 #include "io/tiling_file.h"
 
@@ -310,6 +311,13 @@ const std::vector<CommandRow>& MainWindow::Commands() {
        Edit(&Editor::ToggleFundamentalZone),
        {},
        [](const W& w) { return w.GetEditor().Display().showFundamentalZone != 0; }},
+      {CommandId::MirrorCircles, "&View", "&Mirror Circles", "",
+       [](W& w) { w.SetMirrorCircles(w.GetEditor().Display().showMirrorCircles == 0); },
+       [](const W& w) {
+         const SymmetryKind* k = FindSymmetryKind(w.GetEditor().Document().Group().kind);
+         return k != nullptr && k->hasMirrors;
+       },
+       [](const W& w) { return w.GetEditor().Display().showMirrorCircles != 0; }},
       {CommandId::Basis,
        "&View",
        "&Basis",
@@ -459,6 +467,9 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
     QSettings settings(kSettingsOrganisation, kSettingsApplication);
     editor_.SetAppearance(ReadAppearance(settings));
     smoothEdges_ = ReadSmoothEdges(settings);
+    DisplayFlags display = editor_.Display();
+    display.showMirrorCircles = ReadMirrorCircles(settings) ? 1 : 0;
+    editor_.SetDisplay(display);
   }
   if (glView_ != nullptr) glView_->SetRequestedSamples(smoothEdges_ ? kSmoothEdgeSamples : 0);
   view_->resize(kStartClientWidth, kStartClientHeight);
@@ -680,6 +691,15 @@ void MainWindow::SetSmoothEdges(bool on) {
   UpdateCommandStates();
 }
 
+void MainWindow::SetMirrorCircles(bool on) {
+  DisplayFlags display = editor_.Display();
+  display.showMirrorCircles = on ? 1 : 0;
+  const Changes changes = editor_.SetDisplay(display);
+  QSettings settings(kSettingsOrganisation, kSettingsApplication);
+  WriteMirrorCircles(settings, on);
+  Apply(changes);
+}
+
 void MainWindow::RestoreDefaultAppearance() {
   SetSmoothEdges(false);
   SetAppearance(Appearance{});
@@ -829,7 +849,17 @@ void MainWindow::NewTiling() {
   if (!MaybeSave()) return;
   SymmetryDialog dialog(this);
   if (dialog.exec() != QDialog::Accepted) return;
-  const Changes changes = editor_.NewTiling(dialog.chosenKind);
+  StartNewTiling(dialog.chosenKind);
+}
+
+bool MainWindow::NewTilingAfterAsking(std::int32_t kind) {
+  if (!MaybeSave()) return false;
+  StartNewTiling(kind);
+  return true;
+}
+
+void MainWindow::StartNewTiling(std::int32_t kind) {
+  const Changes changes = editor_.NewTiling(kind);
   savedRevision_ = editor_.History().Revision();
   SetCurrentFile(QString());
   Apply(changes);

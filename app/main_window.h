@@ -73,6 +73,7 @@ enum class CommandId {
   LineColor,
   LineWidth,
   FundamentalZone,
+  MirrorCircles,
   Basis,
   RestoreAppearance,
   SmoothEdges,
@@ -149,6 +150,9 @@ class MainWindow : public QMainWindow {
   // File menu commands. New runs the symmetry dialog; Load, Save As and Export run Qt's own
   // file dialogs; a failure is reported in a message box with the file and the reason.
   void NewTiling();
+  // A new tiling of the kind (a SymmetryKind value) without the symmetry dialog, after the
+  // save question (start-up's --new GROUP). True unless the question was cancelled.
+  bool NewTilingAfterAsking(std::int32_t kind);
   void LoadTiling();
   // Ctrl+S: writes to the tiling's file, or asks for a name when it has none. True when the
   // tiling was written.
@@ -212,6 +216,9 @@ class MainWindow : public QMainWindow {
   // three times the frame. Kept in the settings.
   void SetSmoothEdges(bool on);
   bool SmoothEdges() const { return smoothEdges_; }
+  // View > Mirror Circles: the mirror planes of a group with mirrors as great circles; on
+  // by default. Kept in the settings.
+  void SetMirrorCircles(bool on);
   // View > Restore Default Appearance, smooth edges off included.
   void RestoreDefaultAppearance();
   // View > Face Dialog: creates the dialog the first time, then only shows it.
@@ -235,6 +242,8 @@ class MainWindow : public QMainWindow {
   void SelectMode(int mode);
 
  private:
+  // The tiling becomes a new, unmodified one of the kind, with no file.
+  void StartNewTiling(std::int32_t kind);
   void BuildMenus();
   void BuildStatusBar();
   // Enables, checks and names every item from its row's rules.

@@ -3,6 +3,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QCommandLineOption>
 #include <QCommandLineParser>
 #include <QDateTime>
 #include <QDir>
@@ -13,6 +14,7 @@
 #include "app/main_window.h"
 #include "app/recovery.h"
 #include "app/user_settings.h"
+#include "geometry/symmetry_kind.h"
 
 namespace orvalis {
 
@@ -23,17 +25,51 @@ void SetUpApplication() {
   QGuiApplication::setApplicationDisplayName("Orvalis");
 }
 
-CommandLine ParseCommandLine(const QStringList& arguments) {
-  QCommandLineParser parser;
+namespace {
+
+// "T, Td, Th, O, Oh, I, Ih", in the New dialog's order.
+QString GroupSymbols() {
+  QStringList symbols;
+  for (const SymmetryKind& kind : SymmetryKinds())
+    symbols << kind.symbol;
+  return symbols.join(", ");
+}
+
+}  // namespace
+
+void DescribeCommandLine(QCommandLineParser& parser) {
   parser.setApplicationDescription("Orvalis: an editor for symmetric tilings of the sphere.");
   parser.addHelpOption();
   parser.addVersionOption();
+  parser.addOption(QCommandLineOption(
+      "new", "Start with a new tiling of the symmetry group GROUP: one of " + GroupSymbols() + ".",
+      "GROUP"));
   parser.addPositionalArgument("FILE", "The tiling (.til) to open.", "[FILE.til]");
+}
+
+CommandLine ParseCommandLine(const QStringList& arguments) {
+  QCommandLineParser parser;
+  DescribeCommandLine(parser);
   parser.process(arguments);
+  if (parser.positionalArguments().size() > 1) parser.showHelp(1);
+  return ReadCommandLine(parser);
+}
+
+CommandLine ReadCommandLine(const QCommandLineParser& parser) {
   const QStringList files = parser.positionalArguments();
-  if (files.size() > 1) parser.showHelp(1);
   CommandLine line;
   if (!files.isEmpty()) line.file = files.first();
+  if (parser.isSet("new")) {
+    const QString group = parser.value("new");
+    const SymmetryKind* kind = FindSymmetryKindBySymbol(group.toStdString());
+    if (kind == nullptr) {
+      line.error = QString("unknown group \"%1\" for --new (one of %2)").arg(group, GroupSymbols());
+    } else if (!line.file.isEmpty()) {
+      line.error = "--new and a file cannot be given together";
+    } else {
+      line.newKind = kind->value;
+    }
+  }
   return line;
 }
 
@@ -66,6 +102,10 @@ bool OfferRecovery(MainWindow& window) {
 
 void StartUp(MainWindow& window, const CommandLine& commandLine) {
   const bool restored = OfferRecovery(window);
+  if (commandLine.newKind != 0) {
+    window.NewTilingAfterAsking(commandLine.newKind);
+    return;
+  }
   if (commandLine.file.isEmpty()) return;
   if (restored) {
     window.OpenAfterAsking(commandLine.file);

@@ -190,7 +190,12 @@ ImageResult AppendImages(TilingDocument& d, std::int32_t first, std::int32_t fac
       const std::int32_t b = images[tri.corner1][std::size_t(i)];
       const std::int32_t c = images[tri.corner2][std::size_t(i)];
       if (!present.insert(CornerKey(a, b, c)).second) continue;
-      if (d.AppendTriangle(a, b, c, face) == NoIndex) return ImageResult::TableFull;
+      // An improper element (a reflection) turns the triangle inside out: its corners are
+      // taken the other way round, so that the image faces outward too.
+      const bool reversed = d.Group().IsImproper(i);
+      if (d.AppendTriangle(a, reversed ? c : b, reversed ? b : c, face) == NoIndex) {
+        return ImageResult::TableFull;
+      }
     }
   }
   return ImageResult::Added;
@@ -370,11 +375,7 @@ std::int32_t RaiseSelectedFace(TilingDocument& d, const Selection& s) {
 // Besides the tables, the triangle selection and the grab go too: the items they named are
 // gone.
 void NewTiling(TilingDocument& d, Selection& s, std::int32_t chosenKind) {
-  if (chosenKind == kIcosahedral) {
-    d.InitIcosahedral();
-  } else if (chosenKind == kOctahedral) {
-    d.InitOctahedral();
-  }
+  d.Init(chosenKind);  // an unknown kind keeps the present group
   d.ClearTiling();
   s.Clear();
   s.currentFace = 0;

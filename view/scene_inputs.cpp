@@ -43,6 +43,7 @@ bool SceneInputs::Matches(const TilingDocument& d, const SceneState& state, cons
       s.selectedLine != state_.selectedLine || s.selectedTriangle != state_.selectedTriangle ||
       s.showSphere != state_.showSphere || s.showBasis != state_.showBasis ||
       s.showFundamentalZone != state_.showFundamentalZone ||
+      s.showMirrorCircles != state_.showMirrorCircles ||
       s.showSelectedNormals != state_.showSelectedNormals ||
       s.showOtherNormals != state_.showOtherNormals || !(s.appearance == state_.appearance) ||
       s.pixelRatio != state_.pixelRatio) {
