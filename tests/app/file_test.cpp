@@ -35,6 +35,7 @@
 #include "app/recovery.h"
 #include "app/startup.h"
 #include "app/user_settings.h"
+#include "geometry/symmetry_kind.h"
 #include "io/tiling_file.h"
 #include "tests/app/test_home.h"
 #include "window_driver.h"
@@ -170,6 +171,7 @@ class FileTest : public QObject {
   void CommandLineOpen_data();
   void CommandLineOpen();
   void CommandLineOptions();
+  void CommandLineNewGroup();
   void DropOpensTilingFiles();
   void RecentFiles();
   void RecoveryAfterKill();
@@ -484,6 +486,54 @@ void FileTest::CommandLineOptions() {
   QCOMPARE(program.exitCode(), 0);
   const QByteArray help = program.readAllStandardOutput();
   QVERIFY2(help.contains("[FILE.til]") && help.contains("--version"), help.constData());
+}
+
+// --new GROUP starts with a new, unmodified tiling of that group; an unknown group, or a
+// file as well, is refused with the reason, and the program ends with status 1 before a
+// window opens.
+void FileTest::CommandLineNewGroup() {
+  for (const SymmetryKind& kind : SymmetryKinds()) {
+    const CommandLine line = ParseCommandLine({"orvalis", "--new", kind.symbol});
+    QCOMPARE(line.newKind, kind.value);
+    QVERIFY(line.error.isEmpty());
+    QVERIFY(line.file.isEmpty());
+  }
+  auto window = NewWindow();
+  QVERIFY(window);
+  StartUp(*window, ParseCommandLine({"orvalis", "--new", "Td"}));
+  const TilingDocument& d = window->GetEditor().Document();
+  QCOMPARE(d.Group().kind, std::int32_t(kFullTetrahedral));
+  QCOMPARE(d.Group().order, 24);
+  QCOMPARE(d.pointCount(), 0);
+  QCOMPARE(window->windowTitle(), QString("Untitled[*]"));
+  QVERIFY(!window->isWindowModified());
+  QVERIFY2(window->StatusSummary().startsWith("Tetrahedral with mirrors"),
+           qPrintable(window->StatusSummary()));
+
+  struct Refused {
+    QStringList arguments;
+    const char* reason;
+  };
+  const Refused refused[] = {
+      {{"orvalis", "--new", "X"}, "unknown group \"X\" for --new (one of T, Td, Th, O, Oh, I, Ih)"},
+      {{"orvalis", "--new", "ih"}, "unknown group \"ih\""},
+      {{"orvalis", "--new", "Oh", "a.til"}, "--new and a file cannot be given together"},
+  };
+  for (const Refused& r : refused) {
+    const CommandLine line = ParseCommandLine(r.arguments);
+    QVERIFY2(line.error.contains(r.reason), qPrintable(line.error));
+    QCOMPARE(line.newKind, 0);
+  }
+  QProcess program;
+  program.start(ORVALIS_PROGRAM, {"--new", "Q"});
+  QVERIFY(program.waitForFinished(20000));
+  QCOMPARE(program.exitCode(), 1);
+  QVERIFY(program.readAllStandardError().contains("orvalis: unknown group \"Q\""));
+  program.start(ORVALIS_PROGRAM, {"--help"});
+  QVERIFY(program.waitForFinished(20000));
+  const QByteArray help = program.readAllStandardOutput();
+  QVERIFY2(help.contains("--new <GROUP>") && help.contains("Oh, I, Ih."),
+           help.constData());
 }
 
 void FileTest::DropOpensTilingFiles() {

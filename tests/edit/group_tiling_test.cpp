@@ -1,11 +1,12 @@
 // Every symmetry group through the editing commands: a tiling built by inserting, grabbing,
 // snapping, merging and deleting, filled completely with symmetric fills, is a closed solid,
-// also after a save and a load.
+// also after a save and a load, and every export takes it.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -14,6 +15,7 @@
 #include "edit/commands.h"
 #include "edit/history.h"
 #include "geometry/symmetry_kind.h"
+#include "io/export_formats.h"
 #include "io/tiling_file.h"
 #include "model/document_invariants.h"
 #include "support/test_support.h"
@@ -158,6 +160,20 @@ TEST(GroupTilingTest, EveryGroupFillsToAClosedSolid) {
     EXPECT_EQ(FileBytes(again), FileBytes(path));
     std::remove(path.c_str());
     std::remove(again.c_str());
+
+    // Every export takes it: the binary STL holds each triangle once.
+    for (const ExportFormat& format : ExportFormats()) {
+      std::vector<ExportFile> files;
+      ASSERT_TRUE(format.format(*d, std::string("tiling.") + format.suffix, files, &reason))
+          << format.name << ": " << reason;
+      ASSERT_FALSE(files.empty());
+      EXPECT_FALSE(files.back().bytes.empty()) << format.name;
+      if (std::string(format.suffix) == "stl") {
+        std::uint32_t count = 0;
+        std::memcpy(&count, files.back().bytes.data() + 80, 4);
+        EXPECT_EQ(count, std::uint32_t(d->triangleCount()));
+      }
+    }
   }
 }
 
