@@ -166,6 +166,9 @@ TEST(EditorTest, ViewToggles) {
   EXPECT_EQ(editor->Display().showBasis, 1);
   editor->ToggleFundamentalZone();
   EXPECT_EQ(editor->Display().showFundamentalZone, 0);
+  EXPECT_EQ(editor->Display().showMirrorCircles, 1);
+  editor->ToggleMirrorCircles();
+  EXPECT_EQ(editor->Scene().showMirrorCircles, 0);
   editor->ChooseSphereNone();
   EXPECT_EQ(editor->Display().showSphere, 0);
   editor->ChooseSphereWireframe();
