@@ -505,28 +505,29 @@ Changes Editor::SetSelectMode(std::int32_t mode) {
 
 // Besides what the menu command resets, the triangle selection and the grab go too: the
 // tables they named are gone.
-Changes Editor::NewTiling(std::int32_t chosenKind) {
-  Changes c = Step("New Tiling", [&] {
-    orvalis::NewTiling(*document_, selection_, chosenKind);
-    return Picture();
-  });
-  c.faces = true;
+Changes Editor::ReplaceTiling(const TilingReplacement& replace) {
+  EndDrag();
+  Changes c;
+  std::string reason;
+  if (replace(*document_, selection_, history_, &reason) != 1) {
+    c.refused = true;
+    c.message = reason;
+    return c;
+  }
+  c.picture = c.document = c.faces = true;
   return c;
 }
 
-Changes Editor::LoadTiling(const std::string& path) {
-  std::string reason;
-  Changes c = Step("Load Tiling", [&] {
-    Changes loaded;
-    loaded.refused = orvalis::LoadTiling(*document_, selection_, path, &reason) != 1;
-    return loaded;
+Changes Editor::NewTiling(std::int32_t chosenKind) {
+  return ReplaceTiling([chosenKind](TilingDocument& d, Selection& s, EditHistory& h, std::string*) {
+    StartNewTiling(d, s, h, chosenKind);
+    return 1;
   });
-  if (c.refused) {
-    c.message = reason;
-  } else {
-    c.picture = c.faces = true;
-  }
-  return c;
+}
+
+Changes Editor::LoadTiling(const std::string& path) {
+  return ReplaceTiling([&path](TilingDocument& d, Selection& s, EditHistory& h,
+                               std::string* reason) { return OpenTiling(d, s, h, path, reason); });
 }
 
 Changes Editor::NewFace() {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "edit/commands.h"
+#include "edit/file_session.h"
 #include "edit/history.h"
 #include "edit/selection.h"
 #include "geometry/vector3.h"
@@ -202,13 +203,17 @@ class Editor {
   // and the grab. Other values are ignored.
   Changes SetSelectMode(std::int32_t mode);
 
-  // File > New once the symmetry dialog was confirmed with chosenKind (a SymmetryKind value;
-  // anything else keeps the present group). The view is kept.
-  Changes NewTiling(std::int32_t chosenKind);
+  // A whole tiling in place of the present one (File > New, a load, a restore): replace
+  // changes the document and starts its history again (see edit/file_session.h), or refuses
+  // (0, reason) and changes nothing. On success face 0 is current and nothing is selected or
+  // grabbed; the view is kept. A refusal gives refused and the reason as message.
+  using TilingReplacement =
+      std::function<int(TilingDocument&, Selection&, EditHistory&, std::string* reason)>;
+  Changes ReplaceTiling(const TilingReplacement& replace);
 
-  // File > Load: on success the tiling is replaced, face 0 is current and nothing is selected
-  // or grabbed. A refused file (refused, message the reader's reason) leaves the tiling and
-  // the selections exactly as they were.
+  // The same without a file session (scripted set-ups): File > New with chosenKind (a
+  // SymmetryKind value; anything else keeps the present group), and a load.
+  Changes NewTiling(std::int32_t chosenKind);
   Changes LoadTiling(const std::string& path);
 
   // The Faces dialog's commands. NewFace appends a face of the default colour (the new face

@@ -23,21 +23,27 @@
 #include <QSettings>
 #include <QStatusBar>
 #include <QTextBrowser>
+#include <QTimer>
 #include <QUrl>
 #include <QVBoxLayout>
 
 #include <cstdio>
 #include <cstring>
+#include <memory>
 
 #include "app/appearance_settings.h"
 #include "app/dialogs.h"
+#include "app/export_options.h"
 #include "app/faces_dialog.h"
+#include "app/file_names.h"
 #include "app/picture_export.h"
 #include "app/program_icon.h"
+#include "app/startup.h"
 #include "app/user_settings.h"
 #include "app/view_widget.h"
 #include "geometry/symmetry_kind.h"
 #include "io/export_formats.h"
+#include "io/kit_export.h"
 #include "io/tiling_file.h"
 
 namespace orvalis {
@@ -46,18 +52,10 @@ namespace {
 // The submenu of the recent files.
 constexpr char kRecentMenu[] = "&File/Open &Recent";
 
-// The interval of the recovery writes unless the environment sets one.
-constexpr int kRecoveryIntervalMs = 30000;
-
 // The client area at start-up: 452 × 334 dialog units of an 8-point dialog font
 // (1.5 and 1.625 pixels per unit).
 constexpr int kStartClientWidth = 678;
 constexpr int kStartClientHeight = 543;
-
-// A path as the file functions take it: in the encoding of the file system.
-std::string LocalPath(const QString& path) {
-  return QFile::encodeName(path).toStdString();
-}
 
 // A row whose command the editor runs and whose changes the window applies.
 std::function<void(MainWindow&)> Edit(Changes (Editor::*command)()) {
@@ -163,6 +161,15 @@ const std::vector<CommandRow>& MainWindow::Commands() {
       ExportRow(CommandId::ExportStl, "STL"),
       ExportRow(CommandId::ExportGltf, "glTF"),
       ExportRow(CommandId::Export3mf, "3MF"),
+      {CommandId::ExportTileKit, "&File/&Export", "Tile &Kit...", "", &W::AskExportTileKit, {}, {}},
+      {CommandId::Separator, "&File/&Export", nullptr, "", {}, {}, {}},
+      {CommandId::ExportOptions,
+       "&File/&Export",
+       "Export &Options...",
+       "",
+       &W::AskExportOptions,
+       {},
+       {}},
       {CommandId::ExportPicture, "&File", "Export &Picture...", "", &W::AskExportPicture, {}, {}},
       {CommandId::Separator, "&File", nullptr, "", {}, {}, {}},
       {CommandId::Exit, "&File", "E&xit", "Ctrl+Q", [](W& w) { w.close(); }, {}, {}},
@@ -437,17 +444,14 @@ const std::vector<CommandRow>& MainWindow::Commands() {
   return kRows;
 }
 
-MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
+MainWindow::MainWindow(QWidget* parent)
+    : QMainWindow(parent),
+      dialogs_(this, [this](const QString& text) { statusBar()->showMessage(text); }) {
   setWindowIcon(ProgramIcon());
   setAcceptDrops(true);
-  recentFiles_ = StoredRecentFiles();
-  recoveryTimer_.setSingleShot(true);
-  recoveryTimer_.setInterval(kRecoveryIntervalMs);
-  bool fromEnvironment = false;
-  const int interval =
-      qEnvironmentVariableIntValue("ORVALIS_RECOVERY_INTERVAL_MS", &fromEnvironment);
-  if (fromEnvironment && interval >= 0) recoveryTimer_.setInterval(interval);
-  connect(&recoveryTimer_, &QTimer::timeout, this, &MainWindow::WriteRecovery);
+  files_ = std::make_unique<FileLifecycle>(
+      editor_, dialogs_, [this](const Changes& changes) { Apply(changes); },
+      [this] { ShowFileState(); });
   if (OpenGlAvailable()) {
     glView_ = new ViewWidget(editor_, this);
     view_ = glView_;
@@ -475,11 +479,11 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
   view_->resize(kStartClientWidth, kStartClientHeight);
   resize(kStartClientWidth,
          kStartClientHeight + menuBar()->sizeHint().height() + statusBar()->sizeHint().height());
-  savedRevision_ = editor_.History().Revision();
-  SetCurrentFile(QString());
+  ShowFileState();
   RefreshRecentMenu();
   UpdateCommandStates();
   UpdateStatus();
+  if (!SettingsProblem().isEmpty()) statusBar()->showMessage(SettingsProblem());
   view_->setFocus();
 }
 
@@ -629,7 +633,7 @@ void MainWindow::Apply(const Changes& changes) {
   }
   UpdateCommandStates();
   UpdateStatus();
-  UpdateDocumentState();
+  files_->DocumentChanged();
 }
 
 void MainWindow::ChooseSphere(std::int32_t style) {
@@ -777,192 +781,31 @@ void MainWindow::SelectMode(int mode) {
 
 // --- The document's file --------------------------------------------------------------------
 
-bool MainWindow::IsModified() const {
-  return editor_.History().Revision() != savedRevision_;
-}
-
 // Qt builds the title from the file path ("name.til[*]") and the application's display name;
 // the [*] shows as "*" while the window is marked modified.
-void MainWindow::SetCurrentFile(const QString& path) {
-  currentFile_ = path;
+void MainWindow::ShowFileState() {
+  const QString file = files_->CurrentFile();
   setWindowTitle(QString());
-  setWindowFilePath(path.isEmpty() ? QString("Untitled") : path);
-}
-
-void MainWindow::UpdateDocumentState() {
-  const bool modified = IsModified();
-  setWindowModified(modified);
-  if (!modified) {
-    recoveryTimer_.stop();
-    recovery_.Remove();
-  } else if (!recoveryTimer_.isActive()) {
-    recoveryTimer_.start();
-  }
-}
-
-void MainWindow::SetRecoveryInterval(int milliseconds) {
-  recoveryTimer_.setInterval(milliseconds);
-}
-
-// A failed recovery write is not worth a dialog in the middle of editing: it goes to the
-// diagnostic output and the next edit tries again.
-void MainWindow::WriteRecovery() {
-  if (!IsModified()) return;
-  std::string bytes, reason;
-  FormatTiling(editor_.Document(), bytes);
-  if (!recovery_.Write(bytes, currentFile_, &reason)) {
-    qWarning("Orvalis: cannot write the recovery file %s: %s", qPrintable(recovery_.Path()),
-             reason.c_str());
+  setWindowFilePath(file.isEmpty() ? QString("Untitled") : file);
+  setWindowModified(files_->IsModified());
+  if (files_->RecentFiles() != shownRecentFiles_ && Menu(kRecentMenu) != nullptr) {
+    RefreshRecentMenu();
   }
 }
 
 void MainWindow::ShowFailure(const QString& what, const QString& path, const std::string& reason) {
-  QMessageBox box(QMessageBox::Warning, "Orvalis",
-                  QString("Could not %1 \"%2\": %3.")
-                      .arg(what, QDir::toNativeSeparators(path), QString::fromStdString(reason)),
-                  QMessageBox::Ok, this);
-  box.exec();
-}
-
-bool MainWindow::MaybeSave() {
-  if (!IsModified()) return true;
-  const QString name =
-      currentFile_.isEmpty() ? QString("Untitled") : QFileInfo(currentFile_).fileName();
-  QMessageBox box(QMessageBox::Warning, "Orvalis", QString("Save changes to %1?").arg(name),
-                  QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, this);
-  box.setInformativeText("Your changes will be lost if you don't save them.");
-  box.setDefaultButton(QMessageBox::Save);
-  box.setEscapeButton(QMessageBox::Cancel);
-  switch (box.exec()) {
-    case QMessageBox::Save:
-      return Save();
-    case QMessageBox::Discard:
-      return true;
-    default:
-      return false;
-  }
-}
-
-// A cancelled dialog changes nothing; the view and the display flags stay in any case. The
-// new tiling has no file and is not modified.
-void MainWindow::NewTiling() {
-  if (!MaybeSave()) return;
-  SymmetryDialog dialog(this);
-  if (dialog.exec() != QDialog::Accepted) return;
-  StartNewTiling(dialog.chosenKind);
-}
-
-bool MainWindow::NewTilingAfterAsking(std::int32_t kind) {
-  if (!MaybeSave()) return false;
-  StartNewTiling(kind);
-  return true;
-}
-
-void MainWindow::StartNewTiling(std::int32_t kind) {
-  const Changes changes = editor_.NewTiling(kind);
-  savedRevision_ = editor_.History().Revision();
-  SetCurrentFile(QString());
-  Apply(changes);
+  dialogs_.ShowFailure(what, path, QString::fromStdString(reason));
 }
 
 QString MainWindow::AskFileName(QFileDialog::AcceptMode mode, const char* filter,
                                 const char* suffix) {
-  QFileDialog dialog(this);
-  // Qt's own dialog, the same on every desktop.
-  dialog.setOption(QFileDialog::DontUseNativeDialog);
-  dialog.setAcceptMode(mode);
-  dialog.setWindowTitle(mode == QFileDialog::AcceptSave ? "Save As" : "Open");
-  // Saving asks before it replaces a file (Qt's default for a save dialog); opening accepts
-  // only a file that exists.
-  dialog.setFileMode(mode == QFileDialog::AcceptSave ? QFileDialog::AnyFile
-                                                     : QFileDialog::ExistingFile);
-  dialog.setNameFilters(QString::fromUtf8(filter).split(";;"));
-  dialog.setDefaultSuffix(QString::fromUtf8(suffix));
-  // A filter naming its own extension ("JPEG pictures (*.jpg *.jpeg)") gives a typed name
-  // without one its first extension; "All Files (*)" keeps the given suffix.
-  connect(&dialog, &QFileDialog::filterSelected, &dialog, [&dialog, suffix](const QString& f) {
-    const qsizetype star = f.indexOf("(*.");
-    const qsizetype end = f.indexOf(QRegularExpression("[ )]"), star + 3);
-    dialog.setDefaultSuffix(star >= 0 && end > star + 3 ? f.mid(star + 3, end - star - 3)
-                                                        : QString::fromUtf8(suffix));
-  });
-  const QString lastFolder = StoredLastFolder();
-  if (!lastFolder.isEmpty() && QFileInfo(lastFolder).isDir()) dialog.setDirectory(lastFolder);
-  if (!currentFile_.isEmpty()) {
-    dialog.setDirectory(QFileInfo(currentFile_).absolutePath());
-    if (std::strcmp(suffix, kTilingSuffix) == 0 && mode == QFileDialog::AcceptSave)
-      dialog.selectFile(QFileInfo(currentFile_).fileName());
-  }
-  if (dialog.exec() != QDialog::Accepted) return QString();
-  const QStringList files = dialog.selectedFiles();
-  if (files.isEmpty()) return QString();
-  StoreLastFolder(QFileInfo(files.first()).absolutePath());
-  return files.first();
+  return dialogs_.AskFileName(mode, filter, suffix, files_->CurrentFile());
 }
 
-void MainWindow::LoadTiling() {
-  if (!MaybeSave()) return;
-  const QString path = AskFileName(QFileDialog::AcceptOpen, kTilingFilter, kTilingSuffix);
-  if (path.isEmpty()) return;
-  OpenFile(path);
-}
-
-bool MainWindow::OpenFile(const QString& path) {
-  const Changes changes = editor_.LoadTiling(LocalPath(path));
-  if (changes.refused) {
-    ShowFailure("load", path, changes.message);
-    Apply(changes);
-    return false;
-  }
-  savedRevision_ = editor_.History().Revision();
-  SetCurrentFile(QFileInfo(path).absoluteFilePath());
-  AddRecentFile(path);
-  Apply(changes);
-  return true;
-}
-
-bool MainWindow::OpenAfterAsking(const QString& path) {
-  return MaybeSave() && OpenFile(path);
-}
-
-bool MainWindow::RestoreRecovery(const QString& recoveryPath, const QString& originalFile) {
-  const Changes changes = editor_.LoadTiling(LocalPath(recoveryPath));
-  if (changes.refused) {
-    ShowFailure("restore", recoveryPath, changes.message);
-    Apply(changes);
-    return false;
-  }
-  // No state of the history is what the file holds.
-  savedRevision_ = kNoRevision;
-  SetCurrentFile(originalFile);
-  Apply(changes);
-  // At once: the caller removes the left-over file next, and a second crash before the first
-  // interval ends must not lose what was restored.
-  WriteRecovery();
-  return true;
-}
-
-bool MainWindow::Save() {
-  return currentFile_.isEmpty() ? SaveTiling() : WriteTo(currentFile_);
-}
-
-bool MainWindow::SaveTiling() {
-  const QString path = AskFileName(QFileDialog::AcceptSave, kTilingFilter, kTilingSuffix);
-  return !path.isEmpty() && WriteTo(path);
-}
-
-// A failed save leaves the tiling, its file and its modified mark as they were.
-bool MainWindow::WriteTo(const QString& path) {
-  std::string reason;
-  if (WriteTiling(editor_.Document(), LocalPath(path), &reason) != 1) {
-    ShowFailure("save", path, reason);
-    return false;
-  }
-  savedRevision_ = editor_.History().Revision();
-  SetCurrentFile(QFileInfo(path).absoluteFilePath());
-  AddRecentFile(path);
-  UpdateDocumentState();
-  return true;
+void MainWindow::EndForTermination() {
+  files_->KeepForNextRun();
+  terminating_ = true;
+  close();
 }
 
 // A failed export is reported with the file and the reason, like a failed save.
@@ -992,9 +835,50 @@ void MainWindow::Export(const ExportFormat& format) {
     }
   }
   std::string reason;
-  if (ExportTiling(editor_.Document(), format, LocalPath(path), &reason) != 1) {
+  if (ExportTiling(editor_.Document(), format, LocalFileName(path), StoredExportOptions(),
+                   &reason) != 1) {
     ShowFailure("export", path, reason);
   }
+}
+
+void MainWindow::AskExportTileKit() {
+  QFileDialog dialog(this);
+  dialog.setOption(QFileDialog::DontUseNativeDialog);
+  dialog.setWindowTitle("Tile Kit Folder");
+  dialog.setFileMode(QFileDialog::Directory);
+  dialog.setOption(QFileDialog::ShowDirsOnly);
+  const QString lastFolder = StoredLastFolder();
+  if (!lastFolder.isEmpty() && QFileInfo(lastFolder).isDir()) dialog.setDirectory(lastFolder);
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
+  const QString folder = dialog.selectedFiles().front();
+  StoreLastFolder(QFileInfo(folder).absolutePath());
+  TileKitDialog sizes(StoredKitOptions(), this);
+  if (sizes.exec() != QDialog::Accepted) return;
+  StoreKitOptions(sizes.Chosen());
+  ExportTileKitTo(folder, sizes.Chosen());
+}
+
+bool MainWindow::ExportTileKitTo(const QString& folder, const TileKitOptions& options) {
+  std::string reason;
+  auto kit = std::make_unique<TileKit>();
+  if (ExportTileKit(editor_.Document(), options, LocalFileName(folder), &reason, kit.get()) != 1) {
+    ShowFailure("export the tile kit to", folder, reason);
+    return false;
+  }
+  if (!kit->pocketMisfits.empty()) {
+    QStringList parts;
+    for (std::int32_t p : kit->pocketMisfits)
+      parts << QString::fromStdString(KitPartFileName(std::size_t(p)));
+    QMessageBox::information(
+        this, "Orvalis",
+        QString("The tile kit is written. No magnet pocket fits in %1.").arg(parts.join(", ")));
+  }
+  return true;
+}
+
+void MainWindow::AskExportOptions() {
+  ExportOptionsDialog dialog(StoredExportOptions(), this);
+  if (dialog.exec() == QDialog::Accepted) StoreExportOptions(dialog.Chosen());
 }
 
 void MainWindow::AskExportPicture() {
@@ -1044,18 +928,6 @@ void MainWindow::CheckSolid() {
 
 // --- Recent files ---------------------------------------------------------------------------
 
-void MainWindow::AddRecentFile(const QString& path) {
-  recentFiles_ = WithRecentFile(recentFiles_, path);
-  StoreRecentFiles(recentFiles_);
-  RefreshRecentMenu();
-}
-
-void MainWindow::ClearRecentFiles() {
-  recentFiles_.clear();
-  StoreRecentFiles(recentFiles_);
-  RefreshRecentMenu();
-}
-
 QList<QAction*> MainWindow::RecentFileActions() const {
   return recentActions_;
 }
@@ -1068,43 +940,32 @@ void MainWindow::RefreshRecentMenu() {
     delete action;
   }
   recentActions_.clear();
+  shownRecentFiles_ = files_->RecentFiles();
   QAction* separator = menu->actions().first();
-  for (qsizetype i = 0; i < recentFiles_.size(); ++i) {
-    const QString& path = recentFiles_[i];
+  for (qsizetype i = 0; i < shownRecentFiles_.size(); ++i) {
+    const QString& path = shownRecentFiles_[i];
     QString name = QFileInfo(path).fileName();
     name.replace('&', "&&");
     auto* action = new QAction(QString("&%1 %2").arg(i + 1).arg(name), menu);
     action->setToolTip(QDir::toNativeSeparators(path));
     action->setStatusTip(QDir::toNativeSeparators(path));
     action->setData(path);
-    connect(action, &QAction::triggered, this, [this, path] { OpenRecentFile(path); });
+    connect(action, &QAction::triggered, this, [this, path] { files_->OpenRecent(path); });
     menu->insertAction(separator, action);
     recentActions_.append(action);
   }
-  menu->menuAction()->setEnabled(!recentFiles_.isEmpty());
+  menu->menuAction()->setEnabled(!shownRecentFiles_.isEmpty());
   UpdateCommandStates();
-}
-
-void MainWindow::OpenRecentFile(const QString& path) {
-  if (!QFileInfo(path).isFile()) {
-    ShowFailure("open", path, "the file no longer exists; it is taken off the recent files");
-    recentFiles_.removeAll(path);
-    StoreRecentFiles(recentFiles_);
-    RefreshRecentMenu();
-    return;
-  }
-  OpenAfterAsking(path);
 }
 
 // --- Closing and drops ----------------------------------------------------------------------
 
+// After a termination signal the tiling is in the recovery file: no question.
 void MainWindow::closeEvent(QCloseEvent* event) {
-  if (!MaybeSave()) {
+  if (!terminating_ && !files_->Close()) {
     event->ignore();
     return;
   }
-  recoveryTimer_.stop();
-  recovery_.Remove();
   event->accept();
 }
 
@@ -1130,7 +991,7 @@ void MainWindow::dropEvent(QDropEvent* event) {
   if (path.isEmpty()) return;
   event->acceptProposedAction();
   // The drag's source waits for the drop to end: the question and the loading come after.
-  QTimer::singleShot(0, this, [this, path] { OpenAfterAsking(path); });
+  QTimer::singleShot(0, this, [this, path] { files_->OpenAfterAsking(path); });
 }
 
 }  // namespace orvalis

@@ -8,14 +8,16 @@
 #include <vector>
 
 #include "app/editor.h"
-#include "app/recovery.h"
+#include "app/file_lifecycle.h"
+#include "app/window_dialogs.h"
+#include "surface/tile_kit.h"
 
 #include <QFileDialog>
 #include <QSize>
 #include <QStringList>
-#include <QTimer>
 
 #include <cstdint>
+#include <memory>
 
 class QAction;
 class QLabel;
@@ -29,10 +31,7 @@ class FacesDialog;
 class ViewWidget;
 class MainWindow;
 
-// The file dialogs' filters and default extensions. "All Files" shows every file, also one
-// without an extension.
-inline constexpr char kTilingFilter[] = "TIL files (*.til);;All Files (*)";
-inline constexpr char kTilingSuffix[] = "til";
+// The SLIDE export's file dialog filter and default extension.
 inline constexpr char kSlideFilter[] = "SLF files (*.slf);;All Files (*)";
 inline constexpr char kSlideSuffix[] = "slf";
 // Samples a pixel of the view's picture with View > Smooth Edges on.
@@ -50,6 +49,8 @@ enum class CommandId {
   ExportStl,
   ExportGltf,
   Export3mf,
+  ExportTileKit,
+  ExportOptions,
   ExportPicture,
   Exit,
   Undo,
@@ -143,56 +144,36 @@ class MainWindow : public QMainWindow {
 
   // --- The document's file ------------------------------------------------------------------
   //
-  // The tiling has a file (or none: "Untitled" in the title) and is modified while the
-  // history's revision differs from the one last saved or loaded; the title shows the file's
-  // name and the modified mark. Commands that would drop the tiling ask first (MaybeSave).
-
-  // File menu commands. New runs the symmetry dialog; Load, Save As and Export run Qt's own
-  // file dialogs; a failure is reported in a message box with the file and the reason.
-  void NewTiling();
-  // A new tiling of the kind (a SymmetryKind value) without the symmetry dialog, after the
-  // save question (start-up's --new GROUP). True unless the question was cancelled.
-  bool NewTilingAfterAsking(std::int32_t kind);
-  void LoadTiling();
-  // Ctrl+S: writes to the tiling's file, or asks for a name when it has none. True when the
-  // tiling was written.
-  bool Save();
-  // "Save Tiling...": always asks for a name. True when the tiling was written.
-  bool SaveTiling();
-  // File > Open Recent: a file that no longer exists is reported and leaves the list;
-  // otherwise as Load with this file.
-  void OpenRecentFile(const QString& path);
-  void ClearRecentFiles();
-  // A file opened from outside the menus (a drop, the command line after a restore): asks
-  // first when the tiling is modified, then opens it.
-  bool OpenAfterAsking(const QString& path);
-
-  // Asks "Save changes to <name>?" when the tiling is modified: Save (true only when the save
-  // succeeded), Discard (true) or Cancel (false). True at once when nothing is modified.
-  bool MaybeSave();
-  // Loads path without asking: on success it becomes the tiling's file, unmodified, and the
-  // latest recent file. A file that cannot be read leaves the tiling as it was, after a
-  // message with the file and the reader's reason. True when loaded.
-  bool OpenFile(const QString& path);
-  // Loads a recovery file left by a run that ended without saving: the tiling keeps
-  // originalFile ("" when it had none) as its file, is marked modified and is written to this
-  // run's own recovery file at once.
-  bool RestoreRecovery(const QString& recoveryPath, const QString& originalFile);
-
-  bool IsModified() const;
-  // The tiling's file; "" while untitled.
-  const QString& CurrentFile() const { return currentFile_; }
-  // The recent files, the latest first, and the actions of the Open Recent menu for them.
-  const QStringList& RecentFiles() const { return recentFiles_; }
+  // The tiling's file, the save question, the recent files and crash recovery belong to the
+  // file lifecycle (app/file_lifecycle.h); the window shows its file's name and modified
+  // mark in the title and answers its questions with dialogs.
+  FileLifecycle& Files() { return *files_; }
+  const FileLifecycle& Files() const { return *files_; }
+  // The File menu's commands.
+  void NewTiling() { files_->New(); }
+  void LoadTiling() { files_->Load(); }
+  bool Save() { return files_->Save(); }
+  bool SaveTiling() { return files_->SaveAs(); }
+  void ClearRecentFiles() { files_->ClearRecentFiles(); }
+  const QStringList& RecentFiles() const { return files_->RecentFiles(); }
+  // The actions of the Open Recent menu, for the recent files, the latest first.
   QList<QAction*> RecentFileActions() const;
+  // A termination signal: the modified tiling is kept in the recovery file for the next
+  // start, and the window closes without asking (the caller then ends the event loop, which
+  // other windows left open would keep going).
+  void EndForTermination();
 
-  // Crash recovery: the modified tiling is written to RecoveryPath() at most once per
-  // interval after an edit (ORVALIS_RECOVERY_INTERVAL_MS, 30 s by default).
-  void SetRecoveryInterval(int milliseconds);
-  QString RecoveryPath() const { return recovery_.Path(); }
   // File > Export: the format's file dialog, a warning before a printing format gets a
-  // surface that is not closed, then the export.
+  // surface that is not closed, then the export at the size of the export options.
   void Export(const ExportFormat& format);
+  // File > Export > Tile Kit...: the folder dialog, the kit's sizes (TileKitDialog, kept in
+  // the settings), then ExportTileKitTo.
+  void AskExportTileKit();
+  // Writes the tile kit into folder; a failure is reported as the other exports' are, and the
+  // parts where no magnet pocket fits are named in a message. True when written.
+  bool ExportTileKitTo(const QString& folder, const TileKitOptions& options);
+  // File > Export > Export Options...: the sphere's diameter, kept in the settings.
+  void AskExportOptions();
   // File > Export Picture...: the file dialog (PNG or JPEG), the picture dialog (size, by
   // default twice the view's pixels; transparency for a PNG), then ExportPicture.
   void AskExportPicture();
@@ -242,8 +223,6 @@ class MainWindow : public QMainWindow {
   void SelectMode(int mode);
 
  private:
-  // The tiling becomes a new, unmodified one of the kind, with no file.
-  void StartNewTiling(std::int32_t kind);
   void BuildMenus();
   void BuildStatusBar();
   // Enables, checks and names every item from its row's rules.
@@ -253,14 +232,9 @@ class MainWindow : public QMainWindow {
   QString AskFileName(QFileDialog::AcceptMode mode, const char* filter, const char* suffix);
   // A warning box: "Could not <what> <file>: <reason>."
   void ShowFailure(const QString& what, const QString& path, const std::string& reason);
-  // Writes the tiling to path; on success path becomes its file, unmodified.
-  bool WriteTo(const QString& path);
-  void SetCurrentFile(const QString& path);
-  void AddRecentFile(const QString& path);
+  // The title (file name and modified mark) and the Open Recent menu follow the lifecycle.
+  void ShowFileState();
   void RefreshRecentMenu();
-  // The title's modified mark and the recovery file follow the revision.
-  void UpdateDocumentState();
-  void WriteRecovery();
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -280,15 +254,12 @@ class MainWindow : public QMainWindow {
   QLabel* swatchLabel_ = nullptr;
   std::map<CommandId, QAction*> actions_;
   std::map<QString, QMenu*> menus_;
-  QString currentFile_;
-  // The revision of the tiling as last saved or loaded; kNoRevision when no revision of the
-  // history matches a file (a restored recovery).
-  static constexpr std::uint64_t kNoRevision = ~std::uint64_t(0);
-  std::uint64_t savedRevision_ = 0;
-  QStringList recentFiles_;
+  WindowDialogs dialogs_;
+  std::unique_ptr<FileLifecycle> files_;
+  // The recent files the Open Recent menu shows.
+  QStringList shownRecentFiles_;
   QList<QAction*> recentActions_;
-  RecoveryFile recovery_;
-  QTimer recoveryTimer_;
+  bool terminating_ = false;
 };
 
 }  // namespace orvalis

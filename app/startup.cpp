@@ -1,31 +1,24 @@
 // The program's start: names, command line, recovery offer and the first file.
 #include "app/startup.h"
 
-#include <QAbstractButton>
 #include <QApplication>
 #include <QCommandLineOption>
 #include <QCommandLineParser>
-#include <QDateTime>
-#include <QDir>
-#include <QFileInfo>
-#include <QMessageBox>
-#include <QPushButton>
 
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#include "app/file_lifecycle.h"
+#include "app/file_names.h"
 #include "app/main_window.h"
-#include "app/recovery.h"
 #include "app/user_settings.h"
 #include "geometry/symmetry_kind.h"
 
 namespace orvalis {
-
-void SetUpApplication() {
-  QCoreApplication::setOrganizationName(kSettingsOrganisation);
-  QCoreApplication::setApplicationName(kSettingsApplication);
-  QCoreApplication::setApplicationVersion(ORVALIS_VERSION);
-  QGuiApplication::setApplicationDisplayName("Orvalis");
-}
-
 namespace {
+
+QString settingsProblem;
 
 // "T, Td, Th, O, Oh, I, Ih", in the New dialog's order.
 QString GroupSymbols() {
@@ -34,8 +27,6 @@ QString GroupSymbols() {
     symbols << kind.symbol;
   return symbols.join(", ");
 }
-
-}  // namespace
 
 void DescribeCommandLine(QCommandLineParser& parser) {
   parser.setApplicationDescription("Orvalis: an editor for symmetric tilings of the sphere.");
@@ -47,70 +38,126 @@ void DescribeCommandLine(QCommandLineParser& parser) {
   parser.addPositionalArgument("FILE", "The tiling (.til) to open.", "[FILE.til]");
 }
 
+// The kind --new names, 0 without the option; -1, after a line on standard error, for a
+// group that names none or a file given as well.
+std::int32_t NewKindOf(const QCommandLineParser& parser) {
+  if (!parser.isSet("new")) return 0;
+  const QString group = parser.value("new");
+  const SymmetryKind* kind = FindSymmetryKindBySymbol(group.toStdString());
+  if (kind == nullptr) {
+    std::fprintf(stderr, "orvalis: unknown group \"%s\" for --new (one of %s)\n", qPrintable(group),
+                 qPrintable(GroupSymbols()));
+    return -1;
+  }
+  if (!parser.positionalArguments().isEmpty()) {
+    std::fprintf(stderr, "orvalis: --new and a file cannot be given together\n");
+    return -1;
+  }
+  return kind->value;
+}
+
+// Prints text on standard output; 0 when all of it was written, else 1 after a line on
+// standard error (a full disk, a closed pipe).
+int Print(const QString& text, std::FILE* stream = stdout) {
+  const QByteArray bytes = text.toLocal8Bit();
+  const bool written = std::fwrite(bytes.constData(), 1, std::size_t(bytes.size()), stream) ==
+                           std::size_t(bytes.size()) &&
+                       std::fflush(stream) == 0;
+  if (written) return 0;
+  std::fprintf(stderr, "orvalis: cannot write the output: %s\n", std::strerror(errno));
+  return 1;
+}
+
+QString HelpText(const QCommandLineParser& parser) {
+  // Without an application object the parser cannot know the program's name.
+  return QString(parser.helpText()).replace("<executable_name>", "orvalis");
+}
+
+QString VersionText() {
+  return QString("orvalis %1\n").arg(ORVALIS_VERSION);
+}
+
+}  // namespace
+
+void SetUpApplication() {
+  settingsProblem = GuardSettingsFile();
+  if (!settingsProblem.isEmpty()) qWarning("Orvalis: %s", qPrintable(settingsProblem));
+  QCoreApplication::setOrganizationName(kSettingsOrganisation);
+  QCoreApplication::setApplicationName(kSettingsApplication);
+  QCoreApplication::setApplicationVersion(ORVALIS_VERSION);
+  QGuiApplication::setApplicationDisplayName("Orvalis");
+}
+
+QString SettingsProblem() {
+  return settingsProblem;
+}
+
+QStringList ArgumentsOf(int argc, char** argv) {
+  QStringList arguments;
+  for (int i = 0; i < argc; ++i)
+    arguments << FileNameText(argv[i]);
+  return arguments;
+}
+
+int AnswerHelpOrVersion(const QStringList& arguments) {
+  QCommandLineParser parser;
+  DescribeCommandLine(parser);
+  if (!parser.parse(arguments)) return -1;
+  if (parser.isSet("help")) return Print(HelpText(parser));
+  if (parser.isSet("version")) return Print(VersionText());
+  if (NewKindOf(parser) < 0) return 1;
+  return -1;
+}
+
 CommandLine ParseCommandLine(const QStringList& arguments) {
   QCommandLineParser parser;
   DescribeCommandLine(parser);
-  parser.process(arguments);
-  if (parser.positionalArguments().size() > 1) parser.showHelp(1);
-  return ReadCommandLine(parser);
-}
-
-CommandLine ReadCommandLine(const QCommandLineParser& parser) {
-  const QStringList files = parser.positionalArguments();
   CommandLine line;
+  if (!parser.parse(arguments)) {
+    std::fprintf(stderr, "orvalis: %s\n", qPrintable(parser.errorText()));
+    line.exitStatus = 1;
+    return line;
+  }
+  if (parser.isSet("help")) {
+    line.exitStatus = Print(HelpText(parser));
+    return line;
+  }
+  // With the toolkit's options, which only the parser's own help lists.
+  if (parser.isSet("help-all")) parser.process(arguments);
+  if (parser.isSet("version")) {
+    line.exitStatus = Print(VersionText());
+    return line;
+  }
+  const QStringList files = parser.positionalArguments();
+  if (files.size() > 1) {
+    std::fprintf(stderr, "orvalis: one tiling at a time (see orvalis --help)\n");
+    line.exitStatus = 1;
+    return line;
+  }
   if (!files.isEmpty()) line.file = files.first();
-  if (parser.isSet("new")) {
-    const QString group = parser.value("new");
-    const SymmetryKind* kind = FindSymmetryKindBySymbol(group.toStdString());
-    if (kind == nullptr) {
-      line.error = QString("unknown group \"%1\" for --new (one of %2)").arg(group, GroupSymbols());
-    } else if (!line.file.isEmpty()) {
-      line.error = "--new and a file cannot be given together";
-    } else {
-      line.newKind = kind->value;
-    }
+  line.newKind = NewKindOf(parser);
+  if (line.newKind < 0) {
+    line.newKind = 0;
+    line.exitStatus = 1;
   }
   return line;
 }
 
 bool OfferRecovery(MainWindow& window) {
-  for (OrphanRecovery& orphan : FindOrphanRecoveries()) {
-    const QString name = orphan.originalFile.isEmpty() ? QString("an untitled tiling")
-                                                       : QFileInfo(orphan.originalFile).fileName();
-    QMessageBox box(QMessageBox::Question, "Orvalis",
-                    QString("Orvalis ended without saving changes to %1.").arg(name),
-                    QMessageBox::Discard, &window);
-    box.setInformativeText(
-        QString("Restore the tiling as it was at %1?")
-            .arg(QFileInfo(orphan.tilingPath).lastModified().toString("yyyy-MM-dd hh:mm:ss")));
-    QPushButton* restore = box.addButton("&Restore", QMessageBox::AcceptRole);
-    box.setDefaultButton(restore);
-    box.exec();
-    if (box.clickedButton() == restore) {
-      const bool restored = window.RestoreRecovery(orphan.tilingPath, orphan.originalFile);
-      // The window now keeps its own recovery file of what was restored.
-      if (restored) {
-        orphan.Discard();
-        return true;
-      }
-    } else if (box.clickedButton() == box.button(QMessageBox::Discard)) {
-      orphan.Discard();
-    }
-  }
-  return false;
+  return window.Files().OfferRecovery();
 }
 
 void StartUp(MainWindow& window, const CommandLine& commandLine) {
   const bool restored = OfferRecovery(window);
   if (commandLine.newKind != 0) {
-    window.NewTilingAfterAsking(commandLine.newKind);
+    window.Files().NewAfterAsking(commandLine.newKind);
     return;
   }
   if (commandLine.file.isEmpty()) return;
   if (restored) {
-    window.OpenAfterAsking(commandLine.file);
+    window.Files().OpenAfterAsking(commandLine.file);
   } else {
-    window.OpenFile(commandLine.file);
+    window.Files().OpenFile(commandLine.file);
   }
 }
 

@@ -8,41 +8,42 @@
 
 #include <cstdint>
 
-class QCommandLineParser;
-
 namespace orvalis {
 
 class MainWindow;
 
-// The application's name, organisation, display name (the title's " — Orvalis") and version.
+// The application's name, organisation, display name (the title's " — Orvalis") and version,
+// and a settings file that cannot be read left alone (GuardSettingsFile).
 void SetUpApplication();
+// Why the settings are not kept this run ("" when they are), for the window to show.
+QString SettingsProblem();
 
 struct CommandLine {
   QString file;              // the tiling to open, or ""
   std::int32_t newKind = 0;  // --new GROUP: start with a new tiling of this kind; 0 without
-  QString error;             // why the command line cannot be followed, or ""
+  // -1 to go on; otherwise the program ends at once with this status, its text printed
+  // (--help, --version, a command line it cannot read).
+  int exitStatus = -1;
 };
 
-// The options and arguments of `orvalis [--new GROUP] [FILE.til]`, for the parser of the
-// early look at the command line (main) and for ParseCommandLine.
-void DescribeCommandLine(QCommandLineParser& parser);
-
-// Reads `orvalis [--new GROUP] [FILE.til]`; GROUP is a Schoenflies symbol (T, Td, Th, O, Oh,
-// I, Ih). --help and --version (and an unknown option) print their text and end the process,
-// as QCommandLineParser does. An unknown group, or --new with a file, leaves the reason in
-// error (the program prints it and ends).
+// Reads `orvalis [--new GROUP] [FILE.til]`, GROUP a Schoenflies symbol (T, Td, Th, O, Oh, I,
+// Ih). --help and --version print their text to standard output (status 1 when that cannot
+// be written, as to a full disk); an unknown option, a second file, a GROUP that names no
+// group or --new with a file is reported on standard error (status 1).
 CommandLine ParseCommandLine(const QStringList& arguments);
-// The same from a parser that has read the command line, without ending the process.
-CommandLine ReadCommandLine(const QCommandLineParser& parser);
+// The same before the application object exists, for --help, --version and a --new that
+// cannot be followed only, so that they work without a display: -1 when the line asks for none
+// of these or holds the toolkit's own options, which only the application takes out.
+int AnswerHelpOrVersion(const QStringList& arguments);
 
-// Offers each recovery file that a run left behind, oldest first: Restore opens it in the
-// window (modified, with its own file name) and ends the offers; Discard removes it; closing
-// the question keeps it for the next start. True when one was restored.
-bool OfferRecovery(MainWindow& window);
+// The command line as text: each argument decoded as a file name (FileNameText), so that a
+// file named in the system's encoding is found again.
+QStringList ArgumentsOf(int argc, char** argv);
 
-// What the shown window does first: OfferRecovery, then the command line's file or new
+// What the shown window does first: the recovery offer, then the command line's file or new
 // tiling (after the save question, when a restored tiling is there). A file that cannot be
 // loaded leaves the empty tiling after a message with the reason.
+bool OfferRecovery(MainWindow& window);
 void StartUp(MainWindow& window, const CommandLine& commandLine);
 
 }  // namespace orvalis

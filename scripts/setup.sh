@@ -16,6 +16,8 @@ packages=(
   # The export formats: tinygltf writes glTF, zlib deflates 3MF packages; the export tests
   # read the files back with Assimp's importer, ADMesh and lib3mf.
   libtinygltf-dev zlib1g-dev libassimp-dev admesh lib3mf-dev
+  # A slicer's reader on the tile kits and the printing exports (prusa-slicer --info).
+  prusa-slicer
 )
 # node and npm run the Khronos glTF validator in the export tests (scripts/install-validators.sh
 # installs the npm package into the build folder). A node that came with its own npm is kept.

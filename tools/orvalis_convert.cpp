@@ -1,11 +1,17 @@
 // orvalis-convert: loads a .til tiling file as the editor does and writes one of its exports,
 // or prints the solid check of its surface.
+#include <cerrno>
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "io/export_formats.h"
+#include "io/file_status.h"
+#include "io/kit_export.h"
 #include "io/tiling_file.h"
 #include "model/tiling_document.h"
 #include "surface/solid_check.h"
@@ -13,7 +19,9 @@
 namespace {
 
 constexpr const char* kUsageHead =
-    "Usage: orvalis-convert INPUT.til OUTPUT\n"
+    "Usage: orvalis-convert [--diameter MM] INPUT.til OUTPUT\n"
+    "       orvalis-convert --tiles [--diameter MM] [--thickness MM] [--clearance MM]\n"
+    "                       [--magnet DIAMETERxDEPTH] INPUT.til OUTDIR\n"
     "       orvalis-convert --check INPUT.til\n"
     "\n"
     "Loads the Orvalis tiling file INPUT.til, checking it exactly as the editor does when it\n"
@@ -29,17 +37,66 @@ constexpr const char* kUsageTail =
     "its triangles face inward; meaningful only when it is closed), and whether it is closed.\n"
     "\n"
     "Exit status: 0 on success; 1 when the input cannot be read or is not a valid tiling\n"
-    "file, the output's suffix names no format, or the output cannot be written (one line on\n"
+    "file, the output's suffix names no format, the output is the input file itself (also\n"
+    "through a link), an option is unknown, or the output cannot be written (one line on\n"
     "standard error says why, and OUTPUT is neither created nor changed).\n"
     "\n"
+    "The 3-D exports give the sphere a real size: STL, OBJ and 3MF are written in\n"
+    "millimetres, glTF in metres; the SLIDE text keeps the unit sphere.\n"
+    "\n"
+    "With --tiles, writes a kit of printable tiles into OUTDIR (made when missing): a tile\n"
+    "is a piece of one face's triangles joined through their edges, and tiles the group\n"
+    "turns into each other are one part. part-NN.stl holds each part as a solid shell (the\n"
+    "tile's surface, its base at the radius less the thickness, walls moved in by half the\n"
+    "clearance), laid inner side down; kit.3mf every part once in its colour; manifest.json\n"
+    "each part's count, volume and the transform of every copy to its place in the ball;\n"
+    "assembly.txt a short sheet. Bad sizes are refused and nothing is written.\n"
+    "\n"
     "Options:\n"
+    "  --diameter MM    the sphere's diameter in millimetres (default 100)\n"
+    "  --tiles          write the tile kit of INPUT.til into OUTDIR\n"
+    "  --thickness MM   the tiles' thickness (default 3)\n"
+    "  --clearance MM   the gap between neighbouring tiles (default 0.2)\n"
+    "  --magnet DxH     a pocket for a magnet D mm across and H mm deep in every tile\n"
     "  --check    print the solid check of INPUT.til's surface\n"
     "  --help     show this text and exit\n"
     "  --version  show the program's version and exit\n";
 
+// The options; any other argument that starts with "-" is refused as an unknown option
+// rather than taken for a file.
+constexpr const char* kOptions[] = {"--check", "--help", "--version", "--tiles"};
+// The options followed by a value (a negative number is a value, not an option).
+constexpr const char* kValueOptions[] = {"--diameter", "--thickness", "--clearance", "--magnet"};
+
 int Refuse(const std::string& message) {
   std::fprintf(stderr, "orvalis-convert: %s\n", message.c_str());
   return 1;
+}
+
+// The status of a run whose whole result went to standard output: 1 when it could not be
+// written (a full disk, a closed pipe), with the reason on standard error.
+int Flushed() {
+  if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return 0;
+  return Refuse(std::string("cannot write the output (") + std::strerror(errno) + ")");
+}
+
+// The first argument that looks like an option but is none, or null.
+const char* UnknownOption(int argc, char** argv) {
+  for (int i = 1; i < argc; ++i) {
+    if (argv[i][0] != '-' || argv[i][1] == '\0') continue;
+    bool known = false;
+    for (const char* option : kOptions)
+      known = known || std::strcmp(argv[i], option) == 0;
+    for (const char* option : kValueOptions) {
+      if (std::strcmp(argv[i], option) == 0) {
+        known = true;
+        ++i;  // its value, read by TakeSizeOptions
+        break;
+      }
+    }
+    if (!known) return argv[i];
+  }
+  return nullptr;
 }
 
 int PrintUsage() {
@@ -50,7 +107,7 @@ int PrintUsage() {
     std::printf("  .%-5s %s\n", format.suffix, filter.substr(0, filter.find(" (")).c_str());
   }
   std::fputs(kUsageTail, stdout);
-  return std::fflush(stdout) == 0 ? 0 : 1;
+  return Flushed();
 }
 
 // As the editor starts: a document set up for the icosahedral group, then the load.
@@ -83,32 +140,142 @@ int PrintCheck(const std::string& input) {
       check.triangleCount, check.vertexCount, check.edgeCount, check.openEdges,
       check.oversharedEdges, check.misorientedTriangles, check.degenerateTriangles,
       check.signedVolume6 / 6.0, check.Closed() ? "yes" : "no");
+  return Flushed();
+}
+
+// A number of millimetres: the whole text read as a finite decimal.
+bool ParseMillimetres(const std::string& text, double& value) {
+  if (text.empty()) return false;
+  char* end = nullptr;
+  value = std::strtod(text.c_str(), &end);
+  return end == text.c_str() + text.size() && std::isfinite(value);
+}
+
+// The options that size the output, taken out of the arguments wherever they stand; the
+// rest stay in order. False, with the complaint, for a value that is missing or no number.
+struct SizeOptions {
+  orvalis::ExportOptions exportOptions;
+  orvalis::TileKitOptions kitOptions;
+  bool tiles = false;
+  bool sized = false;     // --diameter was given
+  bool kitSized = false;  // a size only the kit has was given
+};
+
+bool TakeSizeOptions(int argc, char** argv, SizeOptions& size, std::vector<std::string>& rest,
+                     std::string& problem) {
+  for (int i = 1; i < argc; ++i) {
+    const std::string argument = argv[i];
+    if (argument == "--tiles") {
+      size.tiles = true;
+      continue;
+    }
+    double* value = nullptr;
+    if (argument == "--diameter") {
+      value = &size.exportOptions.diameterMm;
+      size.sized = true;
+    } else if (argument == "--thickness") {
+      value = &size.kitOptions.thicknessMm;
+    } else if (argument == "--clearance") {
+      value = &size.kitOptions.clearanceMm;
+    } else if (argument != "--magnet") {
+      rest.push_back(argument);
+      continue;
+    }
+    if (i + 1 >= argc) {
+      problem = argument + " needs a value (see orvalis-convert --help)";
+      return false;
+    }
+    const std::string text = argv[++i];
+    if (value == nullptr) {  // --magnet DIAMETERxDEPTH
+      const std::size_t x = text.find_first_of("xX");
+      if (x == std::string::npos ||
+          !ParseMillimetres(text.substr(0, x), size.kitOptions.magnetDiameterMm) ||
+          !ParseMillimetres(text.substr(x + 1), size.kitOptions.magnetDepthMm)) {
+        problem = argument + " " + text + ": expected DIAMETERxDEPTH in millimetres, as 6x2";
+        return false;
+      }
+      size.kitSized = true;
+      continue;
+    }
+    if (!ParseMillimetres(text, *value)) {
+      problem = argument + " " + text + ": not a number of millimetres";
+      return false;
+    }
+    if (value != &size.exportOptions.diameterMm) size.kitSized = true;
+  }
+  size.kitOptions.diameterMm = size.exportOptions.diameterMm;
+  if (size.sized && !size.tiles && !orvalis::IsValidDiameter(size.exportOptions.diameterMm)) {
+    problem =
+        "--diameter: the diameter must be a number of millimetres above 0 and at most "
+        "1000000";
+    return false;
+  }
+  if (size.kitSized && !size.tiles) {
+    problem = "--thickness, --clearance and --magnet go with --tiles (see orvalis-convert --help)";
+    return false;
+  }
+  return true;
+}
+
+int WriteKit(const SizeOptions& size, const std::vector<std::string>& rest) {
+  if (rest.size() != 2) return Refuse("expected INPUT.til and OUTDIR (see orvalis-convert --help)");
+  const std::string problem = orvalis::CheckTileKitOptions(size.kitOptions);
+  if (!problem.empty()) return Refuse(problem);
+  std::string reason;
+  const auto document = Load(rest[0], reason);
+  if (!document) return Refuse(rest[0] + ": " + reason);
+  auto kit = std::make_unique<orvalis::TileKit>();
+  if (!orvalis::ExportTileKit(*document, size.kitOptions, rest[1], &reason, kit.get())) {
+    return Refuse(rest[1] + ": " + reason);
+  }
+  if (!kit->pocketMisfits.empty()) {
+    std::string list;
+    for (std::int32_t p : kit->pocketMisfits)
+      list += (list.empty() ? "" : ", ") + orvalis::KitPartFileName(std::size_t(p));
+    std::printf("no magnet pocket fits in %s\n", list.c_str());
+  }
   return std::fflush(stdout) == 0 ? 0 : 1;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (const char* unknown = UnknownOption(argc, argv)) {
+    return Refuse(std::string("unknown option ") + unknown + " (see orvalis-convert --help)");
+  }
   if (argc == 2 && std::strcmp(argv[1], "--help") == 0) return PrintUsage();
   if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
     std::fputs("orvalis-convert " ORVALIS_VERSION "\n", stdout);
-    return std::fflush(stdout) == 0 ? 0 : 1;
+    return Flushed();
   }
-  if (argc == 3 && std::strcmp(argv[1], "--check") == 0) return PrintCheck(argv[2]);
-  if (argc != 3) {
+  SizeOptions size;
+  std::vector<std::string> rest;
+  std::string problem;
+  if (!TakeSizeOptions(argc, argv, size, rest, problem)) return Refuse(problem);
+  if (size.tiles) return WriteKit(size, rest);
+  if (rest.size() == 2 && rest[0] == "--check") {
+    if (size.sized) return Refuse("--check takes no size (see orvalis-convert --help)");
+    return PrintCheck(rest[1]);
+  }
+  if (rest.size() != 2) {
     return Refuse("expected INPUT.til and OUTPUT (see orvalis-convert --help)");
   }
-  const std::string input = argv[1];
-  const std::string output = argv[2];
+  const std::string input = rest[0];
+  const std::string output = rest[1];
   const orvalis::ExportFormat* format = orvalis::ExportFormatForPath(output);
   if (!format) {
     return Refuse(output + ": unknown output format (use .slf, .obj, .stl, .glb or .3mf)");
   }
 
+  // Replacing the input would lose the tiling the export is made from.
+  if (orvalis::SameFile(input, output)) {
+    return Refuse(output + ": the output is the input file itself; choose another output");
+  }
+
   std::string reason;
   const auto document = Load(input, reason);
   if (!document) return Refuse(input + ": " + reason);
-  if (!orvalis::ExportTiling(*document, *format, output, &reason)) {
+  if (!orvalis::ExportTiling(*document, *format, output, size.exportOptions, &reason)) {
     return Refuse(output + ": " + reason);
   }
   return 0;

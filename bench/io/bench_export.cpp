@@ -82,7 +82,8 @@ void BM_FormatExport(benchmark::State& state) {
   std::vector<ExportFile> files;
   for (auto _ : state) {
     files.clear();
-    if (!format.format(Sphere(), "bench." + std::string(format.suffix), files, nullptr)) {
+    if (!format.format(Sphere(), "bench." + std::string(format.suffix), ExportOptions{}, files,
+                       nullptr)) {
       state.SkipWithError("export failed");
     }
     benchmark::DoNotOptimize(files.data());

@@ -164,7 +164,8 @@ TEST(GroupTilingTest, EveryGroupFillsToAClosedSolid) {
     // Every export takes it: the binary STL holds each triangle once.
     for (const ExportFormat& format : ExportFormats()) {
       std::vector<ExportFile> files;
-      ASSERT_TRUE(format.format(*d, std::string("tiling.") + format.suffix, files, &reason))
+      ASSERT_TRUE(format.format(*d, std::string("tiling.") + format.suffix, ExportOptions{}, files,
+                                &reason))
           << format.name << ": " << reason;
       ASSERT_FALSE(files.empty());
       EXPECT_FALSE(files.back().bytes.empty()) << format.name;
