@@ -1,11 +1,13 @@
 // The editor's state and what its events do: the view, picking and mouse editing, the keys
 // of each selection mode, and the commands of the File, Edit, Select and Effects menus and
 // the Faces dialog. The document changes only through the editing commands, each a step of
-// the edit history.
+// the edit history, or wholesale by a load or New, which starts the history again.
 #include "app/editor.h"
 
 #include <algorithm>
 #include <cmath>
+
+#include "edit/file_session.h"
 
 namespace orvalis {
 namespace {

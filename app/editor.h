@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "edit/commands.h"
-#include "edit/file_session.h"
 #include "edit/history.h"
 #include "edit/selection.h"
 #include "geometry/vector3.h"
@@ -129,6 +128,7 @@ const char* GroupName(std::int32_t kind);
 //
 // Every change of the document goes through one of the editing commands (edit/commands.h),
 // recorded as a step of the edit history; a drag (button down, moves, button up) is one step.
+// A whole new tiling (ReplaceTiling: a load, New, a restore) starts the history again.
 // Selections stay sound: between calls each selection is NoIndex or names a stored item, and
 // a pending grab names a member of a point orbit (SelectionsAreSound).
 class Editor {

@@ -10,7 +10,6 @@
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
-#include <QFile>
 #include <QFileInfo>
 #include <QInputDialog>
 #include <QLabel>
@@ -19,7 +18,6 @@
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPalette>
-#include <QRegularExpression>
 #include <QSettings>
 #include <QStatusBar>
 #include <QTextBrowser>
@@ -165,7 +163,7 @@ const std::vector<CommandRow>& MainWindow::Commands() {
       {CommandId::Separator, "&File/&Export", nullptr, "", {}, {}, {}},
       {CommandId::ExportOptions,
        "&File/&Export",
-       "Export &Options...",
+       "Export O&ptions...",
        "",
        &W::AskExportOptions,
        {},
@@ -783,11 +781,16 @@ void MainWindow::SelectMode(int mode) {
 
 // Qt builds the title from the file path ("name.til[*]") and the application's display name;
 // the [*] shows as "*" while the window is marked modified.
+// Each edit ends here: the title changes only when the file or the mark does.
 void MainWindow::ShowFileState() {
   const QString file = files_->CurrentFile();
-  setWindowTitle(QString());
-  setWindowFilePath(file.isEmpty() ? QString("Untitled") : file);
-  setWindowModified(files_->IsModified());
+  const QString path = file.isEmpty() ? QString("Untitled") : file;
+  if (path != windowFilePath()) {
+    setWindowTitle(QString());
+    setWindowFilePath(path);
+  }
+  const bool modified = files_->IsModified();
+  if (modified != isWindowModified()) setWindowModified(modified);
   if (files_->RecentFiles() != shownRecentFiles_ && Menu(kRecentMenu) != nullptr) {
     RefreshRecentMenu();
   }

@@ -194,8 +194,8 @@ class PartSolid {
   // Each border edge's wall plane moves into the tile by half the clearance; a corner moves
   // to where its two planes meet: along the bisector, by c/2 · (n1 + n2) / (1 + n1 · n2) for
   // the planes' unit normals n1, n2 (both at right angles to the corner's direction, so the
-  // corner keeps its distance along it). False when a corner would move past half of a
-  // border edge beside it at the inner radius, or its edges turn back on each other.
+  // corner keeps its distance along it). False when the corner's edges turn back on each
+  // other (a spike, which no offset fits); FacesStayOutward checks the rest.
   bool MoveCorners() {
     std::unordered_map<std::uint32_t, int> cornersAtVertex;
     for (const Corner& c : corners_)
@@ -211,10 +211,6 @@ class PartSolid {
       const double denominator = 1.0 + Dot(n1, n2);
       if (!(denominator > 1e-9)) return false;
       c.offset = (half / denominator) * (n1 + n2);
-      const double limit = 0.5 * innerRadius_ *
-                           std::min(Length(Unit(unit_[in.a]) - Unit(unit_[in.b])),
-                                    Length(Unit(unit_[out.a]) - Unit(unit_[out.b])));
-      if (!(Length(c.offset) < limit)) return false;
     }
     return true;
   }
@@ -262,8 +258,18 @@ class PartSolid {
   }
 
   // Every outer triangle faces away from the centre, every inner one towards it, every wall
-  // out of the tile: the moved corners turned none over.
+  // out of the tile, and every border edge keeps its direction at both radii: the moved
+  // corners turned nothing over and passed no neighbour.
   bool FacesStayOutward() const {
+    for (std::size_t i = 0; i < border_.size(); ++i) {
+      const BorderEdge& e = border_[i];
+      const std::uint32_t a = cornerOuter_[std::size_t(e.startCorner)], b = cornerOuter_[i];
+      const P3 along = unit_[e.b] - unit_[e.a];
+      if (!(Dot(points_[b] - points_[a], along) > 0.0) ||
+          !(Dot(points_[b + 1] - points_[a + 1], along) > 0.0)) {
+        return false;
+      }
+    }
     const auto normal = [&](const std::array<std::uint32_t, 3>& t) {
       return Cross(points_[t[1]] - points_[t[0]], points_[t[2]] - points_[t[0]]);
     };

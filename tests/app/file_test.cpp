@@ -1,6 +1,7 @@
 // The document's life in the window: title and modified mark, the question before a tiling is
-// dropped, Save and Save As, the command line, drops, the recent files, the messages of
-// failed loads and saves, and crash recovery through a killed child process.
+// dropped, Save and Save As, Undo after opening, the command line, drops, the recent files,
+// the messages of failed loads and saves, and crash recovery through child processes that are
+// killed, sent a termination signal, or run in a PID namespace of their own.
 #include <QAction>
 #include <QApplication>
 #include <QDialogButtonBox>

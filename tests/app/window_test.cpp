@@ -107,7 +107,10 @@ void WindowTest::StartUpMenus() {
                                              {"&OBJ...", true, false},
                                              {"S&TL...", true, false},
                                              {"&glTF...", true, false},
-                                             {"&3MF...", true, false}});
+                                             {"&3MF...", true, false},
+                                             {"Tile &Kit...", true, false},
+                                             {nullptr, false, false},
+                                             {"Export O&ptions...", true, false}});
   // The usual keys of a desktop editor.
   const std::pair<CommandId, const char*> keys[] = {
       {CommandId::New, "Ctrl+N"},  {CommandId::LoadTiling, "Ctrl+O"},

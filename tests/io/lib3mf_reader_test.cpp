@@ -6,6 +6,7 @@
 #include "file_fixtures.h"
 #include "geometry/rounding.h"
 #include "io/export_formats.h"
+#include "io/kit_export.h"
 #include "support/test_support.h"
 #include "surface/surface_mesh.h"
 
@@ -124,6 +125,29 @@ TEST(Lib3mfReaderTest, ReadsTheExportInMillimetresWithItsColours) {
         }
       }
     }
+  }
+}
+
+// A tile kit's package: one object per part, each in its part's colour, no warning.
+TEST(Lib3mfReaderTest, ReadsTheKitPackage) {
+  auto document = testing::MakeDocument();
+  testing::BuildCheckerboard(*document, kIcosahedral, true);
+  testing::ScratchFolder folder;
+  TileKit kit;
+  std::string reason;
+  ASSERT_EQ(ExportTileKit(*document, TileKitOptions{}, folder.Path("kit"), &reason, &kit), 1)
+      << reason;
+  ReadModel read;
+  Read3mf(folder.Path("kit/kit.3mf"), read);
+  EXPECT_EQ(read.warnings, 0u);
+  EXPECT_EQ(read.unit, DWORD(NMR::MODELUNIT_MILLIMETER));
+  ASSERT_EQ(read.objects.size(), kit.parts.size());
+  for (std::size_t p = 0; p < kit.parts.size(); ++p) {
+    SCOPED_TRACE(p);
+    const FaceColor& c = kit.parts[p].color;
+    EXPECT_EQ(read.objects[p].triangles.size(), kit.parts[p].solid.triangles.size());
+    for (const FaceColor& color : read.objects[p].colors)
+      EXPECT_EQ(color, (FaceColor{c.red, c.green, c.blue, 255}));
   }
 }
 
