@@ -178,6 +178,55 @@ TEST(GroupTilingTest, EveryGroupFillsToAClosedSolid) {
   }
 }
 
+// The zones' outlines as lines between reserved mesh points: every region is a zone. An
+// element pairs each side of a zone with a side, so every line is there twice: a rotation
+// pairs two sides, whose blocks are the same lines; a reflection pairs a side lying in its
+// mirror with itself, so its block holds each line twice. Walks take the copies as one line;
+// filled from any line, the zones close the sphere, (m − 2) triangles each.
+TEST(GroupTilingTest, ZoneOutlinesFillTheSphere) {
+  for (const SymmetryKind& kind : SymmetryKinds()) {
+    SCOPED_TRACE(kind.symbol);
+    auto d = testing::MakeDocument(kind.value);
+    Selection s;
+    std::vector<std::int32_t> corners;
+    for (const ZoneCorner& c : kind.zone)
+      corners.push_back(d->NearestMeshPoint(UnitOf(c.x, c.y, c.z)));
+    const std::size_t m = corners.size();
+    for (std::size_t k = 0; k < m; ++k) {
+      // A click next to the following corner, joined to this one, snapped onto it.
+      const Vector3& from = d->Point(corners[k]).base;
+      const Vector3& to = d->Point(corners[(k + 1) % m]).base;
+      const std::int32_t q =
+          ClickNewOrbit(*d, s, corners[k],
+                        UnitOf(to.x + 0.04 * (from.x - to.x), to.y + 0.04 * (from.y - to.y),
+                               to.z + 0.04 * (from.z - to.z)));
+      GrabOnto(*d, s, q, NoIndex);
+    }
+    ASSERT_EQ(d->pointCount(), 0);
+    ASSERT_EQ(d->lineCount(), std::int32_t(m) * kind.order);
+    int twice = 0;
+    for (std::int32_t l = 0; l < d->lineCount(); ++l) {
+      const TileLine& line = d->lines()[l];
+      for (std::int32_t k = 0; k < l; ++k) {
+        const TileLine& other = d->lines()[k];
+        twice += (other.end0 == line.end0 && other.end1 == line.end1) ||
+                 (other.end0 == line.end1 && other.end1 == line.end0);
+      }
+    }
+    EXPECT_EQ(twice, d->lineCount() / 2);
+
+    for (std::int32_t l = 0; l < d->lineCount(); ++l) {
+      for (std::int32_t end : {d->lines()[l].end0, d->lines()[l].end1}) {
+        s.selectedLine = l;
+        s.selectedPoint = end;
+        FillSelectedRegion(*d, s, l % 2 == 0 ? FillMethod::Tessellation : FillMethod::Hull, true);
+      }
+    }
+    EXPECT_EQ(d->triangleCount(), std::int32_t(m - 2) * kind.order);
+    ExpectClosed(*d);
+  }
+}
+
 // A point off every mirror and axis has |G| distinct images; one on a mirror plane (and on
 // no other) has |G| / 2, each twice: the orbit keeps all |G| members, as the file stores them.
 TEST(GroupTilingTest, OrbitsOnMirrorsKeepEveryMember) {
