@@ -2,8 +2,8 @@
 // and Redo at Ih; main prints each command's time at Ih as a ratio to its time at I.
 //
 // The tables are as full as an I document's: points and lines up to a few blocks short of
-// their capacity (room for the commands that add), 9,000 triangles. The groups' orbits
-// differ in size, so Ih has half as many orbits and line blocks, each twice as long.
+// their capacity (room for the commands that add), 9,000 triangles beside the regions filled. The
+// groups' orbits differ in size, so Ih has half as many orbits and line blocks, each twice as long.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -32,15 +32,33 @@ Vector3 Unit(double x, double y, double z) {
 // A document of the kind and the items the commands act on.
 struct Fixture {
   std::unique_ptr<TilingDocument> document;
-  std::int32_t a = 0, b = 0, c = 0;  // member 0 of the orbits round a small triangle region
-  std::int32_t moved = 0;            // a member of a random orbit: moved, grabbed, deleted
-  std::int32_t other = 0;            // a member of another random orbit: merged into
-  std::string file;                  // the document saved, for Load
+  std::int32_t fillLine = 0;   // a line of the empty triangle region, its right side inside
+  std::int32_t fillPoint = 0;  // where the walk on it starts
+  std::int32_t moved = 0;      // a member of a random orbit: moved, grabbed, deleted
+  std::int32_t other = 0;      // a member of another random orbit: merged into
+  std::string file;            // the document saved, for Load
 };
 
-// Orbits a, b, c joined round a triangle and filled with its images in face 1; random orbits
-// until four more would not fit; random line blocks, then single lines, until two blocks
-// would not fit; random triangles in faces 2 … 9 up to 9,000.
+// Three orbits round a small triangle region, joined by three line blocks; returns the first
+// line, walked from member 0 of b it keeps the region on its right.
+std::int32_t AddTriangleRegion(TilingDocument& d, Vector3 a, Vector3 b, Vector3 c,
+                               std::int32_t& start) {
+  const std::int32_t pa = d.InsertPointOrbit(a, 1.0f);
+  const std::int32_t pb = d.InsertPointOrbit(b, 1.0f);
+  const std::int32_t pc = d.InsertPointOrbit(c, 1.0f);
+  const std::int32_t first = d.AddLineOrbit(pa, pb);
+  d.AddLineOrbit(pb, pc);
+  d.AddLineOrbit(pc, pa);
+  start = pb;
+  return first;
+}
+
+// Two triangle regions round no axis: one filled with its images in face 1 (the raise's),
+// one empty (the fills'). Then clusters of three orbits close together until four more
+// orbits would not fit, each cluster's members joined in small triangles of faces 2 … 9 up
+// to 9,000 triangles in all (as a tiling's faces lie side by side rather than over the
+// regions); random line blocks between the clusters, then single lines, until two blocks
+// would not fit.
 Fixture MakeFixture(std::int32_t kind) {
   Fixture f;
   f.document = std::make_unique<TilingDocument>();
@@ -48,48 +66,58 @@ Fixture MakeFixture(std::int32_t kind) {
   d.Init(kind);
   d.ClearTiling();
   const int n = d.Group().order;
-  f.a = d.InsertPointOrbit(Unit(0.2, -0.1, 1), 1.0f);
-  f.b = d.InsertPointOrbit(Unit(0.4, -0.1, 1), 1.0f);
-  f.c = d.InsertPointOrbit(Unit(0.4, -0.3, 1), 1.0f);
-  d.AddLineOrbit(f.a, f.b);
-  d.AddLineOrbit(f.b, f.c);
-  d.AddLineOrbit(f.c, f.a);
   while (d.faceCount() < 10)
     d.AppendFaceColor(0, 255, 255, 255);
+  std::int32_t start = 0;
   Selection s;
-  s.selectedLine = 0;
-  s.selectedPoint = f.b;
+  s.selectedLine =
+      AddTriangleRegion(d, Unit(0.2, -0.1, 1), Unit(0.4, -0.1, 1), Unit(0.4, -0.3, 1), start);
+  s.selectedPoint = start;
   s.currentFace = 1;
-  FillSelectedRegion(d, s, FillMethod::Tessellation, true);
+  const FillReport filled = FillSelectedRegion(d, s, FillMethod::Tessellation, true);
+  f.fillLine = AddTriangleRegion(d, Unit(-0.2, 0.3, 1), Unit(-0.14, 0.3, 1), Unit(-0.14, 0.36, 1),
+                                 f.fillPoint);
+  const std::int32_t fixed = d.pointCount();
 
   std::mt19937 random(17);
   std::uniform_real_distribution<float> coordinate(-1.0f, 1.0f);
-  while (d.pointCount() + 5 * n < kMaxUserPoints) {
+  while (d.pointCount() + 7 * n < kMaxUserPoints) {
     Vector3 v{coordinate(random), coordinate(random), coordinate(random) + 0.01f};
     v.Normalize();
     d.InsertPointOrbit(v, 1.0f);
+    d.InsertPointOrbit(Unit(v.x + 0.01, v.y, v.z), 1.0f);
+    d.InsertPointOrbit(Unit(v.x, v.y + 0.01, v.z), 1.0f);
+  }
+  const std::int32_t clusters = (d.pointCount() - fixed) / (3 * n);
+  for (std::int32_t t = 0; d.triangleCount() < 9000; ++t) {
+    const std::int32_t first = fixed + 3 * n * (t / n % clusters), j = t % n;
+    d.AppendTriangle(first + j, first + n + j, first + 2 * n + j, 2 + t % 8);
   }
   const auto point = [&] {
-    return std::uniform_int_distribution<std::int32_t>(3 * n, d.pointCount() - 1)(random);
+    return std::uniform_int_distribution<std::int32_t>(fixed, d.pointCount() - 1)(random);
   };
   while (d.lineCount() + 2 * n < kMaxLines)
     d.AddLineOrbit(point(), point());
   while (d.lineCount() + n + 1 < kMaxLines)
     d.AppendLine(point(), point());
-  std::uniform_int_distribution<std::int32_t> face(2, 9);
-  while (d.triangleCount() < 9000)
-    d.AppendTriangle(point(), point(), point(), face(random));
-  f.moved = 10 * n + 7;
-  f.other = 20 * n + 3;
+  f.moved = fixed + 10 * n + 7;
+  f.other = fixed + 20 * n + 3;
   f.file = (std::filesystem::temp_directory_path() /
             ("orvalis_bench_groups_" + std::string(FindSymmetryKind(kind)->symbol) + ".til"))
                .string();
   WriteTiling(d, f.file);
-  // The raise must have room to act, or its time would be that of a refusal.
-  auto raised = std::make_unique<TilingDocument>(d);
+  // The fills and the raise must act, or their times would be those of refusals.
+  auto copy = std::make_unique<TilingDocument>(d);
   Selection t;
+  t.selectedLine = f.fillLine;
+  t.selectedPoint = f.fillPoint;
+  const FillReport report = FillSelectedRegion(*copy, t, FillMethod::Hull, true);
+  *copy = d;
   t.currentFace = 1;
-  if (RaiseSelectedFace(*raised, t) == NoIndex) std::fprintf(stderr, "the raise does not fit\n");
+  if (filled.added != n || report.added != n || RaiseSelectedFace(*copy, t) == NoIndex) {
+    std::fprintf(stderr, "%s: the fills add %d and %d triangles, or the raise does not fit\n",
+                 FindSymmetryKind(kind)->symbol, filled.added, report.added);
+  }
   return f;
 }
 
@@ -124,10 +152,10 @@ void RunCommand(benchmark::State& state, const Command& command) {
   state.counters["triangles"] = f.document->triangleCount();
 }
 
-// The walk state on the region's first line with the region on the walk's right.
+// The walk state on the empty region's first line with the region on the walk's right.
 void SelectRegion(Selection& s, const Fixture& f, std::int32_t face) {
-  s.selectedLine = 0;
-  s.selectedPoint = f.b;
+  s.selectedLine = f.fillLine;
+  s.selectedPoint = f.fillPoint;
   s.currentFace = face;
 }
 
