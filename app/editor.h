@@ -178,7 +178,7 @@ class Editor {
   Changes WalkTriangle();
   Changes FillRegion();
   Changes FillRegionByHull();
-  // Shift+F and Shift+C: the region together with its images under every rotation.
+  // Shift+F and Shift+C: the region together with its images under every element of the group.
   Changes FillRegionWithImages();
   Changes FillRegionByHullWithImages();
 
