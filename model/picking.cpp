@@ -311,6 +311,8 @@ int AxisFold(const TilingDocument& document, std::int32_t j) {
   const Vector3& p = document.Point(j).base;
   int fold = 0;
   for (const Matrix& rotation : document.Group().rotations) {
+    // Reflections and rotoreflections of a group with mirrors turn no axis.
+    if (Determinant(rotation) < 0.0) continue;
     const Vector3 image = Transform(rotation, p);
     const Vector3 moved = SubtractInFloat(image, p);
     if (moved.Dot(moved) < kFixedPointSlack) ++fold;

@@ -82,9 +82,9 @@ std::int32_t PickLine(const TilingDocument& document, Vector3 p, std::int32_t* e
 std::int32_t PickMeshPoint(const TilingDocument& document, const PickView& view, std::int32_t x,
                            std::int32_t y, double pixelRatio = 1.0);
 
-// The order of the rotation axis through reserved mesh point j: the number of rotations of
-// the document's group that keep its base in place (5, 3 or 2 for the icosahedral axes; 1 for
-// a point on no axis). 0 when j names no mesh point.
+// The order of the rotation axis through reserved mesh point j: the number of rotations
+// (proper elements) of the document's group that keep its base in place (5, 3 or 2 for the
+// icosahedral axes; 1 for a point on no axis). 0 when j names no mesh point.
 int AxisFold(const TilingDocument& document, std::int32_t j);
 
 // The line drawn nearest on the screen to window pixel (x, y), y growing downwards: every

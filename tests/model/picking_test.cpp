@@ -563,7 +563,11 @@ TEST(AxisFoldTest, EveryMeshPointIsAnAxisOfItsFold) {
     int kind;
     std::vector<int> folds;  // how many mesh points have fold 2, 3, 4, 5
   };
-  const Case cases[] = {{kIcosahedral, {30, 20, 0, 12}}, {kOctahedral, {12, 8, 6, 0}}};
+  // With mirrors the axes are the rotations' own: reflections fix whole circles.
+  const Case cases[] = {{kIcosahedral, {30, 20, 0, 12}},
+                        {kOctahedral, {12, 8, 6, 0}},
+                        {kFullIcosahedral, {30, 20, 0, 12}},
+                        {kFullOctahedral, {12, 8, 6, 0}}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.kind);
     auto d = MakeDocument(c.kind);

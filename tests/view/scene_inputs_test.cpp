@@ -82,6 +82,10 @@ TEST(SceneInputsTest, EveryInputButTheCursorChangesTheScene) {
        true},
       {"axes hidden", [](Inputs& in) { in.state.settings.showBasis = 0; }, true},
       {"zone hidden", [](Inputs& in) { in.state.settings.showFundamentalZone = 0; }, true},
+      {"mirror circles hidden", [](Inputs& in) { in.state.settings.showMirrorCircles = 0; },
+       true},
+      {"a group with mirrors, the same mesh",
+       [](Inputs& in) { in.document->Init(kFullOctahedral); }, true},
       {"view turns", [](Inputs& in) { in.camera.ApplyCamera(4.0f, Quaternion{}); }, true},
       {"projection", [](Inputs& in) { in.camera.SetupProjection(100, 400); }, true},
       {"frame size", [](Inputs& in) { in.width = 321; }, true},
@@ -103,7 +107,7 @@ TEST(SceneInputsTest, EveryInputButTheCursorChangesTheScene) {
       {"line width", [](Inputs& in) { in.state.settings.appearance.lineWidth = 2; }, true},
       // The whole of the settings counts, the cursor class too: a rare change, drawn again.
       {"cursor style", [](Inputs& in) { in.state.settings.appearance.cursor.dotSize = 12; }, true},
-      {"smooth edges", [](Inputs& in) { in.state.settings.smoothEdges = 1; }, true},
+      {"smooth edges", [](Inputs& in) { in.state.settings.smoothEdges = 0; }, true},
   };
   for (const Change& change : changes) {
     SCOPED_TRACE(change.name);
