@@ -126,6 +126,10 @@ int ExportTiling(const TilingDocument& document, const ExportFormat& format,
                  const std::string& path, std::string* reason) {
   std::vector<ExportFile> files;
   if (!format.format(document, path, files, reason)) return 0;
+  return WriteExportFiles(files, reason);
+}
+
+int WriteExportFiles(const std::vector<ExportFile>& files, std::string* reason) {
   // Companion files go first; should a later file fail, each written one gets its old bytes
   // back, or goes again when it did not exist.
   struct Earlier {

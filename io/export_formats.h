@@ -46,4 +46,9 @@ const ExportFormat* ExportFormatForPath(std::string_view path);
 int ExportTiling(const TilingDocument& document, const ExportFormat& format,
                  const std::string& path, std::string* reason = nullptr);
 
+// Writes the files in order, each through ReplaceFileContents; when one fails, the files
+// written before it get their old bytes back (or go again when they did not exist). Returns
+// 1 on success, 0 on failure (reason, when given, says why).
+int WriteExportFiles(const std::vector<ExportFile>& files, std::string* reason = nullptr);
+
 }  // namespace orvalis

@@ -1,0 +1,149 @@
+// Images of mesh vertices and sides under the rotation group, found by position.
+#include "surface/mesh_symmetry.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace orvalis {
+namespace {
+
+// Grid cells of twice the tolerance, so an image and its vertex lie in neighbouring cells.
+constexpr double kCell = 2 * kImageTolerance;
+// Each cell coordinate takes 21 bits; positions beyond about ±20 (far above any raise) are
+// not indexed, and their images are then not found.
+constexpr std::int64_t kCellBias = std::int64_t(1) << 20;
+
+struct Position {
+  double x, y, z;
+};
+
+bool CellOf(const Position& p, std::int64_t cell[3]) {
+  const double c[3] = {p.x / kCell, p.y / kCell, p.z / kCell};
+  for (int i = 0; i < 3; ++i) {
+    if (!(std::fabs(c[i]) < double(kCellBias - 2))) return false;
+    cell[i] = std::int64_t(std::floor(c[i]));
+  }
+  return true;
+}
+
+std::uint64_t CellKey(const std::int64_t cell[3]) {
+  std::uint64_t key = 0;
+  for (int i = 0; i < 3; ++i)
+    key = (key << 21) | std::uint64_t(cell[i] + kCellBias);
+  return key;
+}
+
+std::uint64_t EdgeKey(std::uint32_t a, std::uint32_t b) {
+  if (a > b) std::swap(a, b);
+  return (std::uint64_t(a) << 32) | b;
+}
+
+Position Rotated(const Matrix& m, const Vector3& v) {
+  const double* e = m.Elements();
+  return {e[0] * v.x + e[1] * v.y + e[2] * v.z, e[3] * v.x + e[4] * v.y + e[5] * v.z,
+          e[6] * v.x + e[7] * v.y + e[8] * v.z};
+}
+
+}  // namespace
+
+MeshSymmetry::MeshSymmetry(const SurfaceMesh& mesh, const RotationGroup& group)
+    : mesh_(mesh), group_(group) {
+  vertexCells_.reserve(mesh.vertices.size());
+  for (std::size_t v = 0; v < mesh.vertices.size(); ++v) {
+    const Vector3& p = mesh.vertices[v];
+    std::int64_t cell[3];
+    if (CellOf({p.x, p.y, p.z}, cell)) vertexCells_.push_back({CellKey(cell), std::int32_t(v)});
+  }
+  std::sort(vertexCells_.begin(), vertexCells_.end());
+
+  std::vector<std::pair<std::uint64_t, std::int32_t>> sides;
+  sides.reserve(mesh.triangles.size() * 3);
+  for (std::size_t t = 0; t < mesh.triangles.size(); ++t) {
+    const auto& c = mesh.triangles[t];
+    for (std::int32_t s = 0; s < 3; ++s)
+      sides.push_back(
+          {EdgeKey(c[std::size_t(s)], c[std::size_t((s + 1) % 3)]), SideOf(std::int32_t(t), s)});
+  }
+  std::sort(sides.begin(), sides.end());
+  edgeKeys_.reserve(sides.size());
+  edgeSides_.reserve(sides.size());
+  for (const auto& [key, side] : sides) {
+    edgeKeys_.push_back(key);
+    edgeSides_.push_back(side);
+  }
+}
+
+std::int32_t MeshSymmetry::ImageOfVertex(std::int32_t v, std::int32_t g) const {
+  if (g < 0 || g >= group_.order) return -1;
+  const Position p = Rotated(group_.rotations[std::size_t(g)], mesh_.vertices[std::size_t(v)]);
+  // The cells the ball of radius kImageTolerance around p touches: at most two per axis.
+  std::int64_t low[3], high[3];
+  if (!CellOf({p.x - kImageTolerance, p.y - kImageTolerance, p.z - kImageTolerance}, low) ||
+      !CellOf({p.x + kImageTolerance, p.y + kImageTolerance, p.z + kImageTolerance}, high)) {
+    return -1;
+  }
+  std::int32_t best = -1;
+  double bestDistance = kImageTolerance * kImageTolerance;
+  std::int64_t near[3];
+  for (near[0] = low[0]; near[0] <= high[0]; ++near[0]) {
+    for (near[1] = low[1]; near[1] <= high[1]; ++near[1]) {
+      for (near[2] = low[2]; near[2] <= high[2]; ++near[2]) {
+        const std::uint64_t key = CellKey(near);
+        auto it = std::lower_bound(vertexCells_.begin(), vertexCells_.end(),
+                                   std::pair<std::uint64_t, std::int32_t>{key, -1});
+        for (; it != vertexCells_.end() && it->first == key; ++it) {
+          const Vector3& q = mesh_.vertices[std::size_t(it->second)];
+          const double ex = q.x - p.x, ey = q.y - p.y, ez = q.z - p.z;
+          const double distance = ex * ex + ey * ey + ez * ez;
+          if (distance <= bestDistance) {
+            bestDistance = distance;
+            best = it->second;
+          }
+        }
+      }
+    }
+  }
+  return best;
+}
+
+std::span<const std::int32_t> MeshSymmetry::SidesOn(std::uint32_t a, std::uint32_t b) const {
+  const std::uint64_t key = EdgeKey(a, b);
+  const auto range = std::equal_range(edgeKeys_.begin(), edgeKeys_.end(), key);
+  const std::size_t first = std::size_t(range.first - edgeKeys_.begin());
+  return {edgeSides_.data() + first, std::size_t(range.second - range.first)};
+}
+
+std::pair<std::uint32_t, std::uint32_t> MeshSymmetry::EndsOf(std::int32_t side) const {
+  const auto& c = mesh_.triangles[std::size_t(side / 3)];
+  const std::int32_t s = side % 3;
+  return {c[std::size_t(s)], c[std::size_t((s + 1) % 3)]};
+}
+
+std::int32_t MeshSymmetry::ImageOfSide(std::int32_t side, std::int32_t g) const {
+  const auto& c = mesh_.triangles[std::size_t(side / 3)];
+  const std::int32_t s = side % 3;
+  const std::int32_t a = ImageOfVertex(std::int32_t(c[std::size_t(s)]), g);
+  const std::int32_t b = ImageOfVertex(std::int32_t(c[std::size_t((s + 1) % 3)]), g);
+  const std::int32_t opposite = ImageOfVertex(std::int32_t(c[std::size_t((s + 2) % 3)]), g);
+  if (a < 0 || b < 0 || opposite < 0) return -1;
+  for (const std::int32_t candidate : SidesOn(std::uint32_t(a), std::uint32_t(b))) {
+    const auto [from, to] = EndsOf(candidate);
+    const auto& d = mesh_.triangles[std::size_t(candidate / 3)];
+    if (from == std::uint32_t(a) && to == std::uint32_t(b) &&
+        d[std::size_t((candidate % 3 + 2) % 3)] == std::uint32_t(opposite)) {
+      return candidate;
+    }
+  }
+  return -1;
+}
+
+std::int32_t MeshSymmetry::PartnerOf(std::int32_t side) const {
+  const auto [a, b] = EndsOf(side);
+  const std::span<const std::int32_t> on = SidesOn(a, b);
+  if (on.size() != 2) return -1;
+  const std::int32_t other = on[0] == side ? on[1] : on[0];
+  const auto [c, d] = EndsOf(other);
+  return c == b && d == a ? other : -1;
+}
+
+}  // namespace orvalis

@@ -1,0 +1,296 @@
+// The paper net: fixture and random tilings unfolded, laid out and checked as a maker would.
+#include "surface/paper_net.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <limits>
+#include <random>
+
+#include "file_fixtures.h"
+#include "io/net_layout.h"
+#include "net_checks.h"
+#include "support/net_tilings.h"
+#include "support/test_support.h"
+
+namespace orvalis {
+namespace {
+
+using testing::ExpectNetSound;
+
+struct Sides {
+  int mountain = 0, valley = 0, cut = 0, open = 0, full = 0, half = 0;
+  int mostSidesWithOneLabel = 0;
+};
+
+Sides CountSides(const PaperNet& net) {
+  Sides n;
+  std::map<std::int32_t, int> perLabel;
+  for (const NetPiece& piece : net.pieces) {
+    for (const NetTriangle& t : piece.triangles) {
+      for (const NetSide& s : t.sides) {
+        n.mountain += s.kind == NetSideKind::Mountain;
+        n.valley += s.kind == NetSideKind::Valley;
+        n.cut += s.kind == NetSideKind::Cut;
+        n.open += s.kind == NetSideKind::Open;
+        n.full += s.tab == NetTabKind::Full;
+        n.half += s.tab == NetTabKind::Half;
+        if (s.label > 0)
+          n.mostSidesWithOneLabel = std::max(n.mostSidesWithOneLabel, ++perLabel[s.label]);
+      }
+    }
+  }
+  return n;
+}
+
+// A piece is non-convex when its triangles cover less than their hull.
+bool HasNonConvexPiece(const PaperNet& net) {
+  for (const NetPiece& piece : net.pieces) {
+    std::vector<Point2> points;
+    double area = 0.0;
+    for (const NetTriangle& t : piece.triangles) {
+      points.insert(points.end(), t.corners.begin(), t.corners.end());
+      area += Cross(t.corners[1] - t.corners[0], t.corners[2] - t.corners[0]) / 2;
+    }
+    std::sort(points.begin(), points.end(),
+              [](Point2 a, Point2 b) { return a.x < b.x || (a.x == b.x && a.y < b.y); });
+    std::vector<Point2> hull;
+    for (int pass = 0; pass < 2; ++pass) {
+      const std::size_t start = hull.size();
+      for (const Point2& p : points) {
+        while (hull.size() >= start + 2 &&
+               Cross(hull.back() - hull[hull.size() - 2], p - hull[hull.size() - 2]) <= 0)
+          hull.pop_back();
+        hull.push_back(p);
+      }
+      hull.pop_back();
+      std::reverse(points.begin(), points.end());
+    }
+    double hullArea = 0.0;
+    for (std::size_t i = 0; i < hull.size(); ++i)
+      hullArea += Cross(hull[i], hull[(i + 1) % hull.size()]) / 2;
+    if (area < hullArea * 0.99) return true;
+  }
+  return false;
+}
+
+std::vector<DrawnPage> LaidOut(const PaperNet& net, PaperSize size) {
+  return DrawNetPages(net, LayOutNet(net, size));
+}
+
+TEST(PaperNetTest, FixtureTilingsUnfoldIntoSoundNets) {
+  struct Case {
+    const char* name;
+    std::function<void(TilingDocument&)> build;
+    PaperSize paper;
+    bool valleys;      // a raise folds inwards somewhere
+    bool nonConvex;    // the tile has a notch
+    bool sharedLabel;  // a part maps onto itself, so several of its sides share a seam orbit
+  };
+  const Case cases[] = {
+      {"closed icosahedral", [](TilingDocument& d) { testing::BuildClosedTiling(d, false); },
+       PaperSize::A4, false, false, false},
+      {"raised face", [](TilingDocument& d) { testing::BuildClosedTiling(d, true); },
+       PaperSize::Letter, true, false, false},
+      {"closed octahedral",
+       [](TilingDocument& d) {
+         d.InitOctahedral();
+         testing::BuildGeodesicSphere(d, 2);
+         testing::ColourByOrbit(d, 3, [](std::int32_t orbit) { return orbit % 3; });
+       },
+       PaperSize::A4, false, false, false},
+      {"non-convex star", [](TilingDocument& d) { testing::BuildStarTiling(d); }, PaperSize::A4,
+       false, true, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto document = testing::MakeDocument();
+    c.build(*document);
+    PaperNet net;
+    ASSERT_EQ(BuildPaperNet(*document, 100.0, net), PaperNetStatus::Built);
+    ExpectNetSound(*document, net, LaidOut(net, c.paper));
+    const Sides sides = CountSides(net);
+    EXPECT_GT(sides.mountain, 0);
+    EXPECT_EQ(sides.valley > 0, c.valleys);
+    EXPECT_EQ(sides.open, 0) << "a closed tiling has no open side";
+    EXPECT_GT(sides.cut, 0);
+    if (c.nonConvex) {
+      EXPECT_TRUE(HasNonConvexPiece(net));
+    }
+    if (c.sharedLabel) {
+      EXPECT_GT(sides.mostSidesWithOneLabel, 2);
+    }
+    // Small tiles that lie flat enough unfold whole: one piece per part.
+    if (c.nonConvex) {
+      EXPECT_EQ(net.pieces.size(), net.parts.size());
+    }
+  }
+}
+
+TEST(PaperNetTest, RandomTilingsUnfoldIntoSoundNets) {
+  const long seed = testing::EnvironmentNumber("ORVALIS_NET_SEED", 2026);
+  const long rounds = testing::EnvironmentNumber("ORVALIS_NET_ROUNDS", 24);
+  std::mt19937 random(static_cast<std::uint32_t>(seed));
+  int scaled = 0, valleys = 0;
+  for (long round = 0; round < rounds; ++round) {
+    SCOPED_TRACE("seed " + std::to_string(seed) + ", tiling " + std::to_string(round));
+    auto document = testing::MakeDocument();
+    testing::BuildRandomNetTiling(*document, random);
+    const double diameter = std::uniform_real_distribution<double>(30.0, 400.0)(random);
+    const PaperSize paper =
+        std::uniform_int_distribution<int>(0, 1)(random) ? PaperSize::Letter : PaperSize::A4;
+    PaperNet net;
+    ASSERT_EQ(BuildPaperNet(*document, diameter, net), PaperNetStatus::Built);
+    const NetLayout layout = LayOutNet(net, paper);
+    ExpectNetSound(*document, net, DrawNetPages(net, layout));
+    scaled += !ScaledPartNotes(net, layout).empty();
+    valleys += CountSides(net).valley > 0;
+    if (::testing::Test::HasFailure()) break;
+  }
+  // The rounds reach the cases that matter: parts too large for a page, folds of both kinds.
+  if (rounds >= 24) {
+    EXPECT_GT(scaled, 0);
+    EXPECT_GT(valleys, 0);
+  }
+}
+
+TEST(PaperNetTest, RefusesWhatHasNoNet) {
+  auto empty = testing::MakeDocument();
+  empty->ClearTiling();
+  auto closed = testing::MakeDocument();
+  testing::BuildClosedTiling(*closed, false);
+  auto broken = testing::MakeDocument();
+  testing::BuildGeodesicSphere(*broken, 1);
+  testing::EditTables(*broken, [](testing::DocumentTables& t) {
+    t.points[0].position.x = std::numeric_limits<float>::infinity();
+  });
+  struct Case {
+    const char* name;
+    const TilingDocument& document;
+    double diameter;
+    PaperNetStatus expected;
+  };
+  const Case cases[] = {
+      {"no triangles", *empty, 100.0, PaperNetStatus::NoTriangles},
+      {"zero diameter", *closed, 0.0, PaperNetStatus::BadDiameter},
+      {"negative diameter", *closed, -5.0, PaperNetStatus::BadDiameter},
+      {"infinite diameter", *closed, INFINITY, PaperNetStatus::BadDiameter},
+      {"no number", *closed, NAN, PaperNetStatus::BadDiameter},
+      {"corner at infinity", *broken, 100.0, PaperNetStatus::NotFinite},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    PaperNet net;
+    EXPECT_EQ(BuildPaperNet(c.document, c.diameter, net), c.expected);
+    EXPECT_TRUE(net.pieces.empty() && net.parts.empty());
+    EXPECT_STRNE(PaperNetStatusText(c.expected), "");
+  }
+}
+
+// One face over the whole sphere: a single part that no page holds at 300 mm.
+TEST(PaperNetTest, PartLargerThanThePageIsScaledOntoItsOwnPage) {
+  auto document = testing::MakeDocument(kOctahedral);
+  testing::BuildGeodesicSphere(*document, 4);
+  PaperNet net;
+  ASSERT_EQ(BuildPaperNet(*document, 300.0, net), PaperNetStatus::Built);
+  ASSERT_EQ(net.parts.size(), 1u);
+  EXPECT_EQ(net.parts[0].count, 1);
+  const NetLayout layout = LayOutNet(net, PaperSize::A4);
+  const std::vector<DrawnPage> pages = DrawNetPages(net, layout);
+  ExpectNetSound(*document, net, pages);
+  int scaledPages = 0;
+  for (std::size_t n = 0; n < layout.pages.size(); ++n) {
+    for (const PiecePlacement& p : layout.pages[n].pieces) {
+      if (p.scale >= 1.0) continue;
+      ++scaledPages;
+      EXPECT_EQ(layout.pages[n].pieces.size(), 1u) << "a scaled piece has its page to itself";
+      bool said = false;
+      for (const DrawnText& text : pages[n].texts)
+        said |= text.kind == DrawnTextKind::Note && text.text.find(" %") != std::string::npos;
+      EXPECT_TRUE(said) << "page " << n + 1 << " prints its scale";
+    }
+  }
+  EXPECT_GT(scaledPages, 0);
+  const std::vector<std::string> notes = ScaledPartNotes(net, layout);
+  ASSERT_EQ(notes.size(), std::size_t(scaledPages));
+  EXPECT_NE(notes[0].find("Part A is larger than the page"), std::string::npos) << notes[0];
+}
+
+// Six triangles round a saddle point: their angles there add up to more than a full turn,
+// so no single piece holds them; the fan opens into two.
+TEST(PaperNetTest, SaddleOpensIntoTwoPieces) {
+  auto document = testing::MakeDocument();
+  document->ClearTiling();
+  const std::int32_t centre = document->AppendPoint({0.0f, 0.0f, 1.0f}, 1.0f);
+  for (int i = 0; i < 6; ++i) {
+    const double angle = std::acos(-1.0) * i / 3;
+    const Vector3 base{float(0.3 * std::cos(angle)), float(0.3 * std::sin(angle)), 0.95f};
+    ASSERT_NE(document->AppendPoint(base, i % 2 ? 1.3f : 0.75f), NoIndex);
+  }
+  for (std::int32_t i = 0; i < 6; ++i)
+    ASSERT_NE(document->AppendTriangle(centre, 1 + i, 1 + (i + 1) % 6, 0), NoIndex);
+  PaperNet net;
+  ASSERT_EQ(BuildPaperNet(*document, 100.0, net), PaperNetStatus::Built);
+  ASSERT_EQ(net.parts.size(), 1u);
+  EXPECT_EQ(net.pieces.size(), 2u);
+  ExpectNetSound(*document, net, LaidOut(net, PaperSize::A4));
+  const Sides sides = CountSides(net);
+  EXPECT_EQ(sides.open, 6) << "the fan's rim glues to nothing";
+  EXPECT_EQ(sides.cut, 4) << "two seams close the ring of six, each with two sides";
+  EXPECT_EQ(sides.full, 2);
+}
+
+TEST(PaperNetTest, PagesHoldTheirFormatAndNumbers) {
+  auto document = testing::MakeDocument();
+  testing::BuildStarTiling(*document);
+  PaperNet net;
+  ASSERT_EQ(BuildPaperNet(*document, 400.0, net), PaperNetStatus::Built);
+  for (const PaperSize size : {PaperSize::A4, PaperSize::Letter}) {
+    const std::vector<DrawnPage> pages = LaidOut(net, size);
+    ASSERT_GT(pages.size(), 1u) << "a 400 mm ball needs several pages";
+    for (const DrawnPage& page : pages) {
+      EXPECT_EQ(page.width, PageFormatOf(size).width);
+      EXPECT_EQ(page.height, PageFormatOf(size).height);
+      const std::string number =
+          "Page " + std::to_string(page.number) + " of " + std::to_string(pages.size());
+      bool numbered = false, listed = false;
+      for (const DrawnText& text : page.texts) {
+        numbered |= text.kind == DrawnTextKind::PageNumber && text.text == number;
+        listed |= text.kind == DrawnTextKind::PartsList && text.text.rfind("A \u00d7 30", 0) == 0;
+      }
+      EXPECT_TRUE(numbered) << number;
+      EXPECT_EQ(listed, page.number == 1) << "the parts list is on page 1";
+    }
+  }
+  PaperSize size;
+  EXPECT_TRUE(PaperSizeNamed("letter", size) && size == PaperSize::Letter);
+  EXPECT_TRUE(PaperSizeNamed("A4", size) && size == PaperSize::A4);
+  EXPECT_FALSE(PaperSizeNamed("A5", size));
+}
+
+TEST(PaperNetTest, ConvexOverlapTellsTouchingFromOverlapping) {
+  const std::vector<Point2> square = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+  struct Case {
+    const char* name;
+    std::vector<Point2> other;
+    bool overlaps;
+  };
+  const Case cases[] = {
+      {"shared side", {{1, 0}, {2, 0}, {1, 1}}, false},
+      {"shared corner", {{1, 1}, {2, 1}, {2, 2}}, false},
+      {"within the tolerance", {{1 - 1e-9, 0}, {2, 0}, {2, 1}}, false},
+      {"a thin overlap", {{1 - 1e-5, 0}, {2, 0}, {2, 1}, {1 - 1e-5, 1}}, true},
+      {"inside", {{0.2, 0.2}, {0.4, 0.2}, {0.3, 0.4}}, true},
+      {"crossing", {{0.5, -1}, {0.6, 2}, {0.4, 2}}, true},
+      {"apart", {{3, 3}, {4, 3}, {3, 4}}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(ConvexOverlap(square, c.other, kNetOverlapTolerance), c.overlaps);
+    EXPECT_EQ(testing::OverlapWidth(square, c.other) > testing::kOverlapTolerance, c.overlaps);
+  }
+}
+
+}  // namespace
+}  // namespace orvalis
