@@ -129,9 +129,10 @@ std::string FormatNetSvgPage(const DrawnPage& page) {
   for (const DrawnPiece& piece : page.pieces) {
     out += "    <g id=\"piece-" + std::to_string(piece.number) + "\" data-part=\"";
     AppendEscaped(out, piece.part);
-    out += "\" data-count=\"" + std::to_string(piece.count) + "\" data-scale=\"";
-    AppendNumber(out, piece.scale);
-    out += "\">\n";
+    // The scale to nine digits, so that a reader recovers true lengths to far below 1e-4 mm.
+    char scale[32];
+    std::snprintf(scale, sizeof scale, "%.9g", piece.scale);
+    out += "\" data-count=\"" + std::to_string(piece.count) + "\" data-scale=\"" + scale + "\">\n";
     for (const DrawnPolygon& polygon : page.polygons) {
       if (polygon.piece == piece.number) AppendPolygon(out, polygon);
     }

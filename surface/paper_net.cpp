@@ -413,11 +413,13 @@ std::array<Point2, 4> TabFor(const NetBuild& b, const PrintedSide& p, bool half,
                              const TabStep& step) {
   const NetTriangle& nt = b.net.pieces[std::size_t(p.piece)].triangles[std::size_t(p.triangle)];
   const Point2 start = nt.corners[std::size_t(p.side)];
-  const Point2 side = (half ? 0.5 : 1.0) * (nt.corners[std::size_t((p.side + 1) % 3)] - start);
-  const Point2 from = start + step.from * side, to = start + step.to * side;
+  const Point2 end = nt.corners[std::size_t((p.side + 1) % 3)];
+  const Point2 side = (half ? 0.5 : 1.0) * (end - start);
+  // A tab that reaches a corner starts on that very point.
+  const Point2 from = step.from == 0.0 ? start : start + step.from * side;
+  const Point2 to = step.to == 1.0 && !half ? end : start + step.to * side;
   const double room = 0.8 * Distance(from, to) / (1.0 / step.startSlope + 1.0 / step.endSlope);
-  return TabShape(from, to, std::min(kTabHeight, room) * step.size, step.startSlope,
-                  step.endSlope);
+  return TabShape(from, to, std::min(kTabHeight, room) * step.size, step.startSlope, step.endSlope);
 }
 
 // Tries tabs on all of the given sides at one step: true, and they are given, when none of
@@ -453,9 +455,9 @@ bool TryTabs(NetBuild& b, const std::vector<PrintedSide>& sides, bool half, cons
 std::vector<TabStep> TabSteps() {
   static const double kSizes[] = {1.0, 0.5, 0.25, 0.1, 0.04, 0.01};
   static const double kSlopes[] = {1.0, 0.4, 0.15, 0.06, 0.02};
-  static const std::pair<double, double> kStretches[] = {
-      {0.0, 1.0}, {0.3, 1.0}, {0.0, 0.7}, {0.5, 1.0}, {0.0, 0.5},
-      {0.7, 1.0}, {0.0, 0.3}, {0.85, 1.0}, {0.0, 0.15}};
+  static const std::pair<double, double> kStretches[] = {{0.0, 1.0}, {0.3, 1.0},  {0.0, 0.7},
+                                                         {0.5, 1.0}, {0.0, 0.5},  {0.7, 1.0},
+                                                         {0.0, 0.3}, {0.85, 1.0}, {0.0, 0.15}};
   std::vector<TabStep> steps;
   for (const double size : kSizes) {
     for (const auto& [from, to] : kStretches) {

@@ -136,7 +136,8 @@ std::vector<PrintedShape> ShapesOf(const DrawnPage& page) {
   return shapes;
 }
 
-void ExpectPageSound(const std::vector<PrintedShape>& shapes, double width, double height) {
+void ExpectPageSound(const std::vector<PrintedShape>& shapes, double width, double height,
+                     double tolerance) {
   struct Box {
     double left, right, top, bottom;
     std::size_t shape;
@@ -168,7 +169,7 @@ void ExpectPageSound(const std::vector<PrintedShape>& shapes, double width, doub
       const PrintedShape& a = shapes[boxes[i].shape];
       const PrintedShape& b = shapes[boxes[j].shape];
       const double width = OverlapWidth(a.points, b.points);
-      if (width > kOverlapTolerance && ++overlaps <= 3) {
+      if (width > tolerance && ++overlaps <= 3) {
         ADD_FAILURE() << "overlap " << width << " mm between piece " << a.piece << " ("
                       << (a.triangle >= 0 ? "triangle " + std::to_string(a.triangle) : "tab")
                       << ") and piece " << b.piece << " ("
@@ -181,7 +182,7 @@ void ExpectPageSound(const std::vector<PrintedShape>& shapes, double width, doub
 }
 
 void ExpectTrianglesTrue(const TilingDocument& d, const PaperNet& net,
-                         const std::vector<PrintedShape>& shapes) {
+                         const std::vector<PrintedShape>& shapes, double tolerance) {
   std::map<std::int32_t, int> printed;
   int wrongLength = 0, mirrored = 0;
   for (const PrintedShape& shape : shapes) {
@@ -195,7 +196,7 @@ void ExpectTrianglesTrue(const TilingDocument& d, const PaperNet& net,
       const double length =
           Distance(shape.points[std::size_t(s)], shape.points[std::size_t((s + 1) % 3)]) /
           shape.scale;
-      if (std::fabs(length - expected) > kLengthTolerance && ++wrongLength <= 3) {
+      if (std::fabs(length - expected) > tolerance && ++wrongLength <= 3) {
         ADD_FAILURE() << "triangle " << shape.triangle << " side " << s << " is " << length
                       << " mm, in 3-D " << expected << " mm";
       }

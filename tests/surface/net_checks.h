@@ -29,12 +29,15 @@ struct PrintedShape {
 // (Sutherland–Hodgman clipping), 0 when they do not meet.
 double OverlapWidth(const std::vector<Point2>& a, const std::vector<Point2>& b);
 
-// On one page: no two shapes overlap, every point lies within the margins.
-void ExpectPageSound(const std::vector<PrintedShape>& shapes, double width, double height);
+// On one page: no two shapes overlap by more than tolerance, every point lies within the
+// margins.
+void ExpectPageSound(const std::vector<PrintedShape>& shapes, double width, double height,
+                     double tolerance = kOverlapTolerance);
 // Every triangle of every part printed exactly once, each side as long as in 3-D at the
 // diameter (times the piece's scale), and the parts' copies make up the whole tiling.
 void ExpectTrianglesTrue(const TilingDocument& document, const PaperNet& net,
-                         const std::vector<PrintedShape>& shapes);
+                         const std::vector<PrintedShape>& shapes,
+                         double tolerance = kLengthTolerance);
 // Glued as an assembler would: every cut side of every printed triangle meets, across its
 // 3-D edge, a printed cut side (on the copy of a part there) with the same label, and the
 // two carry one tab between them (or each half a tab); a label names one orbit of edges.
