@@ -32,6 +32,7 @@
 #include "app/appearance_settings.h"
 #include "app/dialogs.h"
 #include "app/faces_dialog.h"
+#include "app/paper_net_export.h"
 #include "app/picture_export.h"
 #include "app/program_icon.h"
 #include "app/user_settings.h"
@@ -162,6 +163,13 @@ const std::vector<CommandRow>& MainWindow::Commands() {
       ExportRow(CommandId::ExportStl, "STL"),
       ExportRow(CommandId::ExportGltf, "glTF"),
       ExportRow(CommandId::Export3mf, "3MF"),
+      {CommandId::ExportPaperNet,
+       "&File/&Export",
+       "Paper &Net...",
+       "",
+       &W::AskExportPaperNet,
+       {},
+       {}},
       {CommandId::ExportPicture, "&File", "Export &Picture...", "", &W::AskExportPicture, {}, {}},
       {CommandId::Separator, "&File", nullptr, "", {}, {}, {}},
       {CommandId::Exit, "&File", "E&xit", "Ctrl+Q", [](W& w) { w.close(); }, {}, {}},
@@ -965,6 +973,31 @@ void MainWindow::Export(const ExportFormat& format) {
   if (ExportTiling(editor_.Document(), format, LocalPath(path), &reason) != 1) {
     ShowFailure("export", path, reason);
   }
+}
+
+void MainWindow::AskExportPaperNet() {
+  const QString path = AskFileName(QFileDialog::AcceptSave, kPaperNetFilter, kPaperNetSuffix);
+  if (path.isEmpty()) return;
+  PaperNetDialog dialog(StoredPaperNetOptions(), this);
+  if (dialog.exec() != QDialog::Accepted) return;
+  StorePaperNetOptions(dialog.Chosen());
+  ExportPaperNetTo(path, dialog.Chosen());
+}
+
+bool MainWindow::ExportPaperNetTo(const QString& path, const PaperNetOptions& options) {
+  std::string reason;
+  std::vector<std::string> notes;
+  if (ExportPaperNet(editor_.Document(), LocalPath(path), options, &notes, &reason) != 1) {
+    ShowFailure("export", path, reason);
+    return false;
+  }
+  if (!notes.empty()) {
+    QStringList lines;
+    for (const std::string& note : notes)
+      lines << QString::fromStdString(note);
+    QMessageBox::information(this, "Orvalis", lines.join('\n'));
+  }
+  return true;
 }
 
 void MainWindow::AskExportPicture() {

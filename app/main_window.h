@@ -24,6 +24,7 @@ class QMenu;
 namespace orvalis {
 
 struct ExportFormat;
+struct PaperNetOptions;
 
 class FacesDialog;
 class ViewWidget;
@@ -50,6 +51,7 @@ enum class CommandId {
   ExportStl,
   ExportGltf,
   Export3mf,
+  ExportPaperNet,
   ExportPicture,
   Exit,
   Undo,
@@ -189,6 +191,12 @@ class MainWindow : public QMainWindow {
   // File > Export: the format's file dialog, a warning before a printing format gets a
   // surface that is not closed, then the export.
   void Export(const ExportFormat& format);
+  // File > Export > Paper Net...: the file dialog (PDF or SVG), the dialog for the diameter
+  // and the paper (remembered), then ExportPaperNetTo.
+  void AskExportPaperNet();
+  // Writes the tiling's paper net; a failure is reported as the other exports' are, and the
+  // notes about parts printed smaller are shown. True when written.
+  bool ExportPaperNetTo(const QString& path, const PaperNetOptions& options);
   // File > Export Picture...: the file dialog (PNG or JPEG), the picture dialog (size, by
   // default twice the view's pixels; transparency for a PNG), then ExportPicture.
   void AskExportPicture();

@@ -105,7 +105,8 @@ void WindowTest::StartUpMenus() {
                                              {"&OBJ...", true, false},
                                              {"S&TL...", true, false},
                                              {"&glTF...", true, false},
-                                             {"&3MF...", true, false}});
+                                             {"&3MF...", true, false},
+                                             {"Paper &Net...", true, false}});
   // The usual keys of a desktop editor.
   const std::pair<CommandId, const char*> keys[] = {
       {CommandId::New, "Ctrl+N"},  {CommandId::LoadTiling, "Ctrl+O"},
