@@ -2,6 +2,8 @@
 #include <cairo-pdf.h>
 #include <cairo.h>
 
+#include <map>
+
 #include "io/net_export.h"
 
 namespace orvalis {
@@ -18,41 +20,62 @@ void SetColor(cairo_t* cr, const FaceColor& c) {
   cairo_set_source_rgb(cr, c.red / 255.0, c.green / 255.0, c.blue / 255.0);
 }
 
-void DrawPolygon(cairo_t* cr, const DrawnPolygon& polygon) {
-  if (polygon.points.empty()) return;
-  cairo_move_to(cr, polygon.points[0].x, polygon.points[0].y);
-  for (std::size_t i = 1; i < polygon.points.size(); ++i)
-    cairo_line_to(cr, polygon.points[i].x, polygon.points[i].y);
-  cairo_close_path(cr);
-  SetColor(cr, polygon.fill);
-  cairo_fill(cr);
+// Every polygon of one colour as one path, filled once: far fewer PDF operators than one
+// fill each (the shapes of one colour never overlap, so nothing shows twice).
+void DrawPolygons(cairo_t* cr, const std::vector<DrawnPolygon>& polygons) {
+  std::map<std::uint32_t, std::vector<const DrawnPolygon*>> byColour;
+  for (const DrawnPolygon& polygon : polygons) {
+    if (polygon.points.empty()) continue;
+    const FaceColor& c = polygon.fill;
+    byColour[(std::uint32_t(c.red) << 16) | (std::uint32_t(c.green) << 8) | c.blue].push_back(
+        &polygon);
+  }
+  for (const auto& [key, members] : byColour) {
+    for (const DrawnPolygon* polygon : members) {
+      cairo_move_to(cr, polygon->points[0].x, polygon->points[0].y);
+      for (std::size_t i = 1; i < polygon->points.size(); ++i)
+        cairo_line_to(cr, polygon->points[i].x, polygon->points[i].y);
+      cairo_close_path(cr);
+    }
+    SetColor(cr, members.front()->fill);
+    cairo_fill(cr);
+  }
 }
 
-// The same strokes as the SVG pages: cut lines solid, mountain folds dash-dotted, valley
-// folds dashed.
-void DrawLine(cairo_t* cr, const DrawnLine& line) {
+// The lines of each kind as one path, stroked once, in the same strokes as the SVG pages:
+// cut lines solid, mountain folds dash-dotted, valley folds dashed.
+void DrawLines(cairo_t* cr, const std::vector<DrawnLine>& lines) {
   static const double kMountain[] = {3.0, 1.0, 0.6, 1.0};
   static const double kValley[] = {2.0, 1.2};
-  switch (line.kind) {
-    case DrawnLineKind::Cut:
-      cairo_set_source_rgb(cr, 0, 0, 0);
-      cairo_set_line_width(cr, 0.25);
-      cairo_set_dash(cr, nullptr, 0, 0);
-      break;
-    case DrawnLineKind::Mountain:
-      cairo_set_source_rgb(cr, 0xb0 / 255.0, 0x30 / 255.0, 0x20 / 255.0);
-      cairo_set_line_width(cr, 0.2);
-      cairo_set_dash(cr, kMountain, 4, 0);
-      break;
-    case DrawnLineKind::Valley:
-      cairo_set_source_rgb(cr, 0x20 / 255.0, 0x50 / 255.0, 0xb0 / 255.0);
-      cairo_set_line_width(cr, 0.2);
-      cairo_set_dash(cr, kValley, 2, 0);
-      break;
+  for (const DrawnLineKind kind :
+       {DrawnLineKind::Mountain, DrawnLineKind::Valley, DrawnLineKind::Cut}) {
+    bool any = false;
+    for (const DrawnLine& line : lines) {
+      if (line.kind != kind) continue;
+      cairo_move_to(cr, line.from.x, line.from.y);
+      cairo_line_to(cr, line.to.x, line.to.y);
+      any = true;
+    }
+    if (!any) continue;
+    switch (kind) {
+      case DrawnLineKind::Cut:
+        cairo_set_source_rgb(cr, 0, 0, 0);
+        cairo_set_line_width(cr, 0.25);
+        cairo_set_dash(cr, nullptr, 0, 0);
+        break;
+      case DrawnLineKind::Mountain:
+        cairo_set_source_rgb(cr, 0xb0 / 255.0, 0x30 / 255.0, 0x20 / 255.0);
+        cairo_set_line_width(cr, 0.2);
+        cairo_set_dash(cr, kMountain, 4, 0);
+        break;
+      case DrawnLineKind::Valley:
+        cairo_set_source_rgb(cr, 0x20 / 255.0, 0x50 / 255.0, 0xb0 / 255.0);
+        cairo_set_line_width(cr, 0.2);
+        cairo_set_dash(cr, kValley, 2, 0);
+        break;
+    }
+    cairo_stroke(cr);
   }
-  cairo_move_to(cr, line.from.x, line.from.y);
-  cairo_line_to(cr, line.to.x, line.to.y);
-  cairo_stroke(cr);
 }
 
 void DrawText(cairo_t* cr, const DrawnText& text) {
@@ -82,10 +105,8 @@ bool FormatNetPdf(const std::vector<DrawnPage>& pages, std::string& bytes) {
                                page.height * kPointsPerMillimetre);
     cairo_save(cr);
     cairo_scale(cr, kPointsPerMillimetre, kPointsPerMillimetre);
-    for (const DrawnPolygon& polygon : page.polygons)
-      DrawPolygon(cr, polygon);
-    for (const DrawnLine& line : page.lines)
-      DrawLine(cr, line);
+    DrawPolygons(cr, page.polygons);
+    DrawLines(cr, page.lines);
     for (const DrawnText& text : page.texts)
       DrawText(cr, text);
     cairo_restore(cr);

@@ -7,10 +7,11 @@
 namespace orvalis {
 namespace {
 
-// Grid cells of twice the tolerance, so an image and its vertex lie in neighbouring cells.
-constexpr double kCell = 2 * kImageTolerance;
-// Each cell coordinate takes 21 bits; positions beyond about ±20 (far above any raise) are
-// not indexed, and their images are then not found.
+// Grid cells a hundred times the tolerance: the ball an image may lie in mostly falls into
+// one cell, whose few vertices are then compared.
+constexpr double kCell = 100 * kImageTolerance;
+// Each cell coordinate takes 21 bits; positions beyond about ±1000 (far beyond any raise)
+// are not indexed, and their images are then not found.
 constexpr std::int64_t kCellBias = std::int64_t(1) << 20;
 
 struct Position {
@@ -75,6 +76,14 @@ MeshSymmetry::MeshSymmetry(const SurfaceMesh& mesh, const RotationGroup& group)
 
 std::int32_t MeshSymmetry::ImageOfVertex(std::int32_t v, std::int32_t g) const {
   if (g < 0 || g >= group_.order) return -1;
+  if (images_.empty())
+    images_.assign(mesh_.vertices.size() * std::size_t(group_.order), kNotLookedUp);
+  std::int32_t& image = images_[std::size_t(v) * std::size_t(group_.order) + std::size_t(g)];
+  if (image == kNotLookedUp) image = FindImage(v, g);
+  return image;
+}
+
+std::int32_t MeshSymmetry::FindImage(std::int32_t v, std::int32_t g) const {
   const Position p = Rotated(group_.rotations[std::size_t(g)], mesh_.vertices[std::size_t(v)]);
   // The cells the ball of radius kImageTolerance around p touches: at most two per axis.
   std::int64_t low[3], high[3];
@@ -123,9 +132,11 @@ std::int32_t MeshSymmetry::ImageOfSide(std::int32_t side, std::int32_t g) const 
   const auto& c = mesh_.triangles[std::size_t(side / 3)];
   const std::int32_t s = side % 3;
   const std::int32_t a = ImageOfVertex(std::int32_t(c[std::size_t(s)]), g);
+  if (a < 0) return -1;
   const std::int32_t b = ImageOfVertex(std::int32_t(c[std::size_t((s + 1) % 3)]), g);
+  if (b < 0) return -1;
   const std::int32_t opposite = ImageOfVertex(std::int32_t(c[std::size_t((s + 2) % 3)]), g);
-  if (a < 0 || b < 0 || opposite < 0) return -1;
+  if (opposite < 0) return -1;
   for (const std::int32_t candidate : SidesOn(std::uint32_t(a), std::uint32_t(b))) {
     const auto [from, to] = EndsOf(candidate);
     const auto& d = mesh_.triangles[std::size_t(candidate / 3)];

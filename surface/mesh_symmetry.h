@@ -31,6 +31,7 @@ class MeshSymmetry {
   std::int32_t Order() const { return group_.order; }
 
   // The vertex within kImageTolerance of R_g applied to vertex v (the nearest one), or −1.
+  // Found once and then remembered.
   std::int32_t ImageOfVertex(std::int32_t v, std::int32_t g) const;
   // The sides whose two ends are the vertices a and b, in either direction, in side order.
   std::span<const std::int32_t> SidesOn(std::uint32_t a, std::uint32_t b) const;
@@ -52,6 +53,11 @@ class MeshSymmetry {
   // Sides sorted by their undirected edge (smaller vertex in the high half).
   std::vector<std::uint64_t> edgeKeys_;
   std::vector<std::int32_t> edgeSides_;
+  // The images found so far, vertex by vertex, element by element; kNotLookedUp until then.
+  static constexpr std::int32_t kNotLookedUp = -2;
+  mutable std::vector<std::int32_t> images_;
+
+  std::int32_t FindImage(std::int32_t v, std::int32_t g) const;
 };
 
 }  // namespace orvalis
