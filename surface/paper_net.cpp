@@ -39,16 +39,26 @@ double Length3(const Position& a) {
   return std::sqrt(Dot3(a, a));
 }
 
-// Convex shapes of one piece in a uniform grid, for the overlap tests.
+// Convex shapes of one piece in a uniform grid, for the overlap tests. A shape that would
+// cover too many cells (one long triangle among many small ones) is kept aside and tested
+// every time instead.
 class ShapeGrid {
  public:
   explicit ShapeGrid(double cell) : cell_(cell) {}
 
   bool Overlaps(std::span<const Point2> shape) const {
-    std::int64_t x0, y0, x1, y1;
-    CellsOf(shape, x0, y0, x1, y1);
-    for (std::int64_t x = x0; x <= x1; ++x) {
-      for (std::int64_t y = y0; y <= y1; ++y) {
+    for (const std::int32_t i : large_) {
+      if (ConvexOverlap(shapes_[std::size_t(i)], shape, kNetOverlapTolerance)) return true;
+    }
+    const Cells c = CellsOf(shape);
+    if (c.Count() > kMaxCells) {
+      for (const std::vector<Point2>& other : shapes_) {
+        if (ConvexOverlap(other, shape, kNetOverlapTolerance)) return true;
+      }
+      return false;
+    }
+    for (std::int64_t x = c.x0; x <= c.x1; ++x) {
+      for (std::int64_t y = c.y0; y <= c.y1; ++y) {
         const auto it = cells_.find(Key(x, y));
         if (it == cells_.end()) continue;
         for (const std::int32_t i : it->second) {
@@ -62,20 +72,29 @@ class ShapeGrid {
   void Add(std::span<const Point2> shape) {
     const std::int32_t index = std::int32_t(shapes_.size());
     shapes_.emplace_back(shape.begin(), shape.end());
-    std::int64_t x0, y0, x1, y1;
-    CellsOf(shape, x0, y0, x1, y1);
-    for (std::int64_t x = x0; x <= x1; ++x) {
-      for (std::int64_t y = y0; y <= y1; ++y)
+    const Cells c = CellsOf(shape);
+    if (c.Count() > kMaxCells) {
+      large_.push_back(index);
+      return;
+    }
+    for (std::int64_t x = c.x0; x <= c.x1; ++x) {
+      for (std::int64_t y = c.y0; y <= c.y1; ++y)
         cells_[Key(x, y)].push_back(index);
     }
   }
 
  private:
+  static constexpr double kMaxCells = 4096;
+  struct Cells {
+    std::int64_t x0, y0, x1, y1;
+    double Count() const { return double(x1 - x0 + 1) * double(y1 - y0 + 1); }
+  };
   static std::uint64_t Key(std::int64_t x, std::int64_t y) {
     return (std::uint64_t(x) << 32) ^ std::uint64_t(std::uint32_t(y));
   }
-  void CellsOf(std::span<const Point2> shape, std::int64_t& x0, std::int64_t& y0, std::int64_t& x1,
-               std::int64_t& y1) const {
+  // The cells of the shape's bounding box; coordinates are far inside the int64 range, as
+  // no piece is more than a few kilometres across.
+  Cells CellsOf(std::span<const Point2> shape) const {
     double lx = shape[0].x, hx = lx, ly = shape[0].y, hy = ly;
     for (const Point2& p : shape) {
       lx = std::min(lx, p.x);
@@ -83,14 +102,13 @@ class ShapeGrid {
       ly = std::min(ly, p.y);
       hy = std::max(hy, p.y);
     }
-    x0 = std::int64_t(std::floor(lx / cell_));
-    x1 = std::int64_t(std::floor(hx / cell_));
-    y0 = std::int64_t(std::floor(ly / cell_));
-    y1 = std::int64_t(std::floor(hy / cell_));
+    return {std::int64_t(std::floor(lx / cell_)), std::int64_t(std::floor(ly / cell_)),
+            std::int64_t(std::floor(hx / cell_)), std::int64_t(std::floor(hy / cell_))};
   }
 
   double cell_;
   std::vector<std::vector<Point2>> shapes_;
+  std::vector<std::int32_t> large_;
   std::unordered_map<std::uint64_t, std::vector<std::int32_t>> cells_;
 };
 
@@ -524,7 +542,7 @@ void GiveSeams(NetBuild& b) {
 
 PaperNetStatus BuildPaperNet(const TilingDocument& document, double diameter, PaperNet& net) {
   net = PaperNet{};
-  if (!(std::isfinite(diameter) && diameter > 0.0)) return PaperNetStatus::BadDiameter;
+  if (!(diameter > 0.0 && diameter <= kMaxNetDiameter)) return PaperNetStatus::BadDiameter;
   SurfaceMesh mesh;
   if (BuildSurfaceMesh(document, mesh) != SurfaceMeshStatus::Built) {
     return PaperNetStatus::NotFinite;
@@ -558,7 +576,7 @@ const char* PaperNetStatusText(PaperNetStatus status) {
     case PaperNetStatus::NotFinite:
       return "a triangle has a corner whose position is not finite";
     case PaperNetStatus::BadDiameter:
-      return "the diameter must be a number of millimetres above zero";
+      return "the diameter must be a number of millimetres above 0 and at most 1000000";
   }
   return "the net cannot be made";
 }

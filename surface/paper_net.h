@@ -79,8 +79,11 @@ enum class PaperNetStatus {
   Built,
   NoTriangles,  // the tiling has no triangle to unfold
   NotFinite,    // a triangle's corner lies at no finite position
-  BadDiameter,  // the diameter is not a finite number above zero
+  BadDiameter,  // the diameter is not a number above 0 and at most kMaxNetDiameter
 };
+
+// The largest diameter a net is made for, in millimetres: a ball a kilometre across.
+inline constexpr double kMaxNetDiameter = 1e6;
 
 // The tallest tab, in millimetres; shorter sides get lower tabs.
 inline constexpr double kTabHeight = 6.0;

@@ -139,8 +139,9 @@ int main(int argc, char** argv) {
     if (option == "--diameter") {
       char* end = nullptr;
       net.diameter = std::strtod(value.c_str(), &end);
-      if (value.empty() || *end != '\0' || !std::isfinite(net.diameter) || net.diameter <= 0) {
-        return Refuse("--diameter " + value + ": expected millimetres above zero");
+      if (value.empty() || *end != '\0' || !(net.diameter > 0) ||
+          net.diameter > orvalis::kMaxNetDiameter) {
+        return Refuse("--diameter " + value + ": expected millimetres above 0 and at most 1000000");
       }
     } else if (option == "--page") {
       if (!orvalis::PaperSizeNamed(value, net.paper)) {

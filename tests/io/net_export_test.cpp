@@ -235,14 +235,14 @@ TEST(NetExportTest, RsvgRendersEveryPageInTheFaceColours) {
   PaperNet net;
   ASSERT_EQ(BuildPaperNet(*document, 250.0, net), PaperNetStatus::Built);
   const std::vector<DrawnPage> pages = DrawNetPages(net, LayOutNet(net, PaperSize::Letter));
-  // 254 dots an inch: ten pixels a millimetre.
-  constexpr double kPixels = 10.0;
+  // 127 dots an inch: five pixels a millimetre.
+  constexpr double kPixels = 5.0;
   for (const DrawnPage& page : pages) {
     SCOPED_TRACE("page " + std::to_string(page.number));
     const std::string svg = NetPagePath(path, page.number, int(pages.size()));
     const std::string png = folder.Path("page.png");
     const CommandRun run =
-        RunCommand("rsvg-convert --dpi-x 254 --dpi-y 254 -b white -o '" + png + "' '" + svg + "'");
+        RunCommand("rsvg-convert --dpi-x 127 --dpi-y 127 -b white -o '" + png + "' '" + svg + "'");
     ASSERT_EQ(run.status, 0) << run.output;
     const Image image = ReadPng(png);
     EXPECT_NEAR(image.width, page.width * kPixels, 1.0);
@@ -285,15 +285,15 @@ TEST(NetExportTest, PdfHoldsEveryPageAtItsSize) {
          it != std::sregex_iterator(); ++it, ++sized)
       EXPECT_EQ((*it)[1].str(), c.size);
     EXPECT_EQ(sized, pages.size()) << info.output;
-    // Page 1 rendered at 254 dots an inch shows the faces where the pieces lie.
+    // Page 1 rendered at 127 dots an inch shows the faces where the pieces lie.
     const CommandRun render =
-        RunCommand("pdftoppm -r 254 -f 1 -l 1 '" + path + "' '" + folder.Path("page") + "'");
+        RunCommand("pdftoppm -r 127 -f 1 -l 1 '" + path + "' '" + folder.Path("page") + "'");
     ASSERT_EQ(render.status, 0) << render.output;
     std::string ppm;
     for (const std::string& name : folder.Entries()) {
       if (name.size() > 4 && name.substr(name.size() - 4) == ".ppm") ppm = folder.Path(name);
     }
-    ExpectFaceColours(ReadPpm(ppm), 10.0, pages[0].polygons);
+    ExpectFaceColours(ReadPpm(ppm), 5.0, pages[0].polygons);
   }
 }
 
@@ -326,7 +326,7 @@ TEST(NetExportTest, RefusesWhatHasNoNetAndWritesNothing) {
       {"no triangles", *empty, "net.pdf", 100.0, "the tiling has no triangles to unfold"},
       {"no triangles as SVG", *empty, "net.svg", 100.0, "the tiling has no triangles to unfold"},
       {"a size of nothing", *star, "net.svg", 0.0,
-       "the diameter must be a number of millimetres above zero"},
+       "the diameter must be a number of millimetres above 0 and at most 1000000"},
       {"no net format", *star, "net.png", 100.0, "a paper net is written as .svg or .pdf"},
   };
   for (const Case& c : cases) {

@@ -176,6 +176,7 @@ TEST(PaperNetTest, RefusesWhatHasNoNet) {
       {"zero diameter", *closed, 0.0, PaperNetStatus::BadDiameter},
       {"negative diameter", *closed, -5.0, PaperNetStatus::BadDiameter},
       {"infinite diameter", *closed, INFINITY, PaperNetStatus::BadDiameter},
+      {"over a kilometre", *closed, 1.5e6, PaperNetStatus::BadDiameter},
       {"no number", *closed, NAN, PaperNetStatus::BadDiameter},
       {"corner at infinity", *broken, 100.0, PaperNetStatus::NotFinite},
   };
