@@ -5,6 +5,7 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <map>
 
 namespace orvalis {
 namespace {
@@ -126,6 +127,52 @@ std::string PartTitle(const NetPart& part) {
   return part.name + " \u00d7 " + std::to_string(part.count);
 }
 
+bool Fits(const Sized& s, double scale, double width, double height) {
+  return s.box.Width() * scale <= width - kFitSlack && s.box.Height() * scale <= height - kFitSlack;
+}
+
+// The largest scale at which the piece fits the area as it is turned.
+double FitScale(const Sized& s, double width, double height) {
+  return std::min(width / s.box.Width(), height / s.box.Height());
+}
+
+// The piece turned a quarter further.
+Sized Turned(Sized s) {
+  s.angle += std::acos(0.0);
+  s.box = PageBox(s.hull, {s.piece, s.angle, 1.0, {}});
+  return s;
+}
+
+// The printable area of a page, in page millimetres.
+struct Area {
+  double left, top, right, bottom;
+};
+
+// Shelves: pieces side by side from the left at one scale, a new shelf below the tallest of
+// the last, a new page (keeping noteRoom free at its top) when the page is full. y is the
+// top of the next shelf on the last page.
+void PackShelves(const std::vector<Sized>& pieces, double scale, const Area& area, double noteRoom,
+                 double& y, NetLayout& layout) {
+  double x = area.left, shelf = 0.0;
+  for (const Sized& s : pieces) {
+    const double w = s.box.Width() * scale, h = s.box.Height() * scale;
+    if (x > area.left && x + w > area.right - kFitSlack) {
+      x = area.left;
+      y += shelf + kPieceGap;
+      shelf = 0.0;
+    }
+    if (y + h > area.bottom - kFitSlack) {
+      layout.pages.emplace_back();
+      x = area.left;
+      y = area.top + noteRoom;
+      shelf = 0.0;
+    }
+    layout.pages.back().pieces.push_back(PlaceAt(s, scale, x, y));
+    x += w + kPieceGap;
+    shelf = std::max(shelf, h);
+  }
+}
+
 }  // namespace
 
 const PageFormat& PageFormatOf(PaperSize size) {
@@ -176,50 +223,42 @@ NetLayout LayOutNet(const PaperNet& net, PaperSize size) {
   }
   y += kPieceGap;
 
-  std::vector<Sized> fitting, oversized;
+  const Area area{left, top, right, bottom};
+  std::vector<Sized> sized;
+  std::vector<double> partScale(net.parts.size(), 1.0);
   for (std::size_t i = 0; i < net.pieces.size(); ++i) {
     Sized s{std::int32_t(i), ConvexHull(OutlinePoints(net.pieces[i])), 0.0, {}};
     s.angle = BestAngle(s.hull);
     s.box = PageBox(s.hull, {s.piece, s.angle, 1.0, {}});
-    (s.box.Width() <= width - kFitSlack && s.box.Height() <= height - kFitSlack ? fitting
-                                                                                : oversized)
-        .push_back(std::move(s));
+    if (!Fits(s, 1.0, width, height) && Fits(Turned(s), 1.0, width, height)) s = Turned(s);
+    // A part with a piece larger than the printable area is printed smaller as a whole, so
+    // that its pieces still fit each other, the largest just filling a page below its note.
+    if (!Fits(s, 1.0, width, height)) {
+      double& scale = partScale[std::size_t(net.pieces[i].part)];
+      scale = std::min(scale, std::max(FitScale(s, width, height - kNoteHeight),
+                                       FitScale(Turned(s), width, height - kNoteHeight)));
+    }
+    sized.push_back(std::move(s));
   }
-  std::stable_sort(fitting.begin(), fitting.end(),
+  std::stable_sort(sized.begin(), sized.end(),
                    [](const Sized& a, const Sized& b) { return a.box.Height() > b.box.Height(); });
 
-  // Shelves: pieces side by side from the left, a new shelf below the tallest of the last.
-  double x = left, shelf = 0.0;
-  for (const Sized& s : fitting) {
-    if (x > left && x + s.box.Width() > right - kFitSlack) {
-      x = left;
-      y += shelf + kPieceGap;
-      shelf = 0.0;
-    }
-    if (y + s.box.Height() > bottom - kFitSlack) {
-      layout.pages.emplace_back();
-      x = left;
-      y = top;
-      shelf = 0.0;
-    }
-    layout.pages.back().pieces.push_back(PlaceAt(s, 1.0, x, y));
-    x += s.box.Width() + kPieceGap;
-    shelf = std::max(shelf, s.box.Height());
+  std::vector<Sized> trueSize;
+  for (const Sized& s : sized) {
+    if (partScale[std::size_t(net.pieces[std::size_t(s.piece)].part)] == 1.0) trueSize.push_back(s);
   }
-
-  // A piece larger than the printable area: alone on a page, below the line that gives its
-  // scale, turned the way that lets it be largest.
-  for (Sized s : oversized) {
-    const double room = height - kNoteHeight;
-    const double flat = std::min(width / s.box.Width(), room / s.box.Height());
-    const double upright = std::min(width / s.box.Height(), room / s.box.Width());
-    if (upright > flat) {
-      s.angle += std::acos(0.0);
-      s.box = PageBox(s.hull, {s.piece, s.angle, 1.0, {}});
+  PackShelves(trueSize, 1.0, area, 0.0, y, layout);
+  for (std::size_t part = 0; part < net.parts.size(); ++part) {
+    const double scale = partScale[part] * (1.0 - 1e-6);
+    if (partScale[part] == 1.0) continue;
+    std::vector<Sized> pieces;
+    for (const Sized& s : sized) {
+      if (std::size_t(net.pieces[std::size_t(s.piece)].part) != part) continue;
+      pieces.push_back(Fits(s, scale, width, height - kNoteHeight) ? s : Turned(s));
     }
-    const double scale = std::max(flat, upright) * (1.0 - 1e-6);
     layout.pages.emplace_back();
-    layout.pages.back().pieces.push_back(PlaceAt(s, scale, left, top + kNoteHeight));
+    y = top + kNoteHeight;
+    PackShelves(pieces, scale, area, kNoteHeight, y, layout);
   }
   return layout;
 }
@@ -359,19 +398,20 @@ std::vector<DrawnPage> DrawNetPages(const PaperNet& net, const NetLayout& layout
                             true,
                             0});
     }
-    for (const PiecePlacement& placement : from.pieces) {
+    for (const PiecePlacement& placement : from.pieces)
       DrawPiece(net, placement, page);
-      if (placement.scale < 1.0) {
-        const NetPart& part = net.parts[std::size_t(net.pieces[std::size_t(placement.piece)].part)];
-        page.texts.push_back({{kPageMargin, kPageMargin + 3.0},
-                              4.0,
-                              "Part " + part.name + " is larger than the page: printed at " +
-                                  Format("%.1f", placement.scale * 100.0) +
-                                  " % (1 : " + Format("%.3g", 1.0 / placement.scale) + ")",
-                              DrawnTextKind::Note,
-                              true,
-                              0});
-      }
+    // A page of a part printed smaller holds that part alone; its scale heads the page.
+    if (!from.pieces.empty() && from.pieces[0].scale < 1.0) {
+      const PiecePlacement& placement = from.pieces[0];
+      const NetPart& part = net.parts[std::size_t(net.pieces[std::size_t(placement.piece)].part)];
+      page.texts.push_back({{kPageMargin, kPageMargin + 3.0},
+                            4.0,
+                            "Part " + part.name + " is larger than the page: printed at " +
+                                Format("%.1f", placement.scale * 100.0) +
+                                " % (1 : " + Format("%.3g", 1.0 / placement.scale) + ")",
+                            DrawnTextKind::Note,
+                            true,
+                            0});
     }
     page.texts.push_back({{page.width / 2, page.height - kPageMargin / 2},
                           3.0,
@@ -385,15 +425,25 @@ std::vector<DrawnPage> DrawNetPages(const PaperNet& net, const NetLayout& layout
 }
 
 std::vector<std::string> ScaledPartNotes(const PaperNet& net, const NetLayout& layout) {
-  std::vector<std::string> notes;
+  // Each part printed smaller: its scale and its pages, in order.
+  std::map<std::int32_t, std::pair<double, std::vector<std::size_t>>> scaled;
   for (std::size_t n = 0; n < layout.pages.size(); ++n) {
     for (const PiecePlacement& placement : layout.pages[n].pieces) {
       if (placement.scale >= 1.0) continue;
-      const NetPart& part = net.parts[std::size_t(net.pieces[std::size_t(placement.piece)].part)];
-      notes.push_back("Part " + part.name + " is larger than the page and is printed at " +
-                      Format("%.1f", placement.scale * 100.0) + " % on page " +
-                      std::to_string(n + 1) + ".");
+      auto& [scale, pages] = scaled[net.pieces[std::size_t(placement.piece)].part];
+      scale = placement.scale;
+      if (pages.empty() || pages.back() != n + 1) pages.push_back(n + 1);
     }
+  }
+  std::vector<std::string> notes;
+  for (const auto& [part, found] : scaled) {
+    const auto& [scale, pages] = found;
+    std::string where = pages.size() == 1 ? "page " : "pages ";
+    for (std::size_t i = 0; i < pages.size(); ++i)
+      where += (i == 0 ? "" : i + 1 == pages.size() ? " and " : ", ") + std::to_string(pages[i]);
+    notes.push_back("Part " + net.parts[std::size_t(part)].name +
+                    " is larger than the page and is printed at " + Format("%.1f", scale * 100.0) +
+                    " % on " + where + ".");
   }
   return notes;
 }

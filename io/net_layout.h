@@ -52,8 +52,9 @@ struct NetLayout {
 };
 
 // Lays the pieces out at true size on pages of the given format, within the margins: the
-// heading and the parts list first, then the pieces in shelves, tallest first. A piece that
-// fits no page at true size gets a page of its own, scaled down to fit.
+// heading and the parts list first, then the pieces in shelves, tallest first. A part with a
+// piece that fits no page at true size is printed smaller as a whole, on pages of its own,
+// at the scale that lets its largest piece just fit.
 NetLayout LayOutNet(const PaperNet& net, PaperSize size);
 
 // --- Pages as shapes, for the SVG and PDF writers ------------------------------------------

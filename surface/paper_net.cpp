@@ -259,7 +259,6 @@ PartPieces UnfoldPart(const std::vector<PartTriangle>& triangles) {
 
 // Everything the side, seam and tab steps share.
 struct NetBuild {
-  const TilingDocument& document;
   const SurfaceMesh& mesh;
   const MeshSymmetry& symmetry;
   double scale = 0.0;  // millimetres per unit of the tiling
@@ -554,7 +553,7 @@ PaperNetStatus BuildPaperNet(const TilingDocument& document, double diameter, Pa
   net.parts = std::move(parts);
 
   const MeshSymmetry symmetry(mesh, document.Group());
-  NetBuild b{document, mesh, symmetry, diameter / 2.0, net, {}, {}, {}, {}};
+  NetBuild b{mesh, symmetry, diameter / 2.0, net, {}, {}, {}, {}};
   std::vector<std::int32_t> meshOfTriangle(std::size_t(document.triangleCount()), -1);
   for (std::size_t m = 0; m < mesh.sourceTriangles.size(); ++m)
     meshOfTriangle[std::size_t(mesh.sourceTriangles[m])] = std::int32_t(m);

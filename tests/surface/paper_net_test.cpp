@@ -202,19 +202,21 @@ TEST(PaperNetTest, PartLargerThanThePageIsScaledOntoItsOwnPage) {
   ExpectNetSound(*document, net, pages);
   int scaledPages = 0;
   for (std::size_t n = 0; n < layout.pages.size(); ++n) {
-    for (const PiecePlacement& p : layout.pages[n].pieces) {
-      if (p.scale >= 1.0) continue;
-      ++scaledPages;
-      EXPECT_EQ(layout.pages[n].pieces.size(), 1u) << "a scaled piece has its page to itself";
-      bool said = false;
-      for (const DrawnText& text : pages[n].texts)
-        said |= text.kind == DrawnTextKind::Note && text.text.find(" %") != std::string::npos;
-      EXPECT_TRUE(said) << "page " << n + 1 << " prints its scale";
+    const auto& pieces = layout.pages[n].pieces;
+    if (pieces.empty() || pieces[0].scale >= 1.0) continue;
+    ++scaledPages;
+    for (const PiecePlacement& p : pieces) {
+      EXPECT_EQ(p.scale, pieces[0].scale) << "one scale for the whole part";
+      EXPECT_EQ(net.pieces[std::size_t(p.piece)].part, 0) << "the part has its pages to itself";
     }
+    int said = 0;
+    for (const DrawnText& text : pages[n].texts)
+      said += text.kind == DrawnTextKind::Note && text.text.find(" %") != std::string::npos;
+    EXPECT_EQ(said, 1) << "page " << n + 1 << " prints its scale";
   }
   EXPECT_GT(scaledPages, 0);
   const std::vector<std::string> notes = ScaledPartNotes(net, layout);
-  ASSERT_EQ(notes.size(), std::size_t(scaledPages));
+  ASSERT_EQ(notes.size(), 1u);
   EXPECT_NE(notes[0].find("Part A is larger than the page"), std::string::npos) << notes[0];
 }
 
@@ -240,6 +242,21 @@ TEST(PaperNetTest, SaddleOpensIntoTwoPieces) {
   EXPECT_EQ(sides.open, 6) << "the fan's rim glues to nothing";
   EXPECT_EQ(sides.cut, 4) << "two seams close the ring of six, each with two sides";
   EXPECT_EQ(sides.full, 2);
+
+  // Three metres across, the fan is printed smaller, both pieces at one scale so that they
+  // still fit each other.
+  ASSERT_EQ(BuildPaperNet(*document, 3000.0, net), PaperNetStatus::Built);
+  const NetLayout layout = LayOutNet(net, PaperSize::A4);
+  ExpectNetSound(*document, net, DrawNetPages(net, layout));
+  std::vector<double> scales;
+  for (const NetPageLayout& page : layout.pages) {
+    for (const PiecePlacement& p : page.pieces)
+      scales.push_back(p.scale);
+  }
+  ASSERT_EQ(scales.size(), 2u);
+  EXPECT_LT(scales[0], 1.0);
+  EXPECT_EQ(scales[0], scales[1]);
+  EXPECT_EQ(ScaledPartNotes(net, layout).size(), 1u);
 }
 
 TEST(PaperNetTest, PagesHoldTheirFormatAndNumbers) {
