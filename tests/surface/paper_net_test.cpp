@@ -256,7 +256,8 @@ TEST(PaperNetTest, SaddleOpensIntoTwoPieces) {
   ASSERT_EQ(scales.size(), 2u);
   EXPECT_LT(scales[0], 1.0);
   EXPECT_EQ(scales[0], scales[1]);
-  EXPECT_EQ(ScaledPartNotes(net, layout).size(), 1u);
+  const std::vector<std::string> notes = ScaledPartNotes(net, layout);
+  EXPECT_EQ(notes.size(), 1u);
 }
 
 TEST(PaperNetTest, PagesHoldTheirFormatAndNumbers) {
