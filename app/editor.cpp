@@ -26,7 +26,8 @@ Changes NotConsumed(bool picture = false) {
 std::string FillMessage(const FillReport& report, std::int32_t face) {
   const std::string faceName = "face " + std::to_string(face);
   if (report.alreadyFilled) {
-    return "Not filled: " + faceName + " already covers this region.";
+    return "Not filled: face " + std::to_string(report.coveringFace) + " already covers " +
+           (report.partly ? "part of this region." : "this region.");
   }
   if (report.singlePoint) {
     return "Not filled: a corner of the region is a single point (a raised rim), which has "
@@ -35,6 +36,8 @@ std::string FillMessage(const FillReport& report, std::int32_t face) {
   switch (report.status) {
     case FillStatus::Filled:
       break;
+    case FillStatus::NoArea:
+      return "The fill added no triangles: the walk from the selected line encloses no area.";
     case FillStatus::InvalidStart:
       return "Nothing filled: select a line first (Select > Lines, then click a line).";
     case FillStatus::WalkNotClosed:
@@ -52,9 +55,6 @@ std::string FillMessage(const FillReport& report, std::int32_t face) {
       return "Nothing filled: " + message;
     }
   }
-  if (report.added == 0) {
-    return "The fill added no triangles: the walk from the selected line encloses no area.";
-  }
   if (report.facingAway) {
     return "The fill went round the outside of the region: its triangles face away. Undo, "
            "select the line's other end and fill again.";
@@ -63,6 +63,12 @@ std::string FillMessage(const FillReport& report, std::int32_t face) {
                         (report.added == 1 ? " triangle in " : " triangles in ") + faceName;
   if (report.added != report.region) {
     message += " (" + std::to_string(report.region) + " and its images)";
+  }
+  if (report.coveredImages > 0) {
+    message += "; " + std::to_string(report.coveredImages) +
+               (report.coveredImages == 1 ? " image already covered was"
+                                          : " images already covered were") +
+               " left out";
   }
   return message + ".";
 }
@@ -386,8 +392,16 @@ Changes Editor::NextLine() {
 }
 
 Changes Editor::WalkTriangle() {
-  return Step("Walk Triangle",
-              [&] { return Picture(orvalis::WalkTriangle(*document_, selection_)); });
+  return Step("Walk Triangle", [&] {
+    Changes c = Picture(selection_.selectedLine != NoIndex);
+    const WalkTriangleReport report = orvalis::WalkTriangle(*document_, selection_);
+    if (report.coveringFace != NoIndex) {
+      c.refused = true;
+      c.message =
+          "No triangle added: face " + std::to_string(report.coveringFace) + " already covers it.";
+    }
+    return c;
+  });
 }
 
 Changes Editor::Fill(const char* name, FillMethod method, bool withImages, bool consumed) {

@@ -1,15 +1,10 @@
 // The editing commands and how each carries the selection along.
 #include "edit/commands.h"
 
-#include <algorithm>
-#include <array>
-#include <cmath>
-#include <map>
-#include <set>
-#include <vector>
+#include <span>
 
-#include "geometry/matrix.h"
 #include "io/tiling_file.h"
+#include "surface/coverage.h"
 #include "surface/raise_face.h"
 
 namespace orvalis {
@@ -76,124 +71,6 @@ void RecheckTriangle(const TilingDocument& d, Selection& s, const TileTriangle& 
 
 TileTriangle SelectedTriangleRecord(const TilingDocument& d, const Selection& s) {
   return d.IsTriangleIndex(s.selectedTriangle) ? d.triangles()[s.selectedTriangle] : TileTriangle{};
-}
-
-// --- Fills ----------------------------------------------------------------------------------
-
-double Determinant(const Vector3& a, const Vector3& b, const Vector3& c) {
-  const double ax = a.x, ay = a.y, az = a.z, bx = b.x, by = b.y, bz = b.z;
-  const double cx = c.x, cy = c.y, cz = c.z;
-  return ax * (by * cz - bz * cy) - ay * (bx * cz - bz * cx) + az * (bx * cy - by * cx);
-}
-
-// True when the triangle's corners (their bases) run clockwise seen from outside: its front
-// faces the sphere's centre.
-bool FacesCentre(const TilingDocument& d, const TileTriangle& t) {
-  return Determinant(d.Point(t.corner0).base, d.Point(t.corner1).base, d.Point(t.corner2).base) <
-         0.0;
-}
-
-// True when the ray from the centre through g passes through triangle t (its edges
-// included, up to rounding), whichever way its corners run.
-bool RayMeetsTriangle(const TilingDocument& d, const TileTriangle& t, const Vector3& g) {
-  if (!d.IsPointIndex(t.corner0) || !d.IsPointIndex(t.corner1) || !d.IsPointIndex(t.corner2)) {
-    return false;
-  }
-  const Vector3& a = d.Point(t.corner0).base;
-  const Vector3& b = d.Point(t.corner1).base;
-  const Vector3& c = d.Point(t.corner2).base;
-  const double volume = Determinant(a, b, c);
-  if (!(std::fabs(volume) > 0.0)) return false;
-  const double sense = volume > 0.0 ? 1.0 : -1.0;
-  // Relative to the size of the cone, so that a centre on a shared edge counts for both.
-  const double slack = -1e-9 * std::fabs(volume);
-  return sense * Determinant(a, b, g) >= slack && sense * Determinant(b, c, g) >= slack &&
-         sense * Determinant(c, a, g) >= slack &&
-         double(g.x) * (a.x + b.x + c.x) + double(g.y) * (a.y + b.y + c.y) +
-                 double(g.z) * (a.z + b.z + c.z) >
-             0.0;
-}
-
-// True when the centre of every triangle from first on lies in a triangle of face that was
-// there before first: the face covers the region already.
-bool RegionAlreadyCovered(const TilingDocument& d, std::int32_t first, std::int32_t face) {
-  for (std::int32_t t = first; t < d.triangleCount(); ++t) {
-    const TileTriangle& added = d.triangles()[t];
-    const Vector3& a = d.Point(added.corner0).base;
-    const Vector3& b = d.Point(added.corner1).base;
-    const Vector3& c = d.Point(added.corner2).base;
-    const Vector3 centre{a.x + b.x + c.x, a.y + b.y + c.y, a.z + b.z + c.z};
-    bool covered = false;
-    for (std::int32_t k = 0; k < first && !covered; ++k) {
-      covered = d.triangles()[k].face == face && RayMeetsTriangle(d, d.triangles()[k], centre);
-    }
-    if (!covered) return false;
-  }
-  return true;
-}
-
-// The corners of a triangle as a sorted triple: equal keys, the same three points.
-std::array<std::int32_t, 3> CornerKey(std::int32_t a, std::int32_t b, std::int32_t c) {
-  std::array<std::int32_t, 3> key{a, b, c};
-  std::sort(key.begin(), key.end());
-  return key;
-}
-
-enum class ImageResult { Added, SinglePoint, TableFull };
-
-// Appends the images under R_1 … R_{n−1} of the triangles from first on (rotation by
-// rotation, each in the region's order), leaving out the images of a rotation that maps the
-// region onto a region already filled, and every image triangle whose corners a triangle of
-// face already has. On a refusal the caller cuts the table back.
-ImageResult AppendImages(TilingDocument& d, std::int32_t first, std::int32_t face) {
-  const int n = d.Group().order;
-  const std::int32_t regionEnd = d.triangleCount();
-  // images[c][i]: the image of the region's corner c under R_i.
-  std::map<std::int32_t, std::array<std::int32_t, kMaxOrder>> images;
-  for (std::int32_t t = first; t < regionEnd; ++t) {
-    const TileTriangle& tri = d.triangles()[t];
-    for (std::int32_t p : {tri.corner0, tri.corner1, tri.corner2}) {
-      if (images.count(p) != 0) continue;
-      std::array<std::int32_t, kMaxOrder>& image = images[p];
-      if (p >= 0) {
-        const std::int32_t start = d.OrbitStart(p);
-        if (start == NoIndex) return ImageResult::SinglePoint;
-        for (int i = 0; i < n; ++i)
-          image[std::size_t(i)] = start + d.Group().Product(i, p - start);
-      } else {
-        image[0] = p;
-        for (int i = 1; i < n; ++i)
-          image[std::size_t(i)] =
-              d.NearestMeshPoint(Transform(d.Group().rotations[i], d.Point(p).base));
-      }
-    }
-  }
-  std::set<std::array<std::int32_t, 3>> present;
-  for (std::int32_t t = 0; t < d.triangleCount(); ++t) {
-    const TileTriangle& tri = d.triangles()[t];
-    if (tri.face == face) present.insert(CornerKey(tri.corner0, tri.corner1, tri.corner2));
-  }
-  // A rotation that maps the region's corners onto those of a region already filled (a
-  // region round a rotation axis maps onto itself) adds nothing: its triangles would cover
-  // that region again, in another triangulation.
-  std::set<std::vector<std::int32_t>> regions;
-  for (int i = 0; i < n; ++i) {
-    std::vector<std::int32_t> corners;
-    for (const auto& [corner, image] : images)
-      corners.push_back(image[std::size_t(i)]);
-    std::sort(corners.begin(), corners.end());
-    if (!regions.insert(corners).second) continue;
-    if (i == 0) continue;  // the region itself
-    for (std::int32_t t = first; t < regionEnd; ++t) {
-      const TileTriangle tri = d.triangles()[t];
-      const std::int32_t a = images[tri.corner0][std::size_t(i)];
-      const std::int32_t b = images[tri.corner1][std::size_t(i)];
-      const std::int32_t c = images[tri.corner2][std::size_t(i)];
-      if (!present.insert(CornerKey(a, b, c)).second) continue;
-      if (d.AppendTriangle(a, b, c, face) == NoIndex) return ImageResult::TableFull;
-    }
-  }
-  return ImageResult::Added;
 }
 
 }  // namespace
@@ -279,49 +156,26 @@ bool NextLine(const TilingDocument& d, Selection& s) {
   return true;
 }
 
-bool WalkTriangle(TilingDocument& d, Selection& s) {
-  if (s.selectedLine == NoIndex) return false;
-  AppendWalkTriangle(d, s.selectedLine, s.selectedPoint);
-  return true;
+WalkTriangleReport WalkTriangle(TilingDocument& d, Selection& s) {
+  WalkTriangleReport report;
+  if (s.selectedLine == NoIndex) return report;
+  std::int32_t corners[3];
+  const bool walked = WalkTriangleCorners(d, s.selectedLine, s.selectedPoint, corners);
+  s.selectedLine = s.selectedPoint = NoIndex;
+  if (!walked) return report;
+  const TileTriangle triangle{corners[0], corners[1], corners[2], 0};
+  report.coveringFace =
+      FindCovering(d, TriangleCover(d, d.triangleCount()), std::span(&triangle, 1)).face;
+  if (report.coveringFace != NoIndex) return report;
+  report.added = d.AppendTriangle(corners[0], corners[1], corners[2], 0) != NoIndex;
+  return report;
 }
 
 FillReport FillSelectedRegion(TilingDocument& d, Selection& s, FillMethod method, bool withImages) {
-  FillReport report;
-  if (s.selectedLine == NoIndex) return report;
-  const std::int32_t before = d.triangleCount();
-  const std::int32_t face = s.currentFace;
-  report.status = method == FillMethod::Hull
-                      ? FillRegionByHull(d, s.selectedLine, s.selectedPoint, face)
-                      : FillRegionByTessellation(d, s.selectedLine, s.selectedPoint, face);
+  if (s.selectedLine == NoIndex) return FillReport{};
+  const FillReport report =
+      FillRegionAndImages(d, s.selectedLine, s.selectedPoint, s.currentFace, method, withImages);
   s.selectedLine = s.selectedPoint = NoIndex;
-  if (report.status != FillStatus::Filled) return report;
-  // The fills only append: taking a refused fill back is cutting the table to its old end.
-  const auto refuse = [&] {
-    d.TruncateTriangles(before);
-    report.added = report.region = 0;
-    return report;
-  };
-  report.region = d.triangleCount() - before;
-  if (report.region > 0 && RegionAlreadyCovered(d, before, face)) {
-    report.alreadyFilled = true;
-    return refuse();
-  }
-  report.facingAway = report.region > 0;
-  for (std::int32_t t = before; t < d.triangleCount(); ++t)
-    report.facingAway = report.facingAway && FacesCentre(d, d.triangles()[t]);
-  if (withImages && report.region > 0) {
-    switch (AppendImages(d, before, face)) {
-      case ImageResult::Added:
-        break;
-      case ImageResult::SinglePoint:
-        report.singlePoint = true;
-        return refuse();
-      case ImageResult::TableFull:
-        report.status = FillStatus::TableFull;
-        return refuse();
-    }
-  }
-  report.added = d.triangleCount() - before;
   return report;
 }
 

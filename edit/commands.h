@@ -9,7 +9,7 @@
 #include "edit/selection.h"
 #include "geometry/vector3.h"
 #include "model/tiling_document.h"
-#include "surface/region_fill.h"
+#include "surface/symmetric_fill.h"
 
 namespace orvalis {
 
@@ -52,38 +52,19 @@ bool DeleteSelectedLineBlock(TilingDocument& document, Selection& selection);
 bool NextLine(const TilingDocument& document, Selection& selection);
 
 // T: one triangle of the walk's first three points, in face 0 whatever face is current; the
-// line and point selections are cleared. False when no line is selected.
-bool WalkTriangle(TilingDocument& document, Selection& selection);
-
-// F and C: the region on the walk's right filled with triangles of the current face, by GLU's
-// tessellator or by the convex hull; the line and point selections are cleared. Without a
-// selected line nothing happens and the status is InvalidStart.
-//
-// A region the current face already covers (the centre of every triangle the fill would add
-// lies in a triangle of that face) is refused: nothing is added. A fill that walked round
-// the outside of a region (every triangle it added faces the sphere's centre) is kept, and
-// reported, so that the user can take it back and start from the line's other end.
-//
-// With images (Shift+F, Shift+C) the region's triangles are added together with their
-// images under every rotation R_i of the group: a corner that is member j of an orbit
-// becomes member Product(i, j) of the same orbit, a reserved mesh point the mesh point
-// nearest to R_i applied to it. A rotation that maps the region's corners onto those of the
-// region or of an image already added (a region round a rotation axis maps onto itself)
-// adds nothing, and neither does an image triangle whose corners a triangle of the current
-// face already has. All or nothing: a
-// corner that is a single point (it has no images) or a triangle table too small refuses
-// the whole fill.
-enum class FillMethod { Tessellation, Hull };
-
-struct FillReport {
-  FillStatus status = FillStatus::InvalidStart;
-  std::int32_t added = 0;      // triangles appended (region and images)
-  std::int32_t region = 0;     // of which the region's own
-  bool facingAway = false;     // every triangle added faces the centre
-  bool alreadyFilled = false;  // refused: the current face covers the region already
-  bool singlePoint = false;    // refused (with images): a corner has no images
+// line and point selections are cleared. Refused (nothing added) when a triangle already
+// there, of any face, lies over its centroid: coveringFace names that triangle's face.
+struct WalkTriangleReport {
+  bool added = false;  // false also when no line is selected or the table is full
+  std::int32_t coveringFace = NoIndex;
 };
+WalkTriangleReport WalkTriangle(TilingDocument& document, Selection& selection);
 
+// F and C (withImages false), Shift+F and Shift+C (true): the region on the walk's right
+// filled with triangles of the current face, by GLU's tessellator or by the convex hull, as
+// FillRegionAndImages (surface/symmetric_fill.h) fills it, refusals included; the line and
+// point selections are cleared. Without a selected line nothing happens and the status is
+// InvalidStart.
 FillReport FillSelectedRegion(TilingDocument& document, Selection& selection, FillMethod method,
                               bool withImages = false);
 

@@ -10,6 +10,7 @@
 
 #include "geometry/rounding.h"
 #include "surface/convex_hull.h"
+#include "surface/coverage.h"
 
 namespace orvalis {
 namespace {
@@ -137,15 +138,36 @@ FillStatus FromHullStatus(HullStatus status) {
   }
 }
 
-// Builds the hull of the walk's points and the centre and decides which faces to keep.
+using Step = std::pair<std::int32_t, std::int32_t>;  // from, to
+
+// The boundary steps of a contour: each step from one corner to the next, less the steps
+// of a side walked out and back (into a dead end), which is no part of the boundary.
+std::vector<Step> BoundarySteps(const RegionContour& contour) {
+  std::vector<Step> steps;
+  steps.reserve(contour.size());
+  for (std::size_t j = 0; j < contour.size(); ++j)
+    steps.emplace_back(contour[j], contour[(j + 1) % contour.size()]);
+  for (std::size_t j = 0; j < steps.size();) {
+    std::size_t k = j + 1;
+    while (k < steps.size() && steps[k] != Step{steps[j].second, steps[j].first})
+      ++k;
+    if (k == steps.size()) {
+      ++j;
+      continue;
+    }
+    steps.erase(steps.begin() + std::ptrdiff_t(k));
+    steps.erase(steps.begin() + std::ptrdiff_t(j));
+  }
+  return steps;
+}
+
+// Builds the hull of the contour's points and the centre and decides which faces to keep.
 HullStatus BuildRegionHull(ConvexHull& hull, const TilingDocument& document,
-                           const std::int32_t* points, int pointCount,
-                           const std::int32_t* stepLines, const std::int32_t* stepReversed,
-                           int stepCount) {
+                           const RegionContour& points, std::vector<Step> steps) {
   hull.Clear();
-  for (int i = 0; i < pointCount; ++i) {
-    const Vector3& b = document.Point(points[i]).base;
-    HullStatus status = hull.AddPoint(points[i], b.x, b.y, b.z);
+  for (std::int32_t p : points) {
+    const Vector3& b = document.Point(p).base;
+    HullStatus status = hull.AddPoint(p, b.x, b.y, b.z);
     if (status != HullStatus::Ok) return status;
   }
   HullStatus status = hull.AddPoint(NoIndex, 0.0, 0.0, 0.0);  // the sphere's centre
@@ -163,12 +185,6 @@ HullStatus BuildRegionHull(ConvexHull& hull, const TilingDocument& document,
   // A boundary step d → e has the region on its right: a counter-clockwise face on that
   // side runs the edge as e → d and is kept, one on the other side runs it as d → e and is
   // dropped unless some other step keeps it. A face at the centre is never kept.
-  std::vector<std::pair<std::int32_t, std::int32_t>> steps;
-  steps.reserve(std::size_t(stepCount));
-  for (int j = 0; j < stepCount; ++j) {
-    const TileLine& l = document.lines()[stepLines[j]];
-    steps.emplace_back(stepReversed[j] ? l.end1 : l.end0, stepReversed[j] ? l.end0 : l.end1);
-  }
   std::sort(steps.begin(), steps.end());
   auto isStep = [&](std::int32_t d, std::int32_t e) {
     return std::binary_search(steps.begin(), steps.end(), std::make_pair(d, e));
@@ -230,7 +246,8 @@ std::int32_t WalkStep(const TilingDocument& document, std::int32_t& line, std::i
   if (!document.IsPointIndex(pivot)) return NoIndex;
 
   const Vector3 o = document.Point(pivot).base;
-  Vector3 u = SubtractInFloat(document.Point(point).base, o);
+  const Vector3& back = document.Point(point).base;
+  Vector3 u = SubtractInFloat(back, o);
   float bestAngle = kWalkFullTurn;
   std::int32_t best = NoIndex;
   // A way back of no length gives no angle to measure from: no candidate is taken then.
@@ -247,6 +264,8 @@ std::int32_t WalkStep(const TilingDocument& document, std::int32_t& line, std::i
         return;
       }
       if (!document.IsPointIndex(far)) return;
+      // A copy of the line just walked: the same line, not a turn back.
+      if (far == point || document.Point(far).base == back) return;
       Vector3 v = SubtractInFloat(document.Point(far).base, o);
       if (v.Normalize() == 0.0) return;  // far end on the pivot: no direction, no angle
 
@@ -323,17 +342,24 @@ std::int32_t WalkNextLine(const TilingDocument& document, const PointLines& inde
   });
 }
 
+bool WalkTriangleCorners(const TilingDocument& document, std::int32_t line, std::int32_t point,
+                         std::int32_t corners[3]) {
+  if (!IsWalkState(document, line, point)) return false;
+  corners[0] = point;
+  WalkNextLine(document, line, point);
+  corners[2] = point;
+  WalkNextLine(document, line, point);
+  corners[1] = point;
+  return true;
+}
+
 std::int32_t AppendWalkTriangle(TilingDocument& document, std::int32_t& line, std::int32_t& point) {
-  const bool valid = IsWalkState(document, line, point);
-  const std::int32_t p0 = point;
-  if (valid) WalkNextLine(document, line, point);
-  const std::int32_t p1 = point;
-  if (valid) WalkNextLine(document, line, point);
-  const std::int32_t p2 = point;
+  std::int32_t corners[3];
+  const bool valid = WalkTriangleCorners(document, line, point, corners);
   line = NoIndex;
   point = NoIndex;
   if (!valid) return NoIndex;
-  return document.AppendTriangle(p0, p2, p1, 0);
+  return document.AppendTriangle(corners[0], corners[1], corners[2], 0);
 }
 
 const char* FillStatusMessage(FillStatus status) {
@@ -349,34 +375,64 @@ const char* FillStatusMessage(FillStatus status) {
   }
 }
 
+std::int32_t LowestCoincidentLine(const TilingDocument& document, const PointLines& index,
+                                  std::int32_t line, std::int32_t point) {
+  if (!IsWalkState(document, line, point)) return line;
+  const TileLine& l = document.lines()[line];
+  if (l.end0 != point && l.end1 != point) return line;
+  const std::int32_t far = l.end0 == point ? l.end1 : l.end0;
+  for (std::int32_t i : index.At(point)) {
+    if (i >= line) break;  // ascending: nothing lower is left
+    const TileLine& candidate = document.lines()[i];
+    const std::int32_t other = candidate.end0 == point ? candidate.end1 : candidate.end0;
+    if (!document.IsPointIndex(other)) continue;
+    if (other == far || document.Point(other).base == document.Point(far).base) return i;
+  }
+  return line;
+}
+
+FillStatus WalkRegion(const TilingDocument& document, std::int32_t line, std::int32_t point,
+                      int maxSteps, RegionContour& contour) {
+  contour.clear();
+  if (!IsWalkState(document, line, point)) return FillStatus::InvalidStart;
+  const PointLines index(document);
+  line = LowestCoincidentLine(document, index, line, point);
+  std::int32_t l = line, p = point;
+  do {
+    if (int(contour.size()) == maxSteps) {
+      contour.clear();
+      return FillStatus::WalkNotClosed;
+    }
+    contour.push_back(p);
+    WalkNextLine(document, index, l, p);
+  } while (l != line || p != point);
+  return FillStatus::Filled;
+}
+
 FillStatus FillRegionByTessellation(TilingDocument& document, std::int32_t line, std::int32_t point,
                                     std::int32_t face) {
-  if (!IsWalkState(document, line, point) || face < 0 || face >= kMaxFaces) {
-    return FillStatus::InvalidStart;
-  }
-  // The whole contour is walked before the tessellator starts, so an open walk never
-  // reaches it; the corners stay in place until the tessellator is done.
-  TessCorner corners[kMaxTessellationSteps + 1];
-  int cornerCount = 0;
-  const PointLines index(document);
-  std::int32_t l = line, p = point;
-  auto handOver = [&] {
+  if (face < 0 || face >= kMaxFaces) return FillStatus::InvalidStart;
+  RegionContour contour;
+  const FillStatus walked = WalkRegion(document, line, point, kMaxTessellationSteps, contour);
+  return walked == FillStatus::Filled ? TessellateContour(document, contour, face) : walked;
+}
+
+FillStatus TessellateContour(TilingDocument& document, const RegionContour& contour,
+                             std::int32_t face) {
+  if (face < 0 || face >= kMaxFaces || contour.empty()) return FillStatus::InvalidStart;
+  if (int(contour.size()) > kMaxTessellationSteps) return FillStatus::WalkNotClosed;
+  // The corners stay in place until the tessellator is done.
+  std::vector<TessCorner> corners;
+  corners.reserve(contour.size());
+  for (std::int32_t p : contour) {
+    if (!document.IsPointIndex(p)) return FillStatus::InvalidStart;
     const Vector3& b = document.Point(p).base;
-    corners[cornerCount++] = {{b.x, b.y, b.z}, p};
-  };
-  handOver();
-  WalkNextLine(document, index, l, p);
-  int steps = 1;
-  while (l != line || p != point) {
-    if (steps == kMaxTessellationSteps) return FillStatus::WalkNotClosed;
-    handOver();
-    WalkNextLine(document, index, l, p);
-    ++steps;
+    corners.push_back({{b.x, b.y, b.z}, p});
   }
 
   // The tessellator's sweep has no answer for coordinates that are not numbers.
-  for (int i = 0; i < cornerCount; ++i) {
-    for (GLdouble c : corners[i].xyz) {
+  for (const TessCorner& corner : corners) {
+    for (GLdouble c : corner.xyz) {
       if (!std::isfinite(c)) return FillStatus::BadPoint;
     }
   }
@@ -390,22 +446,21 @@ FillStatus FillRegionByTessellation(TilingDocument& document, std::int32_t line,
   gluTessCallback(tess, GLU_TESS_ERROR_DATA, reinterpret_cast<_GLUfuncptr>(&TessError));
   gluTessBeginPolygon(tess, &collector);
   gluTessBeginContour(tess);
-  for (int i = 0; i < cornerCount; ++i)
-    gluTessVertex(tess, corners[i].xyz, &corners[i]);
+  for (TessCorner& corner : corners)
+    gluTessVertex(tess, corner.xyz, &corner);
   gluTessEndContour(tess);
   gluTessEndPolygon(tess);  // the callbacks run here
   gluDeleteTess(tess);
 
-  FillStatus status = FillStatus::Filled;
   if (collector.overflow || collector.triangleCount > kMaxTriangles - document.triangleCount()) {
-    status = FillStatus::TableFull;
-  } else {
-    for (int i = 0; i < collector.triangleCount; ++i) {
-      const TessTriangle& t = collector.triangles[i];
-      document.AppendTriangle(t.a, t.b, t.c, face);
-    }
+    return FillStatus::TableFull;
   }
-  return status;
+  if (collector.triangleCount == 0) return FillStatus::NoArea;
+  for (int i = 0; i < collector.triangleCount; ++i) {
+    const TessTriangle& t = collector.triangles[i];
+    document.AppendTriangle(t.a, t.b, t.c, face);
+  }
+  return FillStatus::Filled;
 }
 
 FillStatus FillRegionByHull(TilingDocument& document, std::int32_t line, std::int32_t point,
@@ -416,45 +471,20 @@ FillStatus FillRegionByHull(TilingDocument& document, std::int32_t line, std::in
 
 FillStatus FillRegionByHullWith(ConvexHull& hull, TilingDocument& document, std::int32_t line,
                                 std::int32_t point, std::int32_t face) {
-  if (!IsWalkState(document, line, point) || face < 0 || face >= kMaxFaces) {
-    return FillStatus::InvalidStart;
-  }
-  // Each step's line, its direction (1: from end1 to end0) and its starting point, recorded
-  // as the walk goes round.
-  std::int32_t stepLines[kMaxHullFillSteps];
-  std::int32_t stepReversed[kMaxHullFillSteps];
-  std::int32_t stepPoints[kMaxHullFillSteps];
-  const PointLines index(document);
-  int steps = 0;
-  std::int32_t l = line, p = point;
-  do {
-    if (steps == kMaxHullFillSteps) return FillStatus::WalkNotClosed;
-    stepLines[steps] = l;
-    stepReversed[steps] = p != document.lines()[l].end0 ? 1 : 0;
-    stepPoints[steps] = p;
-    WalkNextLine(document, index, l, p);
-    ++steps;
-  } while (l != line || p != point);
+  if (face < 0 || face >= kMaxFaces) return FillStatus::InvalidStart;
+  RegionContour contour;
+  const FillStatus walked = WalkRegion(document, line, point, kMaxHullFillSteps, contour);
+  return walked == FillStatus::Filled ? FillContourByHull(hull, document, contour, face) : walked;
+}
 
-  // A line walked twice (out and back, into a dead end) is no part of the boundary.
-  int boundarySteps = steps;
-  for (int j = 0; j < boundarySteps;) {
-    int k = j + 1;
-    while (k < boundarySteps && stepLines[k] != stepLines[j])
-      ++k;
-    if (k == boundarySteps) {
-      ++j;
-      continue;
-    }
-    for (int m : {k, j}) {
-      std::copy(stepLines + m + 1, stepLines + boundarySteps, stepLines + m);
-      std::copy(stepReversed + m + 1, stepReversed + boundarySteps, stepReversed + m);
-      --boundarySteps;
-    }
+FillStatus FillContourByHull(ConvexHull& hull, TilingDocument& document,
+                             const RegionContour& contour, std::int32_t face) {
+  if (face < 0 || face >= kMaxFaces || contour.empty()) return FillStatus::InvalidStart;
+  if (int(contour.size()) > kMaxHullFillSteps) return FillStatus::WalkNotClosed;
+  for (std::int32_t p : contour) {
+    if (!document.IsPointIndex(p)) return FillStatus::InvalidStart;
   }
-
-  const HullStatus status =
-      BuildRegionHull(hull, document, stepPoints, steps, stepLines, stepReversed, boundarySteps);
+  const HullStatus status = BuildRegionHull(hull, document, contour, BoundarySteps(contour));
   if (status != HullStatus::Ok) {
     hull.Clear();
     return FromHullStatus(status);
@@ -481,6 +511,124 @@ FillStatus FillRegionByHullWith(ConvexHull& hull, TilingDocument& document, std:
     f = f->next;
   } while (f != faces);
   hull.Clear();
+  return kept == 0 ? FillStatus::NoArea : FillStatus::Filled;
+}
+
+// --- Straight sides -------------------------------------------------------------------------
+
+namespace {
+
+// The contour's turning corners, and for each the straight corners on the side from it to
+// the next turning corner.
+struct ContourSides {
+  RegionContour turning;
+  std::vector<std::vector<std::int32_t>> straight;  // straight[k]: after turning[k]
+};
+
+ContourSides SplitSides(const TilingDocument& document, const RegionContour& contour) {
+  const std::size_t n = contour.size();
+  std::vector<bool> isStraight(n, false);
+  std::size_t turningCount = n;
+  for (std::size_t k = 0; k < n && n >= 3; ++k) {
+    const std::int32_t before = contour[(k + n - 1) % n], after = contour[(k + 1) % n];
+    if (before == after) continue;
+    isStraight[k] = LiesOnArc(document.Point(before).base, document.Point(contour[k]).base,
+                              document.Point(after).base);
+    if (isStraight[k]) --turningCount;
+  }
+  ContourSides sides;
+  if (turningCount < 3) {
+    sides.turning = contour;
+    sides.straight.assign(n, {});
+    return sides;
+  }
+  // Start at a turning corner, so that each side's straight corners follow their own.
+  std::size_t first = 0;
+  while (isStraight[first])
+    ++first;
+  for (std::size_t j = 0; j < n; ++j) {
+    const std::size_t k = (first + j) % n;
+    if (isStraight[k]) {
+      sides.straight.back().push_back(contour[k]);
+    } else {
+      sides.turning.push_back(contour[k]);
+      sides.straight.emplace_back();
+    }
+  }
+  return sides;
+}
+
+// In triangle t, the position i at which it runs from `from` to `to` (corner i is from,
+// corner i + 1 is to); −1 when it has no such side.
+int SidePosition(const TileTriangle& t, std::int32_t from, std::int32_t to) {
+  const std::int32_t c[3] = {t.corner0, t.corner1, t.corner2};
+  for (int i = 0; i < 3; ++i) {
+    if (c[i] == from && c[(i + 1) % 3] == to) return i;
+  }
+  return -1;
+}
+
+// Puts the straight corners back: the triangle on the side a → b (running it either way)
+// becomes a fan from its third corner through the side's straight corners, in its place.
+std::vector<TileTriangle> InsertStraightCorners(std::vector<TileTriangle> triangles,
+                                                const ContourSides& sides) {
+  const std::size_t n = sides.turning.size();
+  for (std::size_t k = 0; k < n; ++k) {
+    if (sides.straight[k].empty()) continue;
+    const std::int32_t a = sides.turning[k], b = sides.turning[(k + 1) % n];
+    std::vector<std::int32_t> run;  // the side from a to b, straight corners included
+    run.push_back(a);
+    run.insert(run.end(), sides.straight[k].begin(), sides.straight[k].end());
+    run.push_back(b);
+    for (std::size_t t = 0; t < triangles.size(); ++t) {
+      // Facing outward the triangle runs the side as b → a, facing the centre as a → b.
+      int i = SidePosition(triangles[t], b, a);
+      const bool forward = i < 0;
+      if (forward) i = SidePosition(triangles[t], a, b);
+      if (i < 0) continue;
+      const TileTriangle whole = triangles[t];
+      const std::int32_t c[3] = {whole.corner0, whole.corner1, whole.corner2};
+      const std::int32_t apex = c[(i + 2) % 3];
+      std::vector<TileTriangle> fan;
+      for (std::size_t r = 0; r + 1 < run.size(); ++r) {
+        const std::int32_t p = run[r], q = run[r + 1];
+        fan.push_back(forward ? TileTriangle{p, q, apex, whole.face}
+                              : TileTriangle{q, p, apex, whole.face});
+      }
+      triangles.erase(triangles.begin() + std::ptrdiff_t(t));
+      triangles.insert(triangles.begin() + std::ptrdiff_t(t), fan.begin(), fan.end());
+      break;
+    }
+  }
+  return triangles;
+}
+
+FillStatus FillBy(TilingDocument& document, const RegionContour& contour, std::int32_t face,
+                  FillMethod method) {
+  if (method == FillMethod::Tessellation) return TessellateContour(document, contour, face);
+  ConvexHull hull;
+  return FillContourByHull(hull, document, contour, face);
+}
+
+}  // namespace
+
+FillStatus FillContour(TilingDocument& document, const RegionContour& contour, std::int32_t face,
+                       FillMethod method, bool straightSides) {
+  if (!straightSides) return FillBy(document, contour, face, method);
+  for (std::int32_t p : contour) {
+    if (!document.IsPointIndex(p)) return FillStatus::InvalidStart;
+  }
+  const ContourSides sides = SplitSides(document, contour);
+  const std::int32_t first = document.triangleCount();
+  const FillStatus status = FillBy(document, sides.turning, face, method);
+  if (status != FillStatus::Filled || sides.turning.size() == contour.size()) return status;
+  const std::vector<TileTriangle> filled(document.triangles().begin() + first,
+                                         document.triangles().begin() + document.triangleCount());
+  const std::vector<TileTriangle> triangles = InsertStraightCorners(filled, sides);
+  document.TruncateTriangles(first);
+  if (std::int32_t(triangles.size()) > kMaxTriangles - first) return FillStatus::TableFull;
+  for (const TileTriangle& t : triangles)
+    document.AppendTriangle(t.corner0, t.corner1, t.corner2, t.face);
   return FillStatus::Filled;
 }
 

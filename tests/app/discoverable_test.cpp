@@ -320,6 +320,12 @@ void DiscoverableTest::FillFeedback() {
   QCOMPARE(d.triangleCount(), 1);
   QCOMPARE(window_->StatusMessage(), QString("Not filled: face 0 already covers this region."));
   QCOMPARE(window_->Action(CommandId::Undo)->text(), undo);  // no step for a refusal
+  // T over the fill is refused too.
+  window_->Apply(editor().SelectLine(0, StartEnd(d, true)));
+  QTest::keyClick(view(), Qt::Key_T);
+  QCOMPARE(d.triangleCount(), 1);
+  QCOMPARE(window_->StatusMessage(), QString("No triangle added: face 0 already covers it."));
+  QCOMPARE(window_->Action(CommandId::Undo)->text(), undo);
   // The hull from the outside adds nothing and says why.
   window_->Apply(editor().SelectLine(0, StartEnd(d, false)));
   QTest::keyClick(view(), Qt::Key_C);

@@ -319,6 +319,15 @@ void EditingTest::WalkAndFillAQuadrilateral() {
   QCOMPARE(editor().SelectedLine(), NoIndex);
   QCOMPARE(editor().SelectedPoint(), NoIndex);
 
+  // A fill over the T key's triangle is refused, naming its face; without it the region fills.
+  Click(At(onAB));
+  Key(Qt::Key_F);
+  QCOMPARE(d.triangleCount(), 1);
+  QVERIFY2(window_->StatusMessage().startsWith("Not filled: face 0 already covers"),
+           qPrintable(window_->StatusMessage()));
+  window_->Action(CommandId::Undo)->trigger();
+  QCOMPARE(d.triangleCount(), 0);
+
   for (Qt::Key fill : {Qt::Key_F, Qt::Key_C}) {
     const std::int32_t before = d.triangleCount();
     Click(At(onAB));

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
@@ -65,7 +66,7 @@ TEST(FillCommandsTest, OutsideFillsAreReportedAndRepeatedFillsRefused) {
     // no face on the walk's wrong side and adds nothing.
     Selection s = t.Start(false);
     FillReport report = FillSelectedRegion(d, s, method);
-    EXPECT_EQ(report.status, FillStatus::Filled);
+    EXPECT_EQ(report.status, method == FillMethod::Hull ? FillStatus::NoArea : FillStatus::Filled);
     EXPECT_EQ(report.added, method == FillMethod::Hull ? 0 : 1);
     EXPECT_EQ(report.facingAway, method != FillMethod::Hull);
     EXPECT_EQ(s.selectedLine, NoIndex);
@@ -77,21 +78,135 @@ TEST(FillCommandsTest, OutsideFillsAreReportedAndRepeatedFillsRefused) {
     EXPECT_FALSE(report.facingAway);
     EXPECT_FALSE(report.alreadyFilled);
 
-    // The same region again, by either method, with or without images: refused, nothing
-    // changes. In another face it is filled.
+    // The same region again, by either method, with or without images, in the same face or
+    // another: refused, naming the face that covers it; nothing changes.
     const std::string filled = Fingerprint(d);
     for (FillMethod again : {FillMethod::Tessellation, FillMethod::Hull}) {
       for (bool images : {false, true}) {
-        s = t.Start(true);
-        report = FillSelectedRegion(d, s, again, images);
-        EXPECT_TRUE(report.alreadyFilled);
-        EXPECT_EQ(report.added, 0);
-        EXPECT_EQ(Fingerprint(d), filled);
+        for (std::int32_t face : {0, 1}) {
+          s = t.Start(true, face);
+          report = FillSelectedRegion(d, s, again, images);
+          EXPECT_TRUE(report.alreadyFilled);
+          EXPECT_FALSE(report.partly);
+          EXPECT_EQ(report.coveringFace, 0);
+          EXPECT_EQ(report.added, 0);
+          EXPECT_EQ(Fingerprint(d), filled);
+        }
       }
     }
-    s = t.Start(true, 1);
-    EXPECT_EQ(FillSelectedRegion(d, s, method).added, 1);
   }
+}
+
+// Overlaps are refused whichever face is current, naming the face already there, and a fill
+// that adds nothing says why: none of them leaves a step in the history.
+TEST(FillCommandsTest, OverlapsAndEmptyFillsAreRefusedWithoutAHistoryStep) {
+  struct Outcome {
+    bool added = false;
+    std::int32_t coveringFace = NoIndex;
+    bool partly = false;
+    FillStatus status = FillStatus::Filled;
+  };
+  struct Case {
+    const char* name;
+    std::function<void(Triangle&)> before;  // what is there already
+    std::function<Outcome(Triangle&)> command;
+    Outcome expected;
+  };
+  const auto fill = [](Triangle& t, std::int32_t face) {
+    Selection s = t.Start(true, face);
+    const FillReport r = FillSelectedRegion(*t.d, s, FillMethod::Tessellation);
+    return Outcome{r.added > 0, r.coveringFace, r.partly, r.status};
+  };
+  const auto walkTriangle = [](Triangle& t) {
+    Selection s = t.Start(true);
+    const WalkTriangleReport r = WalkTriangle(*t.d, s);
+    return Outcome{r.added, r.coveringFace, false, FillStatus::Filled};
+  };
+  const Case cases[] = {
+      {"a fill over another face's fill",
+       [&](Triangle& t) { fill(t, 1); },
+       [&](Triangle& t) { return fill(t, 0); },
+       {false, 1, false}},
+      {"a fill over part of a region",
+       [&](Triangle& t) {
+         // A fourth corner makes the region a quadrilateral of two triangles; one is taken back.
+         const std::int32_t e = t.d->InsertPointOrbit(Unit(0.15, -0.35, 1), 1.0f);
+         t.d->DeleteLineOrbit(2 * t.d->Group().order);
+         t.d->AddLineOrbit(t.c, e);
+         t.d->AddLineOrbit(e, t.a);
+         fill(t, 2);
+         ASSERT_EQ(t.d->triangleCount(), 2);
+         t.d->DeleteTriangle(1);
+       },
+       [&](Triangle& t) { return fill(t, 0); },
+       {false, 2, true}},
+      {"T over a fill", [&](Triangle& t) { fill(t, 3); }, walkTriangle, {false, 3, false}},
+      {"T over T", [&](Triangle& t) { walkTriangle(t); }, walkTriangle, {false, 0, false}},
+      {"T elsewhere",
+       [&](Triangle& t) { fill(t, 3); },
+       [](Triangle& t) {
+         Selection s = t.Start(true);
+         s.selectedLine = 1;  // round the region's image under R_1
+         s.selectedPoint = t.d->lines()[1].end0;
+         const WalkTriangleReport r = WalkTriangle(*t.d, s);
+         return Outcome{r.added, r.coveringFace, false, FillStatus::Filled};
+       },
+       {true, NoIndex, false}},
+      {"a fill round a lone line",
+       [](Triangle& t) {
+         for (int block = 0; block < 3; ++block)
+           t.d->DeleteLineOrbit(0);
+         t.d->AddLineOrbit(t.a, t.b);  // n separate lines: each walk goes out and back
+       },
+       [](Triangle& t) {
+         Selection s;
+         s.selectedLine = 0;
+         s.selectedPoint = t.d->lines()[0].end0;
+         const FillReport r = FillSelectedRegion(*t.d, s, FillMethod::Tessellation, true);
+         return Outcome{r.added > 0, r.coveringFace, r.partly, r.status};
+       },
+       {false, NoIndex, false, FillStatus::NoArea}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Triangle t;
+    c.before(t);
+    EditHistory history;
+    const std::string before = Fingerprint(*t.d);
+    const Outcome outcome = history.Record(*t.d, c.name, [&] { return c.command(t); });
+    EXPECT_EQ(outcome.added, c.expected.added);
+    EXPECT_EQ(outcome.coveringFace, c.expected.coveringFace);
+    EXPECT_EQ(outcome.partly, c.expected.partly);
+    EXPECT_EQ(outcome.status, c.expected.status);
+    EXPECT_EQ(history.CanUndo(), c.expected.added);
+    if (!c.expected.added) {
+      EXPECT_EQ(Fingerprint(*t.d), before);
+    }
+  }
+}
+
+// With images, an image region that something already covers is left out; the others are
+// filled.
+TEST(FillCommandsTest, FillWithImagesLeavesOutCoveredImages) {
+  Triangle t;
+  TilingDocument& d = *t.d;
+  Selection s = t.Start(true, 1);
+  s.selectedLine = 5;  // round the image under R_5, in face 1
+  s.selectedPoint = d.lines()[5].end0;
+  ASSERT_EQ(FillSelectedRegion(d, s, FillMethod::Tessellation).added, 1);
+  s = t.Start(true, 0);
+  const FillReport report = FillSelectedRegion(d, s, FillMethod::Hull, true);
+  EXPECT_EQ(report.status, FillStatus::Filled);
+  EXPECT_EQ(report.coveredImages, 1);
+  EXPECT_EQ(report.added, d.Group().order - 1);
+  std::set<std::array<std::int32_t, 3>> corners;
+  for (std::int32_t i = 0; i < d.triangleCount(); ++i) {
+    std::array<std::int32_t, 3> key{d.triangles()[i].corner0, d.triangles()[i].corner1,
+                                    d.triangles()[i].corner2};
+    std::sort(key.begin(), key.end());
+    corners.insert(key);
+  }
+  EXPECT_EQ(int(corners.size()), d.Group().order);  // each image region once, in some face
 }
 
 TEST(FillCommandsTest, FillWithImagesAddsEveryImageByTheOrbitRule) {

@@ -82,24 +82,25 @@ TEST(HistoryTest, EveryCommandUndoesAndRedoesByteForByte) {
          s.selectedLine = d.Group().order + 2;
          DeleteSelectedLineBlock(d, s);
        }},
+      // Round the image of the triangle A, B, C under R_1: face 0 covers only member 0's.
       {"walk triangle",
        [](TilingDocument& d, Selection& s) {
-         s.selectedLine = 0;
-         s.selectedPoint = d.lines()[0].end0;
-         WalkTriangle(d, s);
+         s.selectedLine = 1;
+         s.selectedPoint = d.lines()[1].end0;
+         EXPECT_TRUE(WalkTriangle(d, s).added);
        }},
       {"fill by tessellation",
        [](TilingDocument& d, Selection& s) {
-         s.selectedLine = 0;
-         s.selectedPoint = d.lines()[0].end0;
-         s.currentFace = 1;  // face 0 covers the region already
+         s.selectedLine = 1;
+         s.selectedPoint = d.lines()[1].end0;
+         s.currentFace = 1;
          EXPECT_EQ(FillSelectedRegion(d, s, FillMethod::Tessellation).status, FillStatus::Filled);
        }},
       {"fill by hull",
        [](TilingDocument& d, Selection& s) {
-         s.selectedLine = 0;
-         s.selectedPoint = d.lines()[0].end0;
-         s.currentFace = 1;  // face 0 covers the region already
+         s.selectedLine = 1;
+         s.selectedPoint = d.lines()[1].end0;
+         s.currentFace = 1;
          EXPECT_EQ(FillSelectedRegion(d, s, FillMethod::Hull).status, FillStatus::Filled);
        }},
       {"delete a triangle",

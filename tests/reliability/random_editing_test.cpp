@@ -427,7 +427,9 @@ class RandomEditor {
       }
       default: {
         const bool hull = Chance(0.5);
-        Note(std::string(hull ? "hull fill from " : "tessellation fill from ") + start);
+        const bool images = Chance(0.3);
+        Note(std::string(hull ? "hull fill from " : "tessellation fill from ") + start +
+             (images ? " with images" : ""));
         const std::string before = DocumentStateBytes(d);
         const std::int32_t triangles = d.triangleCount();
         Selection s;
@@ -435,7 +437,8 @@ class RandomEditor {
         s.selectedPoint = point;
         s.currentFace = face;
         const FillStatus status =
-            FillSelectedRegion(d, s, hull ? FillMethod::Hull : FillMethod::Tessellation).status;
+            FillSelectedRegion(d, s, hull ? FillMethod::Hull : FillMethod::Tessellation, images)
+                .status;
         if (status != FillStatus::Filled) {
           ExpectUnchanged(before, "a fill that did not fill");
         } else {

@@ -493,6 +493,7 @@ FillStatus ReferenceFillByHull(TilingDocument& document, std::int32_t line, std:
       f = f->next;
     } while (f != reference::hullFaces);
   }
+  const std::int32_t before = document.triangleCount();
   f = reference::hullFaces;
   do {
     if (f->keep != 0) {
@@ -501,7 +502,8 @@ FillStatus ReferenceFillByHull(TilingDocument& document, std::int32_t line, std:
     f = f->next;
   } while (f != reference::hullFaces);
   reference::ClearHull();
-  return FillStatus::Filled;
+  // Written before fills that append nothing said so.
+  return document.triangleCount() == before ? FillStatus::NoArea : FillStatus::Filled;
 }
 
 // A star-shaped region round a random point of the sphere, its corners joined in order,

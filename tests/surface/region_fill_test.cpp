@@ -348,13 +348,17 @@ TEST(RegionFillTest, FillsCoverTheRegionOnTheRightOfTheWalk) {
       SCOPED_TRACE(::testing::Message() << method.name << ": " << c.name);
       auto doc = Build(*c.network);
       doc->AppendTriangle(0, 1, 2, 0);  // the fill appends after what is there
-      ASSERT_EQ(method.fill(*doc, c.start.line, c.start.point, 3), FillStatus::Filled);
+      const FillStatus status = method.fill(*doc, c.start.line, c.start.point, 3);
       if (c.side == Side::Region) {
+        ASSERT_EQ(status, FillStatus::Filled);
         ExpectTilesRegion(*doc, 1, c, 3);
       } else if (method.fill == &FillRegionByHull) {
         // The region is the sphere outside a small polygon: the hull keeps no face at the
         // centre, and the polygon's own faces run the walk's way round.
+        EXPECT_EQ(status, FillStatus::NoArea);
         EXPECT_EQ(doc->triangleCount(), 1);
+      } else {
+        EXPECT_EQ(status, FillStatus::Filled);
       }
       EXPECT_EQ(CheckDocumentInvariants(*doc), "");
     }
@@ -375,7 +379,7 @@ TEST(RegionFillTest, HullFillFansRoundADeadEnd) {
 
 TEST(RegionFillTest, ALoneLineFillsNothing) {
   auto doc = Build(kLoneLine);
-  EXPECT_EQ(FillRegionByTessellation(*doc, 0, 0, 0), FillStatus::Filled);
+  EXPECT_EQ(FillRegionByTessellation(*doc, 0, 0, 0), FillStatus::NoArea);
   EXPECT_EQ(FillRegionByHull(*doc, 0, 0, 0), FillStatus::Coplanar);
   EXPECT_STREQ(FillStatusMessage(FillStatus::Coplanar),
                "DoubleTriangle:  All points are coplanar!\n");
@@ -533,7 +537,7 @@ TEST(RegionFillTest, FillsATriangleOfAnOrbitNetwork) {
     EXPECT_GT(normal.Dot(a), 0.0);
   }
   doc->TruncateTriangles(0);
-  EXPECT_EQ(FillRegionByHull(*doc, 0, image, 2), FillStatus::Filled);
+  EXPECT_EQ(FillRegionByHull(*doc, 0, image, 2), FillStatus::NoArea);
   EXPECT_EQ(doc->triangleCount(), 0);
 }
 
