@@ -22,7 +22,7 @@ PaperNetOptions StoredPaperNetOptions() {
   PaperNetOptions options;
   bool number = false;
   const double diameter = settings.value(kDiameterKey).toDouble(&number);
-  if (number && diameter >= kMinNetDiameter && diameter <= kMaxNetDiameter) {
+  if (number && diameter >= kDialogMinDiameter && diameter <= kDialogMaxDiameter) {
     options.diameter = diameter;
   }
   PaperSize paper;
@@ -42,7 +42,7 @@ PaperNetDialog::PaperNetDialog(const PaperNetOptions& options, QWidget* parent) 
   setWindowTitle("Export Paper Net");
   auto* form = new QFormLayout(this);
   diameterBox = new QDoubleSpinBox(this);
-  diameterBox->setRange(kMinNetDiameter, kMaxNetDiameter);
+  diameterBox->setRange(kDialogMinDiameter, kDialogMaxDiameter);
   diameterBox->setDecimals(1);
   diameterBox->setSuffix(" mm");
   diameterBox->setValue(options.diameter);

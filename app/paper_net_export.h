@@ -17,8 +17,8 @@ inline constexpr char kPaperNetFilter[] =
 inline constexpr char kPaperNetSuffix[] = "pdf";
 
 // The diameters the dialog offers, in millimetres.
-inline constexpr double kMinNetDiameter = 10.0;
-inline constexpr double kMaxNetDiameter = 5000.0;
+inline constexpr double kDialogMinDiameter = 10.0;
+inline constexpr double kDialogMaxDiameter = 5000.0;
 
 // The options of the latest paper net (100 mm on A4 at first), and storing them.
 PaperNetOptions StoredPaperNetOptions();
