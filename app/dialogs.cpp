@@ -56,7 +56,8 @@ AboutDialog::AboutDialog(QWidget* parent) : QDialog(parent) {
   setWindowTitle("About Orvalis");
   auto* icon = new QLabel(this);
   icon->setPixmap(ProgramIcon().pixmap(32, 32));
-  auto* name = new QLabel("Orvalis Version 1.0", this);
+  // The version is the one project() names in CMakeLists.txt.
+  auto* name = new QLabel("Orvalis Version " ORVALIS_VERSION, this);
   auto* line = new QLabel("Symmetric tilings of the sphere", this);
   okButton = new QPushButton("OK", this);
   okButton->setDefault(true);

@@ -30,8 +30,9 @@ void InitialiseCustomColors() {
     QColorDialog::setCustomColor(i, InitialCustomColor(i));
 }
 
-FacesDialog::FacesDialog(Editor& editor, std::function<void(const Changes&)> apply, QWidget* parent)
-    : QDialog(parent), editor_(editor), apply_(std::move(apply)) {
+FacesDialog::FacesDialog(TilingSession& session, std::function<void(const Outcome&)> apply,
+                         QWidget* parent)
+    : QDialog(parent), session_(session), apply_(std::move(apply)) {
   setWindowTitle("Faces");
   InitialiseCustomColors();
   auto* label = new QLabel("Current Face", this);
@@ -60,58 +61,58 @@ FacesDialog::FacesDialog(Editor& editor, std::function<void(const Changes&)> app
   connect(deleteFaceButton, &QPushButton::clicked, this, &FacesDialog::DeleteFace);
   connect(colorButton, &QPushButton::clicked, this, &FacesDialog::ChooseColor);
   connect(clearTrianglesButton, &QPushButton::clicked, this, &FacesDialog::ClearTriangles);
-  // Only the user's choice changes the current face, not the list being refilled.
+  // Only the user's choice changes the current face, not the list following it.
   connect(faceList, &QComboBox::activated, this, &FacesDialog::FaceChosen);
-  RefreshFaceList();
+  Sync();
 }
 
-void FacesDialog::RefreshFaceList() {
-  faceList->clear();
-  for (int i = 0; i < editor_.Document().faceCount(); ++i)
-    faceList->addItem(FaceEntry(i));
-  faceList->setCurrentIndex(faceList->count() > 0 ? 0 : -1);
+void FacesDialog::Sync() {
+  const int count = session_.Document().faceCount();
+  if (faceList->count() != count) {
+    faceList->clear();
+    for (int i = 0; i < count; ++i)
+      faceList->addItem(FaceEntry(i));
+  }
+  const std::int32_t face = session_.CurrentFace();
+  faceList->setCurrentIndex(face >= 0 && face < count ? face : -1);
 }
 
-// At 100 faces there is no room for another: nothing happens. The dialog adds the new entry
-// itself (the list is not refilled) and makes it current.
+// At 100 faces there is no room for another: nothing happens. The new face becomes current.
 void FacesDialog::NewFace() {
-  const Changes changes = editor_.NewFace();
-  if (!changes.picture) return;
-  const QString entry = FaceEntry(editor_.Document().faceCount() - 1);
-  faceList->addItem(entry);
-  faceList->setCurrentIndex(faceList->findText(entry, Qt::MatchStartsWith));
-  editor_.SetCurrentFace(faceList->currentIndex());
-  apply_(changes);
+  const std::int32_t before = session_.Document().faceCount();
+  session_.NewFace();
+  if (session_.Document().faceCount() > before)
+    session_.SetCurrentFace(session_.Document().faceCount() - 1);
+  apply_(Outcome{});
 }
 
 void FacesDialog::FaceChosen(int index) {
-  apply_(editor_.SetCurrentFace(index));
+  apply_(session_.SetCurrentFace(index));
 }
 
 // Without a current face (after the last face was deleted) there is nothing to delete.
 void FacesDialog::DeleteFace() {
-  const Changes changes = editor_.DeleteCurrentFace();
-  if (changes.picture) apply_(changes);
+  apply_(session_.DeleteCurrentFace());
 }
 
 // The chooser opens at the current face's colour; a cancel changes nothing. Without a current
 // face there is no colour to edit.
 void FacesDialog::ChooseColor() {
-  const TilingDocument& document = editor_.Document();
-  if (!document.IsFaceIndex(editor_.CurrentFace())) return;
-  const FaceColor& color = document.faceColors()[editor_.CurrentFace()];
+  const TilingDocument& document = session_.Document();
+  if (!document.IsFaceIndex(session_.CurrentFace())) return;
+  const FaceColor& color = document.faceColors()[session_.CurrentFace()];
   InitialiseCustomColors();
   QColorDialog chooser(QColor(color.red, color.green, color.blue), this);
   chooser.setOption(QColorDialog::DontUseNativeDialog);
   if (chooser.exec() != QDialog::Accepted) return;
   const QColor chosen = chooser.selectedColor();
   if (!chosen.isValid()) return;
-  apply_(editor_.SetCurrentFaceColor(std::uint8_t(chosen.red()), std::uint8_t(chosen.green()),
-                                     std::uint8_t(chosen.blue())));
+  apply_(session_.SetCurrentFaceColor(std::uint8_t(chosen.red()), std::uint8_t(chosen.green()),
+                                      std::uint8_t(chosen.blue())));
 }
 
 void FacesDialog::ClearTriangles() {
-  apply_(editor_.ClearCurrentFace());
+  apply_(session_.ClearCurrentFace());
 }
 
 }  // namespace orvalis

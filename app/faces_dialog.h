@@ -7,7 +7,7 @@
 
 #include <functional>
 
-#include "app/editor.h"
+#include "app/tiling_session.h"
 
 class QComboBox;
 class QPushButton;
@@ -23,16 +23,17 @@ QColor InitialCustomColor(int index);
 // the user defines later stay for every later use of the chooser.
 void InitialiseCustomColors();
 
-// Entry i of the list stands for face i. The list is refilled by RefreshFaceList, which
-// selects the first entry but leaves the current face as it is; choosing an entry makes
-// that face current. The editor's window creates the dialog once and only shows and hides
-// it afterwards.
+// Entry i of the list stands for face i, and the entry shown is the session's current face
+// (none while the current face number names no face): the session is the current face's one
+// owner, the list shows it (Sync) and choosing an entry sets it. The editor's window creates
+// the dialog once and only shows and hides it afterwards.
 class FacesDialog : public QDialog {
   Q_OBJECT
 
  public:
-  // apply receives what each command changed (the window repaints, refills the list).
-  FacesDialog(Editor& editor, std::function<void(const Changes&)> apply, QWidget* parent = nullptr);
+  // apply receives each command's outcome (the window shows what changed, Sync included).
+  FacesDialog(TilingSession& session, std::function<void(const Outcome&)> apply,
+              QWidget* parent = nullptr);
 
   QComboBox* faceList = nullptr;
   QPushButton* newFaceButton = nullptr;
@@ -40,8 +41,8 @@ class FacesDialog : public QDialog {
   QPushButton* colorButton = nullptr;
   QPushButton* clearTrianglesButton = nullptr;
 
-  // Fills the list with "Face 0" … "Face faceCount−1" and selects the first entry.
-  void RefreshFaceList();
+  // The list as "Face 0" … "Face faceCount−1" with the current face's entry shown.
+  void Sync();
 
   // The buttons and the list.
   void NewFace();
@@ -51,8 +52,8 @@ class FacesDialog : public QDialog {
   void FaceChosen(int index);
 
  private:
-  Editor& editor_;
-  std::function<void(const Changes&)> apply_;
+  TilingSession& session_;
+  std::function<void(const Outcome&)> apply_;
 };
 
 }  // namespace orvalis

@@ -1,29 +1,21 @@
 // The Orvalis program: reads the command line, sets up the GL surface format, opens the
 // editor window and runs it.
 #include <QApplication>
-#include <QCommandLineParser>
 #include <QIcon>
 #include <QStringList>
 #include <QSurfaceFormat>
-#include <cstdio>
+
+#include <clocale>
 
 #include "app/gl_format.h"
 #include "app/main_window.h"
 #include "app/program_icon.h"
 #include "app/startup.h"
-
-namespace {
-
-void DescribeCommandLine(QCommandLineParser& parser) {
-  parser.setApplicationDescription("Orvalis: an editor for symmetric tilings of the sphere.");
-  parser.addHelpOption();
-  parser.addVersionOption();
-  parser.addPositionalArgument("FILE", "The tiling (.til) to open.", "[FILE.til]");
-}
-
-}  // namespace
+#include "app/termination.h"
 
 int main(int argc, char** argv) {
+  // File names on the command line are read in the system's encoding.
+  std::setlocale(LC_CTYPE, "");
   QApplication::setApplicationName("orvalis");
   QApplication::setApplicationVersion(ORVALIS_VERSION);
   // The installed desktop entry (dist/): desktops match the window to it and to its icon.
@@ -33,30 +25,24 @@ int main(int argc, char** argv) {
   // they work on a terminal without one. A command line this first look cannot read (say,
   // with the toolkit's own options such as -platform) is read again once the application
   // has taken those options out.
-  {
-    QStringList arguments;
-    for (int i = 0; i < argc; ++i)
-      arguments << QString::fromLocal8Bit(argv[i]);
-    QCommandLineParser early;
-    DescribeCommandLine(early);
-    if (early.parse(arguments)) {
-      if (early.isSet("help")) {
-        // Without an application object the parser cannot know the program's name.
-        const QString help = early.helpText().replace("<executable_name>", "orvalis");
-        std::fputs(qPrintable(help), stdout);
-        return std::fflush(stdout) == 0 ? 0 : 1;
-      }
-      if (early.isSet("version")) early.showVersion();
-    }
-  }
+  const int answered = orvalis::AnswerHelpOrVersion(orvalis::ArgumentsOf(argc, argv));
+  if (answered >= 0) return answered;
 
   // Before any window exists, so that every GL surface of the program gets this format.
   QSurfaceFormat::setDefaultFormat(orvalis::SurfaceFormatFor(orvalis::PixelFormatRequest{}));
   QApplication application(argc, argv);
   QApplication::setWindowIcon(orvalis::ProgramIcon());
   orvalis::SetUpApplication();
-  const orvalis::CommandLine commandLine = orvalis::ParseCommandLine(application.arguments());
+  // The application took its own options out of argv.
+  const orvalis::CommandLine commandLine =
+      orvalis::ParseCommandLine(orvalis::ArgumentsOf(argc, argv));
+  if (commandLine.exitStatus >= 0) return commandLine.exitStatus;
   orvalis::MainWindow window;
+  // A logout or shutdown: the work goes to the recovery file and the run ends normally.
+  orvalis::AnswerTerminationSignals([&window] {
+    window.EndForTermination();
+    QCoreApplication::quit();
+  });
   window.show();
   orvalis::StartUp(window, commandLine);
   return application.exec();

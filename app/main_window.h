@@ -5,17 +5,23 @@
 
 #include <functional>
 #include <map>
+#include <string>
+#include <string_view>
 #include <vector>
 
+#include "app/command_table.h"
 #include "app/editor.h"
-#include "app/recovery.h"
+#include "app/file_lifecycle.h"
+#include "app/window_dialogs.h"
+#include "io/net_export.h"
+#include "surface/tile_kit.h"
 
 #include <QFileDialog>
 #include <QSize>
 #include <QStringList>
-#include <QTimer>
 
 #include <cstdint>
+#include <memory>
 
 class QAction;
 class QLabel;
@@ -24,99 +30,18 @@ class QMenu;
 namespace orvalis {
 
 struct ExportFormat;
-struct PaperNetOptions;
 
 class FacesDialog;
 class ViewWidget;
 class MainWindow;
 
-// The file dialogs' filters and default extensions. "All Files" shows every file, also one
-// without an extension.
-inline constexpr char kTilingFilter[] = "TIL files (*.til);;All Files (*)";
-inline constexpr char kTilingSuffix[] = "til";
-inline constexpr char kSlideFilter[] = "SLF files (*.slf);;All Files (*)";
-inline constexpr char kSlideSuffix[] = "slf";
 // Samples a pixel of the view's picture with View > Smooth Edges on.
 inline constexpr int kSmoothEdgeSamples = 4;
 
-// Every menu command of the window, in menu order.
-enum class CommandId {
-  New,
-  LoadTiling,
-  ClearRecentFiles,
-  Save,
-  SaveTiling,  // Save As: always asks for a name
-  ExportSlide,
-  ExportObj,
-  ExportStl,
-  ExportGltf,
-  Export3mf,
-  ExportPaperNet,
-  ExportPicture,
-  Exit,
-  Undo,
-  Redo,
-  SphereNone,
-  SphereWireframe,
-  SphereSolid,
-  SphereColor,
-  SelectedShow,
-  SelectedNormal,
-  SelectedDotSize,
-  SelectedDotColor,
-  UnselectedShow,
-  UnselectedNormal,
-  UnselectedDotSize,
-  UnselectedDotColor,
-  CursorShow,
-  CursorNormal,
-  CursorDotSize,
-  CursorDotColor,
-  LineColor,
-  LineWidth,
-  FundamentalZone,
-  Basis,
-  RestoreAppearance,
-  SmoothEdges,
-  FaceDialog,
-  SelectPoints,
-  SelectLines,
-  SelectTriangles,
-  SelectFaces,
-  RaiseCurrentFace,
-  CheckSolid,
-  // The Tiling menu: an item for every key command, and View > Reset View, Help > Controls.
-  DeleteSelected,
-  Grab,
-  CancelGrab,
-  NextLine,
-  WalkTriangle,
-  FillRegion,
-  FillRegionWithImages,
-  FillRegionByHull,
-  FillByHullWithImages,
-  ResetView,
-  Controls,
-  About,
-  Separator,  // a separator line; never looked up
-};
-
-// One row of the menu table: where the item goes, what it shows and what it does. A rule
-// left empty means: always enabled, or not checkable. Commands whose handling the program
-// does not have are shown disabled (grayed) rather than enabled and dead.
-struct CommandRow {
-  CommandId id;
-  const char* menu;      // the menu path, "&View/&Points/&Selected"
-  const char* text;      // the item's text, with its mnemonic
-  const char* shortcut;  // key sequences separated by ';', or ""
-  std::function<void(MainWindow&)> run;
-  std::function<bool(const MainWindow&)> enabled;
-  std::function<bool(const MainWindow&)> checked;
-};
-
-// The menu bar is built from one table (MainWindow::Commands()); the window keeps the action
-// of each row, and tests find actions and menus through the command or the menu path.
-class MainWindow : public QMainWindow {
+// The menu bar is built from the command table (app/command_table.h); the window keeps the
+// action of each row, and tests find actions and menus through the command's id or the menu
+// path. The window is the commands' CommandWindow: their files, dialogs and other windows.
+class MainWindow : public QMainWindow, public CommandWindow {
   Q_OBJECT
 
  public:
@@ -133,102 +58,79 @@ class MainWindow : public QMainWindow {
   // The modeless Faces dialog: null until View > Face Dialog first opens it, then kept.
   FacesDialog* Faces() const { return facesDialog_; }
 
-  static const std::vector<CommandRow>& Commands();
-  QAction* Action(CommandId id) const;
+  // The action of the command table's row id; null when the row has no menu item.
+  QAction* Action(std::string_view id) const;
   // The menu at a path of texts ("&File", "&View/&Sphere"); null when there is none.
   QMenu* Menu(const QString& path) const;
 
-  // Handles what an editor call changed: repaint, face list, menu states, messages. Every
+  // Shows what an editor call changed, found by comparing the editor's state with the state
+  // shown last (repaint, face list, menu states, status bar, title), and its message. Every
   // command of the window, the view and the Faces dialog ends here.
-  void Apply(const Changes& changes);
+  void Apply(const Outcome& outcome);
 
   // --- The document's file ------------------------------------------------------------------
   //
-  // The tiling has a file (or none: "Untitled" in the title) and is modified while the
-  // history's revision differs from the one last saved or loaded; the title shows the file's
-  // name and the modified mark. Commands that would drop the tiling ask first (MaybeSave).
-
-  // File menu commands. New runs the symmetry dialog; Load, Save As and Export run Qt's own
-  // file dialogs; a failure is reported in a message box with the file and the reason.
-  void NewTiling();
-  void LoadTiling();
-  // Ctrl+S: writes to the tiling's file, or asks for a name when it has none. True when the
-  // tiling was written.
-  bool Save();
-  // "Save Tiling...": always asks for a name. True when the tiling was written.
-  bool SaveTiling();
-  // File > Open Recent: a file that no longer exists is reported and leaves the list;
-  // otherwise as Load with this file.
-  void OpenRecentFile(const QString& path);
-  void ClearRecentFiles();
-  // A file opened from outside the menus (a drop, the command line after a restore): asks
-  // first when the tiling is modified, then opens it.
-  bool OpenAfterAsking(const QString& path);
-
-  // Asks "Save changes to <name>?" when the tiling is modified: Save (true only when the save
-  // succeeded), Discard (true) or Cancel (false). True at once when nothing is modified.
-  bool MaybeSave();
-  // Loads path without asking: on success it becomes the tiling's file, unmodified, and the
-  // latest recent file. A file that cannot be read leaves the tiling as it was, after a
-  // message with the file and the reader's reason. True when loaded.
-  bool OpenFile(const QString& path);
-  // Loads a recovery file left by a run that ended without saving: the tiling keeps
-  // originalFile ("" when it had none) as its file, is marked modified and is written to this
-  // run's own recovery file at once.
-  bool RestoreRecovery(const QString& recoveryPath, const QString& originalFile);
-
-  bool IsModified() const;
-  // The tiling's file; "" while untitled.
-  const QString& CurrentFile() const { return currentFile_; }
-  // The recent files, the latest first, and the actions of the Open Recent menu for them.
-  const QStringList& RecentFiles() const { return recentFiles_; }
+  // The tiling's file, the save question, the recent files and crash recovery belong to the
+  // file lifecycle (app/file_lifecycle.h); the window shows its file's name and modified
+  // mark in the title and answers its questions with dialogs.
+  FileLifecycle& Files() { return *files_; }
+  const FileLifecycle& Files() const { return *files_; }
+  // The File menu's commands.
+  void NewTiling() override { files_->New(); }
+  void LoadTiling() override { files_->Load(); }
+  bool Save() override { return files_->Save(); }
+  bool SaveTiling() override { return files_->SaveAs(); }
+  bool HasRecentFiles() const override { return !files_->RecentFiles().isEmpty(); }
+  void ClearRecentFiles() override { files_->ClearRecentFiles(); }
+  const QStringList& RecentFiles() const { return files_->RecentFiles(); }
+  // The actions of the Open Recent menu, for the recent files, the latest first.
   QList<QAction*> RecentFileActions() const;
+  // A termination signal: the modified tiling is kept in the recovery file for the next
+  // start, and the window closes without asking (the caller then ends the event loop, which
+  // other windows left open would keep going).
+  void EndForTermination();
 
-  // Crash recovery: the modified tiling is written to RecoveryPath() at most once per
-  // interval after an edit (ORVALIS_RECOVERY_INTERVAL_MS, 30 s by default).
-  void SetRecoveryInterval(int milliseconds);
-  QString RecoveryPath() const { return recovery_.Path(); }
   // File > Export: the format's file dialog, a warning before a printing format gets a
-  // surface that is not closed, then the export.
-  void Export(const ExportFormat& format);
+  // surface that is not closed, then the export at the size of the export options.
+  void Export(const ExportFormat& format) override;
+  // File > Export > Tile Kit...: the folder dialog, the kit's sizes (TileKitDialog, kept in
+  // the settings), then ExportTileKitTo.
+  void AskExportTileKit() override;
+  // Writes the tile kit into folder; a failure is reported as the other exports' are, and the
+  // parts where no magnet pocket fits are named in a message. True when written.
+  bool ExportTileKitTo(const QString& folder, const TileKitOptions& options);
+  // File > Export > Export Options...: the sphere's diameter, kept in the settings.
+  void AskExportOptions() override;
   // File > Export > Paper Net...: the file dialog (PDF or SVG), the dialog for the diameter
-  // and the paper (remembered), then ExportPaperNetTo.
-  void AskExportPaperNet();
+  // (the export options' own) and the paper (remembered), then ExportPaperNetTo.
+  void AskExportPaperNet() override;
   // Writes the tiling's paper net; a failure is reported as the other exports' are, and the
   // notes about parts printed smaller are shown. True when written.
   bool ExportPaperNetTo(const QString& path, const PaperNetOptions& options);
   // File > Export Picture...: the file dialog (PNG or JPEG), the picture dialog (size, by
   // default twice the view's pixels; transparency for a PNG), then ExportPicture.
-  void AskExportPicture();
+  void AskExportPicture() override;
   // Writes the view as a picture of the given size (picture_export.h); a failure is reported
   // as the other exports' are. True when written.
   bool ExportPicture(const QString& path, QSize size, bool transparent);
   // Effects > Check Solid: the figures in a message box, the offending edges in the view.
-  void CheckSolid();
-  // View > Sphere > None, Wireframe and Solid; the check mark follows the sphere shown.
-  void ChooseSphere(std::int32_t style);
-  // Every change of the appearance: the editor takes it, the settings keep it.
-  void SetAppearance(const Appearance& appearance);
-  // View menu items that ask for a colour or a size in a dialog and change one value of the
-  // appearance; a cancelled dialog changes nothing.
-  void AskAppearanceColor(const QString& title, Rgb Appearance::*color);
-  void AskDotColor(const QString& title, DotStyle Appearance::*dots);
-  void AskDotSize(const QString& title, DotStyle Appearance::*dots);
-  void AskLineWidth();
+  void CheckSolid() override;
+  // File > Exit: closes the window, asking first when the tiling is modified.
+  void Exit() override;
+  // Qt's colour chooser and number dialog, as the View menu's items ask for a value.
+  bool AskColor(const std::string& title, Rgb& value) override;
+  bool AskNumber(const std::string& title, const std::string& label, int minimum, int maximum,
+                 int& value) override;
   // View > Smooth Edges: the picture drawn with kSmoothEdgeSamples samples a pixel (fewer
-  // where the GL offers fewer); off by default, as it costs the software renderer about
-  // three times the frame. Kept in the settings.
-  void SetSmoothEdges(bool on);
-  bool SmoothEdges() const { return smoothEdges_; }
-  // View > Restore Default Appearance, smooth edges off included.
-  void RestoreDefaultAppearance();
+  // where the GL offers fewer); there is nothing to smooth without a GL view.
+  bool CanSmoothEdges() const override { return glView_ != nullptr; }
   // View > Face Dialog: creates the dialog the first time, then only shows it.
-  void ShowFacesDialog();
+  void ShowFacesDialog() override;
   // Help > About: runs the About box modally.
-  void ShowAbout();
+  void ShowAbout() override;
   // Help > Controls: the mouse gestures and keys of every selection mode, from the tables
   // the editor dispatches with (modeless, kept once made).
-  void ShowControls();
+  void ShowControls() override;
   QWidget* ControlsWindow() const { return controls_; }
   // The reference's text as HTML, one section per selection mode.
   static QString ControlsHtml();
@@ -252,14 +154,11 @@ class MainWindow : public QMainWindow {
   QString AskFileName(QFileDialog::AcceptMode mode, const char* filter, const char* suffix);
   // A warning box: "Could not <what> <file>: <reason>."
   void ShowFailure(const QString& what, const QString& path, const std::string& reason);
-  // Writes the tiling to path; on success path becomes its file, unmodified.
-  bool WriteTo(const QString& path);
-  void SetCurrentFile(const QString& path);
-  void AddRecentFile(const QString& path);
+  // The title (file name and modified mark) and the Open Recent menu follow the lifecycle.
+  void ShowFileState();
   void RefreshRecentMenu();
-  // The title's modified mark and the recovery file follow the revision.
-  void UpdateDocumentState();
-  void WriteRecovery();
+  // Changed view settings are kept for the next run and reach the view's samples.
+  void KeepViewSettings();
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -270,24 +169,24 @@ class MainWindow : public QMainWindow {
   Editor editor_;
   QWidget* view_ = nullptr;
   ViewWidget* glView_ = nullptr;
-  bool smoothEdges_ = false;
+  // The view settings as last kept in the user's settings.
+  ViewSettings keptSettings_;
+  // The editor's state as last shown.
+  EditorState shown_;
   FacesDialog* facesDialog_ = nullptr;
   QWidget* controls_ = nullptr;
   QLabel* hintLabel_ = nullptr;
   QLabel* summaryLabel_ = nullptr;
   QLabel* faceLabel_ = nullptr;
   QLabel* swatchLabel_ = nullptr;
-  std::map<CommandId, QAction*> actions_;
+  std::map<std::string, QAction*, std::less<>> actions_;
   std::map<QString, QMenu*> menus_;
-  QString currentFile_;
-  // The revision of the tiling as last saved or loaded; kNoRevision when no revision of the
-  // history matches a file (a restored recovery).
-  static constexpr std::uint64_t kNoRevision = ~std::uint64_t(0);
-  std::uint64_t savedRevision_ = 0;
-  QStringList recentFiles_;
+  WindowDialogs dialogs_;
+  std::unique_ptr<FileLifecycle> files_;
+  // The recent files the Open Recent menu shows.
+  QStringList shownRecentFiles_;
   QList<QAction*> recentActions_;
-  RecoveryFile recovery_;
-  QTimer recoveryTimer_;
+  bool terminating_ = false;
 };
 
 }  // namespace orvalis

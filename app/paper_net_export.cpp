@@ -7,12 +7,12 @@
 #include <QFormLayout>
 #include <QSettings>
 
+#include "app/export_options.h"
 #include "app/user_settings.h"
 
 namespace orvalis {
 namespace {
 
-constexpr char kDiameterKey[] = "paperNet/diameter";
 constexpr char kPaperKey[] = "paperNet/paper";
 
 }  // namespace
@@ -20,11 +20,7 @@ constexpr char kPaperKey[] = "paperNet/paper";
 PaperNetOptions StoredPaperNetOptions() {
   const QSettings settings(kSettingsOrganisation, kSettingsApplication);
   PaperNetOptions options;
-  bool number = false;
-  const double diameter = settings.value(kDiameterKey).toDouble(&number);
-  if (number && diameter >= kDialogMinDiameter && diameter <= kDialogMaxDiameter) {
-    options.diameter = diameter;
-  }
+  options.diameterMm = StoredExportOptions().diameterMm;
   PaperSize paper;
   if (PaperSizeNamed(settings.value(kPaperKey).toString().toStdString(), paper)) {
     options.paper = paper;
@@ -33,8 +29,8 @@ PaperNetOptions StoredPaperNetOptions() {
 }
 
 void StorePaperNetOptions(const PaperNetOptions& options) {
+  StoreExportOptions(ExportOptions{options.diameterMm});
   QSettings settings(kSettingsOrganisation, kSettingsApplication);
-  settings.setValue(kDiameterKey, options.diameter);
   settings.setValue(kPaperKey, QString::fromUtf8(PageFormatOf(options.paper).name));
 }
 
@@ -42,10 +38,10 @@ PaperNetDialog::PaperNetDialog(const PaperNetOptions& options, QWidget* parent) 
   setWindowTitle("Export Paper Net");
   auto* form = new QFormLayout(this);
   diameterBox = new QDoubleSpinBox(this);
-  diameterBox->setRange(kDialogMinDiameter, kDialogMaxDiameter);
-  diameterBox->setDecimals(1);
+  diameterBox->setDecimals(2);
+  diameterBox->setRange(0.01, kMaxDiameterMm);
   diameterBox->setSuffix(" mm");
-  diameterBox->setValue(options.diameter);
+  diameterBox->setValue(options.diameterMm);
   form->addRow("Sphere &diameter:", diameterBox);
   paperBox = new QComboBox(this);
   for (const PaperSize size : {PaperSize::A4, PaperSize::Letter})

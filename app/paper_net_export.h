@@ -16,11 +16,8 @@ inline constexpr char kPaperNetFilter[] =
     "PDF documents (*.pdf);;SVG pictures, one file a page (*.svg);;All Files (*)";
 inline constexpr char kPaperNetSuffix[] = "pdf";
 
-// The diameters the dialog offers, in millimetres.
-inline constexpr double kDialogMinDiameter = 10.0;
-inline constexpr double kDialogMaxDiameter = 5000.0;
-
-// The options of the latest paper net (100 mm on A4 at first), and storing them.
+// The options of the latest paper net: the export options' diameter (one setting for every
+// export with a real size) and the paper last chosen, A4 at first; and storing them.
 PaperNetOptions StoredPaperNetOptions();
 void StorePaperNetOptions(const PaperNetOptions& options);
 

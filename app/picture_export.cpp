@@ -96,10 +96,11 @@ QImage DrawAndRead(const Editor& editor, QOpenGLFramebufferObject& drawn, bool t
   SetFixedGlState();
   SceneRenderer renderer;
   renderer.UseBufferObjects(BufferFunctionsOf(*QOpenGLContext::currentContext()));
-  const double scale = PictureScale(editor.FramebufferWidth(), editor.FramebufferHeight(),
-                                    size.width(), size.height());
-  DrawPicture(renderer, editor.Document(), PictureState(editor.Scene(), scale), editor.GetCamera(),
-              size.width(), size.height(), transparent);
+  const double scale =
+      PictureScale(editor.GetViewpoint().FramebufferWidth(),
+                   editor.GetViewpoint().FramebufferHeight(), size.width(), size.height());
+  DrawPicture(renderer, editor.Session().Document(), PictureState(editor.Scene(), scale),
+              editor.GetViewpoint().GetCamera(), size.width(), size.height(), transparent);
   glFinish();
   renderer.ReleaseBufferObjects();
   if (glGetError() == GL_OUT_OF_MEMORY) return QImage();
@@ -130,8 +131,8 @@ PictureFormat PictureFormatOf(const QString& path) {
 }
 
 QSize DefaultPictureSize(const Editor& editor) {
-  return QSize(std::max(1, 2 * editor.FramebufferWidth()),
-               std::max(1, 2 * editor.FramebufferHeight()));
+  const Viewpoint& view = editor.GetViewpoint();
+  return QSize(std::max(1, 2 * view.FramebufferWidth()), std::max(1, 2 * view.FramebufferHeight()));
 }
 
 QImage RenderPicture(const Editor& editor, QSize size, bool transparent, std::string* reason,

@@ -12,6 +12,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "app/command_table.h"
 #include "app/gl_format.h"
 #include "app/main_window.h"
 
@@ -32,13 +33,15 @@ Vector3 Unit(double x, double y, double z) {
 // from the other end.
 void FillWithImages(MainWindow& window, std::int32_t line) {
   Editor& editor = window.GetEditor();
-  const orvalis::TileLine ends = editor.Document().lines()[line];
+  orvalis::TilingSession& session = editor.Session();
+  const orvalis::TileLine ends = session.Document().lines()[line];
   for (std::int32_t end : {ends.end0, ends.end1}) {
-    window.Apply(editor.SelectLine(line, end));
-    const orvalis::Changes filled = editor.FillRegionWithImages();
+    window.Apply(session.SelectLine(line, end));
+    const orvalis::Outcome filled =
+        orvalis::RunRow(editor, *orvalis::FindCommand("FillRegionWithImages"));
     window.Apply(filled);
     if (filled.message.find("other end") == std::string::npos) return;
-    window.Apply(editor.Undo());
+    window.Apply(session.Undo());
   }
 }
 
@@ -66,9 +69,10 @@ int main(int argc, char** argv) {
   window.show();
   if (!QTest::qWaitForWindowExposed(&window)) return 1;
   Editor& editor = window.GetEditor();
+  orvalis::TilingSession& session = editor.Session();
 
   // Four orbits: triangles ABC and BDC share the side BC; line blocks draw their sides.
-  window.Apply(editor.EditDocument("Sample", [](TilingDocument& d) {
+  window.Apply(session.EditDocument("Sample", [](TilingDocument& d) {
     const std::int32_t a = d.InsertPointOrbit(Unit(0.2, -0.1, 1), 1.0f);
     const std::int32_t b = d.InsertPointOrbit(Unit(0.4, -0.1, 1), 1.0f);
     const std::int32_t c = d.InsertPointOrbit(Unit(0.4, -0.3, 1), 1.0f);
@@ -79,17 +83,17 @@ int main(int argc, char** argv) {
     d.AddLineOrbit(b, e);
     d.AddLineOrbit(e, c);
   }));
-  const std::int32_t n = editor.Document().Group().order;
+  const std::int32_t n = session.Document().Group().order;
   window.SelectMode(orvalis::kSelectLines);
   FillWithImages(window, 0);
-  window.Apply(editor.NewFace());
-  window.Apply(editor.SetCurrentFace(1));
-  window.Apply(editor.SetCurrentFaceColor(240, 150, 40));
+  window.Apply(session.NewFace());
+  window.Apply(session.SetCurrentFace(1));
+  window.Apply(session.SetCurrentFaceColor(240, 150, 40));
   FillWithImages(window, 3 * n);
   // A turn of the view, as a right-button drag makes it, and a line selected for the hint.
   window.Apply(editor.MouseMove(0, 340, 270));
   window.Apply(editor.MouseMove(orvalis::kRightButton, 290, 235));
-  window.Apply(editor.SelectLine(0, editor.Document().lines()[0].end0));
+  window.Apply(session.SelectLine(0, session.Document().lines()[0].end0));
 
   // The hint rather than the last fill's message.
   window.statusBar()->clearMessage();

@@ -1,76 +1,143 @@
 // The program's start: names, command line, recovery offer and the first file.
 #include "app/startup.h"
 
-#include <QAbstractButton>
 #include <QApplication>
 #include <QCommandLineParser>
-#include <QDateTime>
-#include <QDir>
-#include <QFileInfo>
-#include <QMessageBox>
-#include <QPushButton>
 
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#include "app/file_lifecycle.h"
+#include "app/file_names.h"
 #include "app/main_window.h"
-#include "app/recovery.h"
 #include "app/user_settings.h"
+#include "io/export_formats.h"
+#include "io/net_export.h"
 
 namespace orvalis {
+namespace {
+
+QString settingsProblem;
+
+// The program in a line, then what File > Export writes, from the format table and the paper
+// net's formats.
+QString Description() {
+  QString text =
+      "Orvalis: an editor for symmetric tilings of the sphere.\n\n"
+      "Tilings are saved as .til files. File > Export writes:\n";
+  for (const ExportFormat& format : ExportFormats()) {
+    text += QString("  .%1 %2\n")
+                .arg(QString::fromUtf8(format.suffix), -5)
+                .arg(QString::fromStdString(ExportFormatDescription(format)));
+  }
+  for (const NetFormat& format : NetFormats()) {
+    text += QString("  .%1 %2\n")
+                .arg(QString::fromUtf8(format.suffix), -5)
+                .arg(QString::fromUtf8(format.description));
+  }
+  return text + "orvalis-convert makes the same exports from the command line.";
+}
+
+void DescribeCommandLine(QCommandLineParser& parser) {
+  parser.setApplicationDescription(Description());
+  parser.addHelpOption();
+  parser.addVersionOption();
+  parser.addPositionalArgument("FILE", "The tiling (.til) to open.", "[FILE.til]");
+}
+
+// Prints text on standard output; 0 when all of it was written, else 1 after a line on
+// standard error (a full disk, a closed pipe).
+int Print(const QString& text, std::FILE* stream = stdout) {
+  const QByteArray bytes = text.toLocal8Bit();
+  const bool written = std::fwrite(bytes.constData(), 1, std::size_t(bytes.size()), stream) ==
+                           std::size_t(bytes.size()) &&
+                       std::fflush(stream) == 0;
+  if (written) return 0;
+  std::fprintf(stderr, "orvalis: cannot write the output: %s\n", std::strerror(errno));
+  return 1;
+}
+
+QString HelpText(const QCommandLineParser& parser) {
+  // Without an application object the parser cannot know the program's name.
+  return QString(parser.helpText()).replace("<executable_name>", "orvalis");
+}
+
+QString VersionText() {
+  return QString("orvalis %1\n").arg(ORVALIS_VERSION);
+}
+
+}  // namespace
 
 void SetUpApplication() {
+  settingsProblem = GuardSettingsFile();
+  if (!settingsProblem.isEmpty()) qWarning("Orvalis: %s", qPrintable(settingsProblem));
   QCoreApplication::setOrganizationName(kSettingsOrganisation);
   QCoreApplication::setApplicationName(kSettingsApplication);
   QCoreApplication::setApplicationVersion(ORVALIS_VERSION);
   QGuiApplication::setApplicationDisplayName("Orvalis");
 }
 
+QString SettingsProblem() {
+  return settingsProblem;
+}
+
+QStringList ArgumentsOf(int argc, char** argv) {
+  QStringList arguments;
+  for (int i = 0; i < argc; ++i)
+    arguments << FileNameText(argv[i]);
+  return arguments;
+}
+
+int AnswerHelpOrVersion(const QStringList& arguments) {
+  QCommandLineParser parser;
+  DescribeCommandLine(parser);
+  if (!parser.parse(arguments)) return -1;
+  if (parser.isSet("help")) return Print(HelpText(parser));
+  if (parser.isSet("version")) return Print(VersionText());
+  return -1;
+}
+
 CommandLine ParseCommandLine(const QStringList& arguments) {
   QCommandLineParser parser;
-  parser.setApplicationDescription("Orvalis: an editor for symmetric tilings of the sphere.");
-  parser.addHelpOption();
-  parser.addVersionOption();
-  parser.addPositionalArgument("FILE", "The tiling (.til) to open.", "[FILE.til]");
-  parser.process(arguments);
-  const QStringList files = parser.positionalArguments();
-  if (files.size() > 1) parser.showHelp(1);
+  DescribeCommandLine(parser);
   CommandLine line;
+  if (!parser.parse(arguments)) {
+    std::fprintf(stderr, "orvalis: %s\n", qPrintable(parser.errorText()));
+    line.exitStatus = 1;
+    return line;
+  }
+  if (parser.isSet("help")) {
+    line.exitStatus = Print(HelpText(parser));
+    return line;
+  }
+  // With the toolkit's options, which only the parser's own help lists.
+  if (parser.isSet("help-all")) parser.process(arguments);
+  if (parser.isSet("version")) {
+    line.exitStatus = Print(VersionText());
+    return line;
+  }
+  const QStringList files = parser.positionalArguments();
+  if (files.size() > 1) {
+    std::fprintf(stderr, "orvalis: one tiling at a time (see orvalis --help)\n");
+    line.exitStatus = 1;
+    return line;
+  }
   if (!files.isEmpty()) line.file = files.first();
   return line;
 }
 
 bool OfferRecovery(MainWindow& window) {
-  for (OrphanRecovery& orphan : FindOrphanRecoveries()) {
-    const QString name = orphan.originalFile.isEmpty() ? QString("an untitled tiling")
-                                                       : QFileInfo(orphan.originalFile).fileName();
-    QMessageBox box(QMessageBox::Question, "Orvalis",
-                    QString("Orvalis ended without saving changes to %1.").arg(name),
-                    QMessageBox::Discard, &window);
-    box.setInformativeText(
-        QString("Restore the tiling as it was at %1?")
-            .arg(QFileInfo(orphan.tilingPath).lastModified().toString("yyyy-MM-dd hh:mm:ss")));
-    QPushButton* restore = box.addButton("&Restore", QMessageBox::AcceptRole);
-    box.setDefaultButton(restore);
-    box.exec();
-    if (box.clickedButton() == restore) {
-      const bool restored = window.RestoreRecovery(orphan.tilingPath, orphan.originalFile);
-      // The window now keeps its own recovery file of what was restored.
-      if (restored) {
-        orphan.Discard();
-        return true;
-      }
-    } else if (box.clickedButton() == box.button(QMessageBox::Discard)) {
-      orphan.Discard();
-    }
-  }
-  return false;
+  return window.Files().OfferRecovery();
 }
 
 void StartUp(MainWindow& window, const CommandLine& commandLine) {
   const bool restored = OfferRecovery(window);
   if (commandLine.file.isEmpty()) return;
   if (restored) {
-    window.OpenAfterAsking(commandLine.file);
+    window.Files().OpenAfterAsking(commandLine.file);
   } else {
-    window.OpenFile(commandLine.file);
+    window.Files().OpenFile(commandLine.file);
   }
 }
 

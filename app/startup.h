@@ -10,24 +10,35 @@ namespace orvalis {
 
 class MainWindow;
 
-// The application's name, organisation, display name (the title's " — Orvalis") and version.
+// The application's name, organisation, display name (the title's " — Orvalis") and version,
+// and a settings file that cannot be read left alone (GuardSettingsFile).
 void SetUpApplication();
+// Why the settings are not kept this run ("" when they are), for the window to show.
+QString SettingsProblem();
 
 struct CommandLine {
   QString file;  // the tiling to open, or ""
+  // -1 to go on; otherwise the program ends at once with this status, its text printed
+  // (--help, --version, a command line it cannot read).
+  int exitStatus = -1;
 };
 
-// Reads `orvalis [FILE.til]`. --help and --version (and an unknown option) print their text
-// and end the process, as QCommandLineParser does.
+// Reads `orvalis [FILE.til]`. --help and --version print their text to standard output
+// (status 1 when that cannot be written, as to a full disk); an unknown option or a second
+// file is reported on standard error (status 1).
 CommandLine ParseCommandLine(const QStringList& arguments);
+// The same before the application object exists, for --help and --version only, so that they
+// work without a display: -1 when the line asks for neither or holds the toolkit's own
+// options, which only the application takes out.
+int AnswerHelpOrVersion(const QStringList& arguments);
 
-// Offers each recovery file that a run left behind, oldest first: Restore opens it in the
-// window (modified, with its own file name) and ends the offers; Discard removes it; closing
-// the question keeps it for the next start. True when one was restored.
+// The command line as text: each argument decoded as a file name (FileNameText), so that a
+// file named in the system's encoding is found again.
+QStringList ArgumentsOf(int argc, char** argv);
+
+// What the shown window does first: the recovery offer, then the command line's file. A file
+// that cannot be loaded leaves the empty tiling after a message with the reason.
 bool OfferRecovery(MainWindow& window);
-
-// What the shown window does first: OfferRecovery, then the command line's file. A file that
-// cannot be loaded leaves the empty tiling after a message with the reason.
 void StartUp(MainWindow& window, const CommandLine& commandLine);
 
 }  // namespace orvalis

@@ -23,6 +23,14 @@ QStringList WithRecentFile(QStringList list, const QString& path);
 QStringList StoredRecentFiles();
 void StoreRecentFiles(const QStringList& files);
 
+// QSettings reads its file as soon as it is made, and a file that is not a regular one (a
+// named pipe, a device) would block or never end: such a file is left alone, and this run's
+// settings go to a temporary folder instead. Call before any QSettings is made; returns ""
+// when the settings file is usable (or not there yet), else a message saying why it is not.
+QString GuardSettingsFile();
+// The settings file of the user's settings.
+QString SettingsFilePath();
+
 // The folder the file dialogs open in: that of the latest file chosen, or "" at first.
 QString StoredLastFolder();
 void StoreLastFolder(const QString& folder);

@@ -193,8 +193,9 @@ QRegion ViewWidget::UpdateFrame() {
   // The editor follows the widget's size and pixel ratio, which a move to another screen
   // can change without a resize.
   const double ratio = devicePixelRatioF();
-  if (editor_.DevicePixelRatio() != ratio) editor_.Resize(width(), height(), ratio);
-  const int width = editor_.FramebufferWidth(), height = editor_.FramebufferHeight();
+  if (editor_.GetViewpoint().DevicePixelRatio() != ratio) editor_.Resize(width(), height(), ratio);
+  const int width = editor_.GetViewpoint().FramebufferWidth(),
+            height = editor_.GetViewpoint().FramebufferHeight();
   if (width <= 0 || height <= 0 || !MakeContextCurrent()) return QRegion();
   const QSize size(width, height);
   QOpenGLExtraFunctions* gl = context_->extraFunctions();
@@ -219,13 +220,14 @@ QRegion ViewWidget::UpdateFrame() {
   image_.setDevicePixelRatio(ratio);
 
   glViewport(0, 0, width, height);
-  LoadCamera(editor_.GetCamera());
-  const TilingDocument& document = editor_.Document();
+  const Camera& camera = editor_.GetViewpoint().GetCamera();
+  LoadCamera(camera);
+  const TilingDocument& document = editor_.Session().Document();
   const SceneState state = editor_.Scene();
-  if (!sceneInputs_.Matches(document, state, editor_.GetCamera(), renderer_.path, width, height)) {
+  if (!sceneInputs_.Matches(document, state, camera, renderer_.path, width, height)) {
     gl->glBindFramebuffer(GL_FRAMEBUFFER, buffers_->Scene());
     renderer_.RenderScene(document, WithoutCursor(state));
-    sceneInputs_.Capture(document, state, editor_.GetCamera(), renderer_.path, width, height);
+    sceneInputs_.Capture(document, state, camera, renderer_.path, width, height);
     ++sceneDrawCount_;
     whole = true;
   }
@@ -292,9 +294,9 @@ QRegion ViewWidget::UpdateFrame() {
 
 QRect ViewWidget::MarkRect(const SceneState& state, int width, int height) const {
   const QRect all(0, 0, width, height);
-  const DotStyle& style = state.appearance.cursor;
+  const DotStyle& style = state.settings.appearance.cursor;
   if (!style.show && !style.normal) return QRect();
-  const Camera& camera = editor_.GetCamera();
+  const Camera& camera = editor_.GetViewpoint().GetCamera();
   const auto transform = [](const GlMatrix& m, const std::array<double, 4>& v) {
     std::array<double, 4> r{};
     for (int row = 0; row < 4; ++row) {
@@ -353,7 +355,7 @@ QRect ViewWidget::ToWidget(const QRect& r) const {
   return QRectF(r.x() / ratio, top / ratio, r.width() / ratio, r.height() / ratio).toAlignedRect();
 }
 
-ViewEvents::ViewEvents(Editor& editor, QWidget* view, std::function<void(const Changes&)> apply)
+ViewEvents::ViewEvents(Editor& editor, QWidget* view, std::function<void(const Outcome&)> apply)
     : QObject(view), editor_(editor), view_(view), apply_(std::move(apply)) {
   // Moves without a button held still reach the editor, for the cursor on the sphere.
   view->setMouseTracking(true);
@@ -420,9 +422,9 @@ bool ViewEvents::eventFilter(QObject* watched, QEvent* event) {
       const auto* key = static_cast<QKeyEvent*>(event);
       int code = KeyCodeOf(key->key());
       if (code != kNoKey && (key->modifiers() & Qt::ShiftModifier)) code |= kKeyShift;
-      const Changes changes = editor_.KeyDown(code);
-      apply_(changes);
-      return changes.consumed;
+      const Outcome outcome = editor_.KeyDown(code);
+      apply_(outcome);
+      return outcome.consumed;
     }
     default:
       return false;

@@ -110,7 +110,7 @@ class ViewEvents : public QObject {
   Q_OBJECT
 
  public:
-  ViewEvents(Editor& editor, QWidget* view, std::function<void(const Changes&)> apply);
+  ViewEvents(Editor& editor, QWidget* view, std::function<void(const Outcome&)> apply);
 
   // Editor mouse flags for Qt's buttons and modifiers.
   static int MouseFlagsOf(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers);
@@ -123,7 +123,7 @@ class ViewEvents : public QObject {
  private:
   Editor& editor_;
   QWidget* view_;
-  std::function<void(const Changes&)> apply_;
+  std::function<void(const Outcome&)> apply_;
 };
 
 }  // namespace orvalis

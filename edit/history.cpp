@@ -140,4 +140,9 @@ void EditHistory::Clear() {
   bytes_ = 0;
 }
 
+void EditHistory::Restart() {
+  Clear();
+  revision_ = origin_ = ++lastRevision_;
+}
+
 }  // namespace orvalis

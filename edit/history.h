@@ -85,6 +85,13 @@ class EditHistory {
   std::uint64_t Revision() const { return revision_; }
   // Forgets every step; the revision stays.
   void Clear();
+  // Forgets every step and gives the document as it is now a revision of its own, never
+  // given before: the origin of the steps that follow. A load or New starts the history
+  // here, so no Undo reaches back past them.
+  void Restart();
+  // The revision of the latest Restart (0 before any): states of the history since then
+  // descend from that one document.
+  std::uint64_t Origin() const { return origin_; }
 
   std::size_t UndoCount() const { return undo_.size(); }
   std::size_t RedoCount() const { return redo_.size(); }
@@ -108,6 +115,7 @@ class EditHistory {
   bool open_ = false;
   std::uint64_t revision_ = 0;
   std::uint64_t lastRevision_ = 0;
+  std::uint64_t origin_ = 0;
   std::size_t bytes_ = 0;
 };
 

@@ -19,6 +19,8 @@ struct Selection {
   std::int32_t grabMode = 0;  // 1 while a point taken with G waits for the completing click
   std::int32_t grabbedPoint = NoIndex;
 
+  bool operator==(const Selection&) const = default;
+
   // Nothing selected and no grab; the current face stays.
   void Clear() {
     selectedPoint = selectedLine = selectedTriangle = NoIndex;

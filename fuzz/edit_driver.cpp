@@ -1,6 +1,7 @@
 // Editing a tiling document by a script of bytes.
 #include "fuzz/edit_driver.h"
 
+#include <cstdio>
 #include <cstring>
 
 #include "edit/commands.h"
@@ -98,15 +99,138 @@ void EditDriver::CheckUndoRedo(TilingDocument& d, const std::string& before) {
   }
 }
 
+namespace {
+
+// The whole file, or "" when it cannot be read.
+std::string ReadWhole(const std::string& path) {
+  std::string bytes;
+  if (FILE* file = std::fopen(path.c_str(), "rb")) {
+    char buffer[65536];
+    std::size_t got;
+    while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0)
+      bytes.append(buffer, got);
+    std::fclose(file);
+  }
+  return bytes;
+}
+
+bool Exists(const std::string& path) {
+  if (FILE* file = std::fopen(path.c_str(), "rb")) {
+    std::fclose(file);
+    return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+void EditDriver::Restarted(const TilingDocument& d, bool session) {
+  if (history_.CanUndo() || history_.CanRedo()) problem_ = "a start of the history left steps";
+  keptSteps_ = 0;
+  restarted_ = true;
+  restartedAt_ = DocumentStateBytes(d);
+  lineage_ = ++lineages_;
+  if (session) fileLineage_ = lineage_;
+}
+
+// Ctrl+S: written exactly when the session has a file and the tiling is that file's, and
+// then the tiling itself; no other file is touched.
+void EditDriver::SaveToOwnFile(const TilingDocument& d) {
+  std::string before[2];
+  for (int i = 0; i < 2; ++i)
+    before[i] = ReadWhole(folder_ + "/" + kFileNames[i]);
+  const int saved = session_.SaveToOwnFile(d, history_);
+  const bool own = !session_.File().empty() && lineage_ == fileLineage_;
+  if (saved != (own ? 1 : 0)) {
+    problem_ = own ? "Save refused the tiling's own file" : "Save wrote under another's name";
+    return;
+  }
+  std::string bytes;
+  FormatTiling(d, bytes);
+  for (int i = 0; i < 2; ++i) {
+    const std::string path = folder_ + "/" + kFileNames[i];
+    const bool written = saved == 1 && path == session_.File();
+    if (ReadWhole(path) != (written ? bytes : before[i])) {
+      problem_ = written ? "Save wrote something else" : "Save wrote " + path;
+    }
+  }
+}
+
+void EditDriver::FileStep(TilingDocument& d) {
+  const std::uint8_t what = Byte();
+  if (folder_.empty()) {
+    Note("file operation (no folder)", {what});
+    return;
+  }
+  const std::string path = folder_ + "/" + kFileNames[(what >> 4) & 1];
+  const std::string other = folder_ + "/" + kFileNames[((what >> 4) & 1) ^ 1];
+  Selection s;
+  std::string reason;
+  switch (what % 6) {
+    case 0:
+      Note("session Open", {(what >> 4) & 1});
+      if (!Exists(path)) break;
+      if (session_.Open(d, s, history_, path, &reason) != 1) {
+        problem_ = "a saved file does not open: " + reason;
+        break;
+      }
+      Restarted(d, true);
+      break;
+    case 1:
+      Note("session New", {what & 0x40 ? 2 : 1});
+      session_.New(d, s, history_, what & 0x40 ? kOctahedral : kIcosahedral);
+      Restarted(d, true);
+      break;
+    case 2:
+      Note("session Save", {});
+      SaveToOwnFile(d);
+      break;
+    case 3:
+      Note("session Save As", {(what >> 4) & 1});
+      if (session_.SaveAs(d, history_, path, &reason) != 1) {
+        problem_ = "Save As failed: " + reason;
+        break;
+      }
+      fileLineage_ = lineage_;
+      break;
+    case 4:
+      Note("session Restore", {(what >> 4) & 1});
+      if (!Exists(path)) break;
+      if (session_.Restore(d, s, history_, path, what & 0x40 ? other : "", &reason) != 1) {
+        problem_ = "a saved file does not restore: " + reason;
+        break;
+      }
+      Restarted(d, true);
+      break;
+    default:
+      // Past the session: afterwards the tiling is not its file's.
+      Note("load or New past the session", {what & 0x40 ? 1 : 0});
+      if (what & 0x40 && Exists(path)) {
+        if (OpenTiling(d, s, history_, path, &reason) != 1) {
+          problem_ = "a saved file does not load: " + reason;
+          break;
+        }
+      } else {
+        StartNewTiling(d, s, history_, what & 0x80 ? kOctahedral : kIcosahedral);
+      }
+      Restarted(d, false);
+      break;
+  }
+}
+
 bool EditDriver::Step(TilingDocument& d) {
   if (at_ >= size_ || steps_ >= kMaxSteps) return false;
   ++steps_;
   problem_.clear();
+  // New rebuilds the group, which costs as much as many other steps: it is kept rare.
+  const std::uint8_t op = Byte();
+  if (op == 254) {
+    FileStep(d);
+    return true;
+  }
   const std::string before = DocumentStateBytes(d);
   history_.Begin(d, "step");
   Selection s;
-  // New rebuilds the group, which costs as much as many other steps: it is kept rare.
-  const std::uint8_t op = Byte();
   switch (op == 255 ? 29 : op % 29) {
     case 0: {
       const Vector3 p = Direction();
@@ -333,7 +457,7 @@ std::string EditDriver::RewindAndReplay(TilingDocument& d, const std::string& in
   const bool complete = history_.UndoCount() == keptSteps_;
   while (history_.Undo(d)) {
   }
-  if (complete && DocumentStateBytes(d) != initial)
+  if (complete && DocumentStateBytes(d) != (restarted_ ? restartedAt_ : initial))
     return "undoing every step did not give back the start";
   while (history_.Redo(d)) {
   }

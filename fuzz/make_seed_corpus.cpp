@@ -179,5 +179,16 @@ int main(int argc, char** argv) {
     const std::string name = "edits_" + std::to_string(i) + ".til";
     WriteBytes(path(name.c_str()), small[i] + EditScript(unsigned(i), 160));
   }
+
+  // The file session between edits (byte 254, then the operation): Save As a, an orbit, Save,
+  // New past the session, Save (refused), open a, Save, Save As b, load a past the session,
+  // Save (refused), restore b untitled, Save (refused), New.
+  const std::string session(
+      "\xfe\x03"
+      "\x00\x10\x20\x30\x40\x78"
+      "\xfe\x02\xfe\x05\xfe\x02\xfe\x00\xfe\x02\xfe\x15\xfe\x41\xfe\x02\xfe\x16\xfe\x02"
+      "\xfe\x01",
+      30);
+  WriteBytes(path("file_session.til"), small[0] + session);
   return 0;
 }

@@ -3,8 +3,9 @@
 // The input is a tiling file. When it loads, the harness saves it and loads that back (the
 // two saves must be identical bytes, and equal to the input's own records when it has a face
 // block), exports it, and then applies editing operations driven by the bytes after the
-// file's last record, which the reader ignores. Every step must leave a sound document, and
-// the edited document must survive a save and a load. Any violation aborts with a message.
+// file's last record, which the reader ignores, among them the file session's opens, News,
+// restores and saves between the edits. Every step must leave a sound document, and the
+// edited document must survive a save and a load. Any violation aborts with a message.
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -36,6 +37,8 @@ std::string resavedPath;
 void RemoveFolder() {
   for (const std::string& path : {inputPath, savedPath, resavedPath})
     unlink(path.c_str());
+  for (const char* name : orvalis::fuzzing::EditDriver::kFileNames)
+    unlink((folder + "/" + name).c_str());
   rmdir(folder.c_str());
 }
 
@@ -238,6 +241,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   const std::string initial = orvalis::DocumentStateBytes(*document);
   orvalis::fuzzing::EditDriver driver(data + verdict.fileSize, size - verdict.fileSize);
+  driver.SetFolder(folder);
   while (driver.Step(*document)) {
     const std::string broken = orvalis::CheckDocumentInvariants(*document);
     if (!broken.empty()) Fail("an edit breaks the invariants", driver.LastStep() + ": " + broken);

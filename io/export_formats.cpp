@@ -15,14 +15,21 @@
 namespace orvalis {
 namespace {
 
+constexpr char kDiameterRange[] =
+    "the diameter must be a number of millimetres above 0 and at most 1000000";
+static_assert(kMaxDiameterMm == 1e6);
+
 bool Fail(std::string* reason, const char* text) {
   if (reason) *reason = text;
   return false;
 }
 
-bool BuildMesh(const TilingDocument& document, SurfaceMesh& mesh, std::string* reason) {
+// The surface mesh scaled by factor: unit-sphere coordinates to the format's unit.
+bool BuildMesh(const TilingDocument& document, double factor, SurfaceMesh& mesh,
+               std::string* reason) {
   switch (BuildSurfaceMesh(document, mesh)) {
     case SurfaceMeshStatus::Built:
+      ScaleSurfaceMesh(mesh, factor);
       return true;
     case SurfaceMeshStatus::NotFinite:
       return Fail(reason, "a triangle has a corner whose position is not finite");
@@ -43,8 +50,17 @@ std::string FileName(const std::string& path) {
   return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
+// Millimetres per unit-sphere unit, and metres (glTF's unit).
+double Millimetres(const ExportOptions& options) {
+  return MillimetresPerUnit(options.diameterMm);
+}
+double Metres(const ExportOptions& options) {
+  return MillimetresPerUnit(options.diameterMm) / 1000.0;
+}
+
 bool ExportSlideFiles(const TilingDocument& document, const std::string& path,
-                      std::vector<ExportFile>& files, std::string* /*reason*/) {
+                      const ExportOptions& /*options*/, std::vector<ExportFile>& files,
+                      std::string* /*reason*/) {
   std::string text;
   FormatSlide(document, text);
   files.push_back({path, std::move(text)});
@@ -52,9 +68,10 @@ bool ExportSlideFiles(const TilingDocument& document, const std::string& path,
 }
 
 bool ExportObjFiles(const TilingDocument& document, const std::string& path,
-                    std::vector<ExportFile>& files, std::string* reason) {
+                    const ExportOptions& options, std::vector<ExportFile>& files,
+                    std::string* reason) {
   SurfaceMesh mesh;
-  if (!BuildMesh(document, mesh, reason)) return false;
+  if (!BuildMesh(document, Millimetres(options), mesh, reason)) return false;
   const std::string library = WithSuffix(path, ".mtl");
   files.push_back({library, FormatMtl(mesh)});
   files.push_back({path, FormatObj(mesh, FileName(library))});
@@ -66,12 +83,14 @@ bool FormatStlBytes(const SurfaceMesh& mesh, std::string& bytes) {
   return true;
 }
 
-// The single-file mesh formats: the surface mesh, then Make's bytes for the file at path.
-template <bool (*Make)(const SurfaceMesh&, std::string&)>
+// The single-file mesh formats: the surface mesh in the unit Scale gives, then Make's bytes
+// for the file at path.
+template <bool (*Make)(const SurfaceMesh&, std::string&), double (*Scale)(const ExportOptions&)>
 bool ExportMeshFile(const TilingDocument& document, const std::string& path,
-                    std::vector<ExportFile>& files, std::string* reason) {
+                    const ExportOptions& options, std::vector<ExportFile>& files,
+                    std::string* reason) {
   SurfaceMesh mesh;
-  if (!BuildMesh(document, mesh, reason)) return false;
+  if (!BuildMesh(document, Scale(options), mesh, reason)) return false;
   std::string bytes;
   if (!Make(mesh, bytes)) return Fail(reason, "the file's writer failed");
   files.push_back({path, std::move(bytes)});
@@ -79,11 +98,14 @@ bool ExportMeshFile(const TilingDocument& document, const std::string& path,
 }
 
 constexpr std::array<ExportFormat, 5> kFormats = {{
-    {"SLIDE", "&SLIDE...", "SLF files (*.slf)", "slf", false, &ExportSlideFiles},
-    {"OBJ", "&OBJ...", "Wavefront OBJ (*.obj)", "obj", false, &ExportObjFiles},
-    {"STL", "S&TL...", "Binary STL (*.stl)", "stl", true, &ExportMeshFile<FormatStlBytes>},
-    {"glTF", "&glTF...", "glTF binary (*.glb)", "glb", false, &ExportMeshFile<FormatGlb>},
-    {"3MF", "&3MF...", "3D Manufacturing Format (*.3mf)", "3mf", true, &ExportMeshFile<Format3mf>},
+    {"SLIDE", "&SLIDE...", "SLF files (*.slf)", "slf", false, false, &ExportSlideFiles},
+    {"OBJ", "&OBJ...", "Wavefront OBJ (*.obj)", "obj", false, true, &ExportObjFiles},
+    {"STL", "S&TL...", "Binary STL (*.stl)", "stl", true, true,
+     &ExportMeshFile<FormatStlBytes, Millimetres>},
+    {"glTF", "&glTF...", "glTF binary (*.glb)", "glb", false, true,
+     &ExportMeshFile<FormatGlb, Metres>},
+    {"3MF", "&3MF...", "3D Manufacturing Format (*.3mf)", "3mf", true, true,
+     &ExportMeshFile<Format3mf, Millimetres>},
 }};
 
 // The whole of a regular file at path; false when there is none or it cannot be read.
@@ -105,6 +127,11 @@ std::span<const ExportFormat> ExportFormats() {
   return kFormats;
 }
 
+std::string ExportFormatDescription(const ExportFormat& format) {
+  const std::string filter = format.filter;
+  return std::string(format.name) + ": " + filter.substr(0, filter.find(" ("));
+}
+
 const ExportFormat* ExportFormatForPath(std::string_view path) {
   const std::size_t slash = path.find_last_of('/');
   const std::string_view name = slash == std::string_view::npos ? path : path.substr(slash + 1);
@@ -122,16 +149,9 @@ const ExportFormat* ExportFormatForPath(std::string_view path) {
   return nullptr;
 }
 
-int ExportTiling(const TilingDocument& document, const ExportFormat& format,
-                 const std::string& path, std::string* reason) {
-  std::vector<ExportFile> files;
-  if (!format.format(document, path, files, reason)) return 0;
-  return WriteExportFiles(files, reason);
-}
-
 int WriteExportFiles(const std::vector<ExportFile>& files, std::string* reason) {
-  // Companion files go first; should a later file fail, each written one gets its old bytes
-  // back, or goes again when it did not exist.
+  // Should a later file fail, each written one gets its old bytes back, or goes again when
+  // it did not exist.
   struct Earlier {
     std::string path;
     bool existed;
@@ -154,6 +174,23 @@ int WriteExportFiles(const std::vector<ExportFile>& files, std::string* reason) 
     written.push_back(std::move(before));
   }
   return 1;
+}
+
+int ExportTiling(const TilingDocument& document, const ExportFormat& format,
+                 const std::string& path, const ExportOptions& options, std::string* reason) {
+  if (!IsValidDiameter(options.diameterMm)) {
+    Fail(reason, kDiameterRange);
+    return 0;
+  }
+  std::vector<ExportFile> files;
+  if (!format.format(document, path, options, files, reason)) return 0;
+  // Companion files go first (an OBJ's MTL file).
+  return WriteExportFiles(files, reason);
+}
+
+int ExportTiling(const TilingDocument& document, const ExportFormat& format,
+                 const std::string& path, std::string* reason) {
+  return ExportTiling(document, format, path, ExportOptions{}, reason);
 }
 
 }  // namespace orvalis

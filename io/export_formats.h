@@ -6,9 +6,19 @@
 #include <string_view>
 #include <vector>
 
+#include "geometry/model_size.h"
 #include "model/tiling_document.h"
 
 namespace orvalis {
+
+// How the 3-D exports are written. The sphere's diameter gives the model its real size:
+// STL, OBJ and 3MF are written in millimetres (the unit sphere scaled by diameter / 2), glTF
+// in metres, its own unit. SLIDE keeps the unit sphere.
+struct ExportOptions {
+  double diameterMm = kDefaultDiameterMm;
+
+  bool operator==(const ExportOptions&) const = default;
+};
 
 // One file of an export: where it goes and all of its bytes.
 struct ExportFile {
@@ -18,9 +28,11 @@ struct ExportFile {
 
 // Formats the document for the output path into the files to write, the file at path last
 // (an OBJ export writes its MTL file beside it first). Returns false, with a short English
-// reason when reason is given, when the document cannot be exported.
+// reason when reason is given, when the document cannot be exported. The options' diameter
+// has been checked (IsValidDiameter).
 using ExportFormatter = bool (*)(const TilingDocument& document, const std::string& path,
-                                 std::vector<ExportFile>& files, std::string* reason);
+                                 const ExportOptions& options, std::vector<ExportFile>& files,
+                                 std::string* reason);
 
 struct ExportFormat {
   const char* name;      // short name, e.g. "OBJ"
@@ -29,11 +41,17 @@ struct ExportFormat {
   const char* suffix;    // the file name suffix without its dot, e.g. "obj"
   // Formats for printing: the program warns before writing a surface that is not closed.
   bool warnWhenNotClosed;
+  // Formats with a real size: the export options' diameter applies to them.
+  bool sized;
   ExportFormatter format;
 };
 
 // Every export format, in menu order: SLIDE, OBJ, STL, glTF, 3MF.
 std::span<const ExportFormat> ExportFormats();
+
+// The format as the program's help and manual pages name it: its short name and the
+// description of its file dialog filter, "OBJ: Wavefront OBJ".
+std::string ExportFormatDescription(const ExportFormat& format);
 
 // The format whose suffix the path's file name ends in (".obj", ".STL", ...; case does not
 // matter), or null.
@@ -41,14 +59,19 @@ const ExportFormat* ExportFormatForPath(std::string_view path);
 
 // Formats the document and writes each file through ReplaceFileContents, so a file is
 // either replaced whole or left as it was. Returns 1 on success, 0 on failure (reason, when
-// given, says why). When an OBJ's MTL file has been written and the OBJ file then fails,
-// the MTL file gets its old bytes back (or is removed when it did not exist before).
+// given, says why; a diameter that IsValidDiameter refuses writes nothing). When an OBJ's
+// MTL file has been written and the OBJ file then fails, the MTL file gets its old bytes
+// back (or is removed when it did not exist before).
+int ExportTiling(const TilingDocument& document, const ExportFormat& format,
+                 const std::string& path, const ExportOptions& options,
+                 std::string* reason = nullptr);
+// The same with the default options (a sphere of kDefaultDiameterMm).
 int ExportTiling(const TilingDocument& document, const ExportFormat& format,
                  const std::string& path, std::string* reason = nullptr);
 
-// Writes the files in order, each through ReplaceFileContents; when one fails, the files
-// written before it get their old bytes back (or go again when they did not exist). Returns
-// 1 on success, 0 on failure (reason, when given, says why).
+// Writes every file through ReplaceFileContents, in order; should one fail, those written
+// before it get their old bytes back (or go again when they did not exist). Returns 1 on
+// success, 0 on failure with reason.
 int WriteExportFiles(const std::vector<ExportFile>& files, std::string* reason = nullptr);
 
 }  // namespace orvalis

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "surface/surface_mesh.h"
 
@@ -18,8 +19,9 @@ namespace orvalis {
 // OBJ text: "mtllib <materialLibrary>", the vertices ("v x y z"), then per face group
 // "g faceNNNNN", "usemtl faceNNNNN" and its triangles ("f a b c", 1-based).
 std::string FormatObj(const SurfaceMesh& mesh, std::string_view materialLibrary);
-// The MTL text of the OBJ export: per face group "newmtl faceNNNNN" with its colour as
-// the diffuse (Kd) and ambient (Ka) colour.
+// The MTL text of the OBJ export: per face group "newmtl faceNNNNN" with its colour as the
+// diffuse colour (Kd) and no ambient colour of its own ("Ka 0 0 0"): viewers that add the
+// ambient colour to the lit one would show orange as yellow.
 std::string FormatMtl(const SurfaceMesh& mesh);
 
 // Binary STL, little-endian: an 80-byte header that does not start with "solid", the
@@ -34,14 +36,28 @@ std::string FormatStl(const SurfaceMesh& mesh);
 // linear values glTF asks for; metallic 0, roughness 1. Returns false when the library fails.
 bool FormatGlb(const SurfaceMesh& mesh, std::string& bytes);
 
-// 3MF (3D Manufacturing Format core), a ZIP package: [Content_Types].xml, _rels/.rels and
-// 3D/3dmodel.model. The model has one mesh object, its faces' colours as one basematerials
-// group (one base per face group) and a build item for the object; unit centimetre, so the
-// unit sphere prints 2 cm across. Triangles with a repeated vertex are left out (3MF forbids
-// them); with no triangle left the model has no object and no build item, as for an empty
-// mesh. The parts are deflated and the package carries a fixed date, so the same mesh
-// always gives the same bytes. Returns false when compression fails.
+// 3MF (3D Manufacturing Format core with the materials extension), a ZIP package:
+// [Content_Types].xml, _rels/.rels and 3D/3dmodel.model, in millimetres. The model has one
+// mesh object (a closed tiling stays one closed solid, as slicers judge each object), its
+// faces' colours as one colour group (m:colorgroup, one colour per face group, opaque), every
+// triangle carrying its face's colour, and a build item for the object. Triangles with a
+// repeated vertex are left out (3MF forbids them); with no triangle left the model has no
+// object and no build item, as for an empty mesh. The parts are deflated and the package
+// carries a fixed date, so the same mesh always gives the same bytes. Returns false when
+// compression fails.
 bool Format3mf(const SurfaceMesh& mesh, std::string& bytes);
+
+// One object of a 3MF model: its mesh (coloured by its face groups), its name ("" for none)
+// and the translation of its build item, in the model's unit.
+struct ThreemfObject {
+  const SurfaceMesh* mesh = nullptr;
+  std::string name;
+  double offset[3] = {0.0, 0.0, 0.0};
+};
+// A 3MF package of several objects, each with its own colour group and one build item (with
+// a translation only when its offset is not zero). As Format3mf otherwise, which is this
+// with one unnamed object in place.
+bool Format3mfObjects(const std::vector<ThreemfObject>& objects, std::string& bytes);
 
 // Shared by the text formats: the shortest decimal that reads back as v ("0.5", "1e-05",
 // "-0"), and a face group's material name.

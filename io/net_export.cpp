@@ -15,6 +15,11 @@ char Lower(char c) {
   return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
 }
 
+constexpr NetFormat kNetFormats[] = {
+    {NetFileKind::Pdf, "pdf", "Paper net: PDF, every page in one file"},
+    {NetFileKind::Svg, "svg", "Paper net: SVG, one file a page"},
+};
+
 bool EndsWith(std::string_view path, std::string_view suffix) {
   if (path.size() < suffix.size()) return false;
   for (std::size_t i = 0; i < suffix.size(); ++i) {
@@ -25,14 +30,16 @@ bool EndsWith(std::string_view path, std::string_view suffix) {
 
 }  // namespace
 
+std::span<const NetFormat> NetFormats() {
+  return kNetFormats;
+}
+
 bool NetFileKindForPath(std::string_view path, NetFileKind& kind) {
-  if (EndsWith(path, ".svg")) {
-    kind = NetFileKind::Svg;
-    return true;
-  }
-  if (EndsWith(path, ".pdf")) {
-    kind = NetFileKind::Pdf;
-    return true;
+  for (const NetFormat& format : kNetFormats) {
+    if (EndsWith(path, std::string(".") + format.suffix)) {
+      kind = format.kind;
+      return true;
+    }
   }
   return false;
 }
@@ -53,7 +60,7 @@ bool FormatPaperNet(const TilingDocument& document, const std::string& path,
   if (!NetFileKindForPath(path, kind))
     return Fail(reason, "a paper net is written as .svg or .pdf");
   PaperNet net;
-  const PaperNetStatus status = BuildPaperNet(document, options.diameter, net);
+  const PaperNetStatus status = BuildPaperNet(document, options.diameterMm, net);
   if (status != PaperNetStatus::Built) return Fail(reason, PaperNetStatusText(status));
   const NetLayout layout = LayOutNet(net, options.paper);
   const std::vector<DrawnPage> pages = DrawNetPages(net, layout);

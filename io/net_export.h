@@ -1,24 +1,40 @@
 // The paper net export: SVG pages written directly, one PDF through Cairo, and the files.
 #pragma once
 
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "geometry/model_size.h"
 #include "io/export_formats.h"
 #include "io/net_layout.h"
 #include "model/tiling_document.h"
 
 namespace orvalis {
 
+// The diameter is the model size the 3-D exports and the tile kit share.
 struct PaperNetOptions {
-  double diameter = 100.0;  // the sphere's diameter in millimetres
+  double diameterMm = kDefaultDiameterMm;
   PaperSize paper = PaperSize::A4;
+
+  bool operator==(const PaperNetOptions&) const = default;
 };
 
 enum class NetFileKind { Svg, Pdf };
 
-// The kind the path's suffix names (".svg" or ".pdf", in any case); false for any other.
+// A file format of the paper net, as the help texts, manual pages and AppStream text list it
+// beside the export formats.
+struct NetFormat {
+  NetFileKind kind;
+  const char* suffix;       // without its dot: "pdf"
+  const char* description;  // "Paper net: PDF, every page in one file"
+};
+
+// The paper net's formats: PDF, SVG.
+std::span<const NetFormat> NetFormats();
+
+// The kind the path's suffix names (a suffix of NetFormats, in any case); false for any other.
 bool NetFileKindForPath(std::string_view path, NetFileKind& kind);
 
 // The path of page n (1-based) of an SVG net of pageCount pages: the path itself for a

@@ -72,9 +72,7 @@ std::string FormatObj(const SurfaceMesh& mesh, std::string_view materialLibrary)
 std::string FormatMtl(const SurfaceMesh& mesh) {
   std::string text = "# Orvalis tiling: one material per face\n";
   for (const SurfaceFaceGroup& group : mesh.groups) {
-    text += "\nnewmtl " + FaceMaterialName(group.face) + "\nKa ";
-    AppendColor(text, group.color);
-    text += "Kd ";
+    text += "\nnewmtl " + FaceMaterialName(group.face) + "\nKa 0 0 0\nKd ";
     AppendColor(text, group.color);
     text += "illum 1\n";
   }

@@ -55,65 +55,105 @@ bool RepeatsACorner(const std::array<std::uint32_t, 3>& t) {
   return t[0] == t[1] || t[1] == t[2] || t[2] == t[0];
 }
 
-std::string ModelXml(const SurfaceMesh& mesh) {
-  constexpr std::uint32_t kMaterialsId = 1, kObjectId = 2;
+// The shortest decimal of a build item's translation (doubles, which 3MF reads as numbers).
+void AppendShortestDouble(std::string& out, double v) {
+  char buffer[32];
+  const auto result = std::to_chars(buffer, buffer + sizeof buffer, v);
+  out.append(buffer, std::size_t(result.ptr - buffer));
+}
+
+bool HasProperTriangle(const SurfaceMesh& mesh) {
+  return std::any_of(mesh.triangles.begin(), mesh.triangles.end(),
+                     [](const auto& t) { return !RepeatsACorner(t); });
+}
+
+// The colour group (id) of one object's face groups and the object itself (id + 1).
+void AppendObject(std::string& xml, const ThreemfObject& object, std::uint32_t id) {
+  const SurfaceMesh& mesh = *object.mesh;
+  xml += "  <m:colorgroup id=\"";
+  AppendNumber(xml, id);
+  xml += "\">\n";
+  for (const SurfaceFaceGroup& group : mesh.groups) {
+    xml += "   <m:color color=\"#";
+    AppendHexByte(xml, group.color.red);
+    AppendHexByte(xml, group.color.green);
+    AppendHexByte(xml, group.color.blue);
+    xml += "\"/>\n";
+  }
+  xml += "  </m:colorgroup>\n  <object id=\"";
+  AppendNumber(xml, id + 1);
+  xml += "\" type=\"model\"";
+  if (!object.name.empty()) xml += " name=\"" + object.name + "\"";
+  xml += " pid=\"";
+  AppendNumber(xml, id);
+  xml += "\" pindex=\"0\">\n   <mesh>\n    <vertices>\n";
+  for (const Vector3& v : mesh.vertices) {
+    xml += "     <vertex x=\"";
+    AppendShortestFloat(xml, v.x);
+    xml += "\" y=\"";
+    AppendShortestFloat(xml, v.y);
+    xml += "\" z=\"";
+    AppendShortestFloat(xml, v.z);
+    xml += "\"/>\n";
+  }
+  xml += "    </vertices>\n    <triangles>\n";
+  for (std::uint32_t g = 0; g < mesh.groups.size(); ++g) {
+    const SurfaceFaceGroup& group = mesh.groups[g];
+    for (std::uint32_t t = group.first; t < group.first + group.count; ++t) {
+      const auto& tri = mesh.triangles[t];
+      if (RepeatsACorner(tri)) continue;
+      xml += "     <triangle v1=\"";
+      AppendNumber(xml, tri[0]);
+      xml += "\" v2=\"";
+      AppendNumber(xml, tri[1]);
+      xml += "\" v3=\"";
+      AppendNumber(xml, tri[2]);
+      xml += "\" pid=\"";
+      AppendNumber(xml, id);
+      xml += "\" p1=\"";
+      AppendNumber(xml, g);
+      xml += "\"/>\n";
+    }
+  }
+  xml += "    </triangles>\n   </mesh>\n  </object>\n";
+}
+
+std::string ModelXml(const std::vector<ThreemfObject>& objects) {
+  std::size_t size = 1024;
+  for (const ThreemfObject& object : objects)
+    size += object.mesh->vertices.size() * 56 + object.mesh->triangles.size() * 56 + 256;
   std::string xml;
-  xml.reserve(mesh.vertices.size() * 56 + mesh.triangles.size() * 56 + 1024);
+  xml.reserve(size);
   xml +=
       "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-      "<model unit=\"centimeter\" xml:lang=\"en-US\" "
-      "xmlns=\"http://schemas.microsoft.com/3dmanufacturing/core/2015/02\">\n"
+      "<model unit=\"millimeter\" xml:lang=\"en-US\" "
+      "xmlns=\"http://schemas.microsoft.com/3dmanufacturing/core/2015/02\" "
+      "xmlns:m=\"http://schemas.microsoft.com/3dmanufacturing/material/2015/02\">\n"
       " <metadata name=\"Application\">Orvalis</metadata>\n"
       " <resources>\n";
-  // 3MF has no empty mesh object: a surface without a proper triangle is an empty model.
-  const bool hasObject = std::any_of(mesh.triangles.begin(), mesh.triangles.end(),
-                                     [](const auto& t) { return !RepeatsACorner(t); });
-  if (hasObject) {
-    xml += "  <basematerials id=\"1\">\n";
-    for (const SurfaceFaceGroup& group : mesh.groups) {
-      xml += "   <base name=\"" + FaceMaterialName(group.face) + "\" displaycolor=\"#";
-      AppendHexByte(xml, group.color.red);
-      AppendHexByte(xml, group.color.green);
-      AppendHexByte(xml, group.color.blue);
-      xml += "\"/>\n";
-    }
-    xml += "  </basematerials>\n  <object id=\"2\" type=\"model\" pid=\"1\" pindex=\"0\">\n";
-    xml += "   <mesh>\n    <vertices>\n";
-    for (const Vector3& v : mesh.vertices) {
-      xml += "     <vertex x=\"";
-      AppendShortestFloat(xml, v.x);
-      xml += "\" y=\"";
-      AppendShortestFloat(xml, v.y);
-      xml += "\" z=\"";
-      AppendShortestFloat(xml, v.z);
-      xml += "\"/>\n";
-    }
-    xml += "    </vertices>\n    <triangles>\n";
-    for (std::uint32_t g = 0; g < mesh.groups.size(); ++g) {
-      const SurfaceFaceGroup& group = mesh.groups[g];
-      for (std::uint32_t t = group.first; t < group.first + group.count; ++t) {
-        const auto& tri = mesh.triangles[t];
-        if (RepeatsACorner(tri)) continue;
-        xml += "     <triangle v1=\"";
-        AppendNumber(xml, tri[0]);
-        xml += "\" v2=\"";
-        AppendNumber(xml, tri[1]);
-        xml += "\" v3=\"";
-        AppendNumber(xml, tri[2]);
-        xml += "\" pid=\"";
-        AppendNumber(xml, kMaterialsId);
-        xml += "\" p1=\"";
-        AppendNumber(xml, g);
-        xml += "\"/>\n";
-      }
-    }
-    xml += "    </triangles>\n   </mesh>\n  </object>\n";
+  // 3MF has no empty mesh object: a mesh without a proper triangle has no object.
+  std::vector<std::pair<std::uint32_t, const ThreemfObject*>> items;
+  std::uint32_t id = 1;
+  for (const ThreemfObject& object : objects) {
+    if (!HasProperTriangle(*object.mesh)) continue;
+    AppendObject(xml, object, id);
+    items.push_back({id + 1, &object});
+    id += 2;
   }
   xml += " </resources>\n <build>\n";
-  if (hasObject) {
+  for (const auto& [objectId, object] : items) {
     xml += "  <item objectid=\"";
-    AppendNumber(xml, kObjectId);
-    xml += "\"/>\n";
+    AppendNumber(xml, objectId);
+    xml += '"';
+    if (object->offset[0] != 0.0 || object->offset[1] != 0.0 || object->offset[2] != 0.0) {
+      xml += " transform=\"1 0 0 0 1 0 0 0 1";
+      for (const double v : object->offset) {
+        xml += ' ';
+        AppendShortestDouble(xml, v);
+      }
+      xml += '"';
+    }
+    xml += "/>\n";
   }
   xml += " </build>\n</model>\n";
   return xml;
@@ -212,15 +252,19 @@ class ZipWriter {
 
 }  // namespace
 
-bool Format3mf(const SurfaceMesh& mesh, std::string& bytes) {
+bool Format3mfObjects(const std::vector<ThreemfObject>& objects, std::string& bytes) {
   bytes.clear();
   ZipWriter zip;
   if (!zip.Add("[Content_Types].xml", kContentTypes) || !zip.Add("_rels/.rels", kRelationships) ||
-      !zip.Add("3D/3dmodel.model", ModelXml(mesh))) {
+      !zip.Add("3D/3dmodel.model", ModelXml(objects))) {
     return false;
   }
   bytes = zip.Finish();
   return true;
+}
+
+bool Format3mf(const SurfaceMesh& mesh, std::string& bytes) {
+  return Format3mfObjects({ThreemfObject{&mesh, {}, {}}}, bytes);
 }
 
 }  // namespace orvalis

@@ -2,6 +2,7 @@
 #include "io/tiling_file.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <array>
@@ -14,6 +15,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "io/file_status.h"
 #include "io/safe_file.h"
 #include "model/document_invariants.h"
 
@@ -50,10 +52,28 @@ void AppendRecords(std::string& out, const void* records, std::size_t size) {
   if (size > 0) out.append(static_cast<const char*>(records), size);
 }
 
-// A read-only file that closes itself.
+// A read-only file that closes itself. Only a regular file is opened: a named pipe would
+// block the open (and the reads) until some other program writes to it, a device may never
+// end, and a folder holds no tiling. The kind is asked before opening, so that a device is
+// not even opened, and again of the open file, in case the path changed in between; the
+// open does not wait for a pipe's writer.
 class InputFile {
  public:
-  explicit InputFile(const std::string& path) : fd_(open(path.c_str(), O_RDONLY | O_CLOEXEC)) {}
+  explicit InputFile(const std::string& path) {
+    const FileKind kind = KindOf(path);
+    if (kind != FileKind::Regular && kind != FileKind::Missing && kind != FileKind::Unknown) {
+      problem_ = NotARegularFile(path);
+      return;
+    }
+    fd_ = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd_ < 0) return;
+    struct stat info {};
+    if (fstat(fd_, &info) != 0 || !S_ISREG(info.st_mode)) {
+      problem_ = "not a regular file";
+      close(fd_);
+      fd_ = -1;
+    }
+  }
   ~InputFile() {
     if (fd_ >= 0) close(fd_);
   }
@@ -61,6 +81,8 @@ class InputFile {
   InputFile& operator=(const InputFile&) = delete;
 
   bool IsOpen() const { return fd_ >= 0; }
+  // Why a file that exists was not opened: it is not a regular file ("" otherwise).
+  const std::string& Problem() const { return problem_; }
 
   // Reads up to size bytes, stopping early only at the end of the file. Returns the number
   // of bytes read, or -1 on a read error (errno tells which).
@@ -80,7 +102,8 @@ class InputFile {
   }
 
  private:
-  int fd_;
+  std::string problem_;
+  int fd_ = -1;
 };
 
 // Everything a file holds, read and checked before any of it reaches the document.
@@ -128,6 +151,10 @@ bool ReadTable(InputFile& file, std::int32_t count, const char* what, std::vecto
 
 bool OpenFile(InputFile& file, std::string* reason) {
   if (file.IsOpen()) return true;
+  if (!file.Problem().empty()) {
+    Fail(reason, file.Problem());
+    return false;
+  }
   Fail(reason, "cannot open the file (" + std::generic_category().message(errno) + ")");
   return false;
 }

@@ -42,7 +42,9 @@ void FormatTiling(const TilingDocument& document, std::string& bytes);
 // Documents that differ in anything an edit or its undo touches give different strings.
 std::string DocumentStateBytes(const TilingDocument& document);
 
-// Loads a tiling file into the document. The whole file is checked first: the magic, the
+// Loads a tiling file into the document. Only a regular file is read: a folder, a named pipe,
+// a device or a socket is refused at once ("not a regular file (a named pipe)"), without
+// waiting for a pipe's writer. The whole file is checked first: the magic, the
 // kind (1 or 2), every count within its table, every promised record present, every line
 // end and triangle corner naming a point of the file (−m … P − 1, m from the file's kind),
 // every face number in 0 … 99 and every coordinate and weight finite. A file that fails a

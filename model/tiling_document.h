@@ -238,6 +238,9 @@ class TilingDocument {
   // names a stored point.
   void RedirectTriangleCorners(std::int32_t count, std::int32_t exceptFace, std::int32_t first,
                                std::span<const std::int32_t> target);
+  // In triangle t, every corner equal to from becomes to. Does nothing unless t is a
+  // triangle and both name a stored point.
+  void RedirectTriangleCorner(std::int32_t t, std::int32_t from, std::int32_t to);
   // Keeps the first count triangles and removes those after them. Does nothing unless
   // 0 <= count <= triangleCount.
   void TruncateTriangles(std::int32_t count);

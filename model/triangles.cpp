@@ -71,4 +71,12 @@ void TilingDocument::RedirectTriangleCorners(std::int32_t count, std::int32_t ex
   }
 }
 
+void TilingDocument::RedirectTriangleCorner(std::int32_t t, std::int32_t from, std::int32_t to) {
+  if (!IsTriangleIndex(t) || !IsPointIndex(from) || !IsPointIndex(to)) return;
+  for (std::int32_t* corner :
+       {&triangles_[t].corner0, &triangles_[t].corner1, &triangles_[t].corner2}) {
+    if (*corner == from) *corner = to;
+  }
+}
+
 }  // namespace orvalis

@@ -4,7 +4,8 @@
 # Usage: scripts/fuzz.sh [SECONDS]
 #   SECONDS  how long to fuzz after the replay (default 600; 0: replay only)
 # Environment:
-#   ORVALIS_FUZZ_BUILD_DIR  build folder (default: build-fuzz)
+#   ORVALIS_FUZZ_BUILD_DIR  build folder, absolute or from the repository's root
+#                           (default: build-fuzz)
 #   ORVALIS_FUZZ_JOBS       fuzzing processes side by side (default: the number of cores)
 #   ORVALIS_FUZZ_WORK       the growing corpus of this machine (default: <build>/fuzz/work);
 #                           new inputs go there, never into fuzz/corpus
@@ -27,16 +28,18 @@ fi
 
 ORVALIS_SETUP_EXTRA="${ORVALIS_SETUP_EXTRA:-} fuzz" scripts/setup.sh
 build="${ORVALIS_FUZZ_BUILD_DIR:-build-fuzz}"
+# A relative folder is taken from the repository's root; an absolute one as it is.
+if [[ "$build" != /* ]]; then build="$root/$build"; fi
 jobs="${ORVALIS_FUZZ_JOBS:-$(nproc)}"
 CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DORVALIS_FUZZ=ON -DORVALIS_GUI=OFF -DORVALIS_TESTS=OFF
 cmake --build "$build" -j "$(nproc)"
 
-fuzzer="$root/$build/fuzz/tiling_reader_fuzzer"
-seeds="$root/$build/fuzz/seeds"
-findings="$root/$build/fuzz/findings"
-logs="$root/$build/fuzz/logs"
-work="${ORVALIS_FUZZ_WORK:-$root/$build/fuzz/work}"
+fuzzer="$build/fuzz/tiling_reader_fuzzer"
+seeds="$build/fuzz/seeds"
+findings="$build/fuzz/findings"
+logs="$build/fuzz/logs"
+work="${ORVALIS_FUZZ_WORK:-$build/fuzz/work}"
 rm -rf "$seeds" "$findings" "$logs"
 mkdir -p "$seeds" "$findings" "$logs" "$work"
 "$build/fuzz/orvalis-fuzz-seeds" "$seeds"

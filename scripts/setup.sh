@@ -19,6 +19,8 @@ packages=(
   # The paper net: Cairo draws its PDF; the net tests read the PDF with poppler's pdfinfo and
   # pdftoppm and render the SVG pages with rsvg-convert (librsvg2-bin, above).
   libcairo2-dev pkg-config poppler-utils
+  # A slicer's reader on the tile kits and the printing exports (prusa-slicer --info).
+  prusa-slicer
 )
 # node and npm run the Khronos glTF validator in the export tests (scripts/install-validators.sh
 # installs the npm package into the build folder). A node that came with its own npm is kept.

@@ -29,6 +29,9 @@ class MeshSymmetry {
 
   const SurfaceMesh& Mesh() const { return mesh_; }
   std::int32_t Order() const { return group_.order; }
+  // True when element g turns without mirroring (determinant +1): only such elements make
+  // two tiles one part, so only they make two sides one seam of the net.
+  bool IsRotation(std::int32_t g) const { return rotation_[std::size_t(g)] != 0; }
 
   // The vertex within kImageTolerance of R_g applied to vertex v (the nearest one), or −1.
   // Found once and then remembered.
@@ -48,6 +51,7 @@ class MeshSymmetry {
  private:
   const SurfaceMesh& mesh_;
   const RotationGroup& group_;
+  std::vector<char> rotation_;  // per element: IsRotation
   // Vertices sorted by the grid cell their position falls in, for the image lookups.
   std::vector<std::pair<std::uint64_t, std::int32_t>> vertexCells_;
   // Sides sorted by their undirected edge (smaller vertex in the high half).

@@ -7,8 +7,10 @@
 #include <map>
 #include <unordered_map>
 
+#include "geometry/model_size.h"
 #include "surface/mesh_symmetry.h"
 #include "surface/surface_mesh.h"
+#include "surface/tile_parts.h"
 
 namespace orvalis {
 namespace {
@@ -263,6 +265,7 @@ struct NetBuild {
   const MeshSymmetry& symmetry;
   double scale = 0.0;  // millimetres per unit of the tiling
   PaperNet& net;
+  std::vector<char> inTile;  // per mesh triangle: printed as part of a tile (in some copy)
   // For each mesh triangle printed in the net: its piece and place there.
   std::unordered_map<std::int32_t, std::pair<std::int32_t, std::int32_t>> printedAt;
   std::vector<std::vector<std::int32_t>> pieceMesh;  // per piece: each triangle's mesh index
@@ -358,7 +361,7 @@ void AddPieces(NetBuild& b, std::int32_t partIndex, const std::vector<PartTriang
       for (std::int32_t s = 0; s < 3; ++s) {
         NetSide& side = nt.sides[std::size_t(s)];
         const std::int32_t partner = b.symmetry.PartnerOf(SideOf(mesh, s));
-        if (partner < 0) {
+        if (partner < 0 || !b.inTile[std::size_t(partner / 3)]) {
           side.kind = NetSideKind::Open;
           continue;
         }
@@ -385,6 +388,7 @@ std::int32_t SideClass(NetBuild& b, std::int32_t side) {
   if (known != b.sideClass.end()) return known->second;
   std::int32_t least = side;
   for (std::int32_t g = 0; g < b.symmetry.Order(); ++g) {
+    if (!b.symmetry.IsRotation(g)) continue;
     const std::int32_t image = b.symmetry.ImageOfSide(side, g);
     if (image >= 0) least = std::min(least, image);
   }
@@ -537,23 +541,45 @@ void GiveSeams(NetBuild& b) {
     GiveTabs(b, *seam);
 }
 
+// The net's parts from the kit's: each part's own tile (its first copy) and its count.
+std::vector<NetPart> NetPartsOf(const TileParts& tiling) {
+  std::vector<NetPart> parts;
+  for (std::size_t p = 0; p < tiling.parts.size(); ++p) {
+    const TilePart& part = tiling.parts[p];
+    NetPart net;
+    for (const std::uint32_t t : tiling.tiles[std::size_t(part.copies.front().tile)].triangles)
+      net.triangles.push_back(tiling.mesh.sourceTriangles[t]);
+    net.face = part.face;
+    net.color = part.color;
+    net.count = std::int32_t(part.copies.size());
+    net.name = PartLetters(p);
+    parts.push_back(std::move(net));
+  }
+  return parts;
+}
+
 }  // namespace
 
 PaperNetStatus BuildPaperNet(const TilingDocument& document, double diameter, PaperNet& net) {
   net = PaperNet{};
-  if (!(diameter > 0.0 && diameter <= kMaxNetDiameter)) return PaperNetStatus::BadDiameter;
-  SurfaceMesh mesh;
-  if (BuildSurfaceMesh(document, mesh) != SurfaceMeshStatus::Built) {
+  if (!IsValidDiameter(diameter)) return PaperNetStatus::BadDiameter;
+  TileParts tiling;
+  if (FindTileParts(document, tiling) != SurfaceMeshStatus::Built) {
     return PaperNetStatus::NotFinite;
   }
-  if (mesh.Empty()) return PaperNetStatus::NoTriangles;
-  std::vector<NetPart> parts;
-  if (!NetPartsOf(document, parts)) return PaperNetStatus::NotFinite;
+  if (tiling.mesh.Empty()) return PaperNetStatus::NoTriangles;
+  if (tiling.tiles.empty()) return PaperNetStatus::NoTiles;
   net.diameter = diameter;
-  net.parts = std::move(parts);
+  net.parts = NetPartsOf(tiling);
 
+  const SurfaceMesh& mesh = tiling.mesh;
   const MeshSymmetry symmetry(mesh, document.Group());
-  NetBuild b{mesh, symmetry, diameter / 2.0, net, {}, {}, {}, {}};
+  NetBuild b{mesh, symmetry, MillimetresPerUnit(diameter), net, {}, {}, {}, {}, {}};
+  b.inTile.assign(mesh.triangles.size(), 0);
+  for (const Tile& tile : tiling.tiles) {
+    for (const std::uint32_t t : tile.triangles)
+      b.inTile[t] = 1;
+  }
   std::vector<std::int32_t> meshOfTriangle(std::size_t(document.triangleCount()), -1);
   for (std::size_t m = 0; m < mesh.sourceTriangles.size(); ++m)
     meshOfTriangle[std::size_t(mesh.sourceTriangles[m])] = std::int32_t(m);
@@ -572,6 +598,8 @@ const char* PaperNetStatusText(PaperNetStatus status) {
       return "built";
     case PaperNetStatus::NoTriangles:
       return "the tiling has no triangles to unfold";
+    case PaperNetStatus::NoTiles:
+      return "the tiling has no triangle facing outward to unfold";
     case PaperNetStatus::NotFinite:
       return "a triangle has a corner whose position is not finite";
     case PaperNetStatus::BadDiameter:

@@ -11,19 +11,16 @@
 
 namespace orvalis {
 
-// One part of the tile kit as the net takes it: a tile (one face's triangles connected
-// through edges) standing for every tile that is its image under the group.
+// One part of the tile kit (FindTileParts) as the net prints it: the part's own tile,
+// standing for every tile that is its image under the group's rotations. Part i of the net
+// is part i of the kit.
 struct NetPart {
   std::vector<std::int32_t> triangles;  // the tile's triangles, indices in the triangle table
   std::int32_t face = 0;
   FaceColor color;
-  std::int32_t count = 1;  // how many copies to make: the tiles the group maps it onto
-  std::string name;        // "A", "B", … "Z", "AA", …
+  std::int32_t count = 1;  // how many copies to make: the part's copies in the kit
+  std::string name;        // PartLetters of its index: "A", "B", … "Z", "AA", …
 };
-
-// The tiling's parts, in the order of the kit. False, with parts empty, when a triangle's
-// corner has no finite position.
-bool NetPartsOf(const TilingDocument& document, std::vector<NetPart>& parts);
 
 // How a side of a drawn triangle is made.
 enum class NetSideKind : std::uint8_t {
@@ -78,19 +75,19 @@ struct PaperNet {
 enum class PaperNetStatus {
   Built,
   NoTriangles,  // the tiling has no triangle to unfold
+  NoTiles,      // every triangle stands radially or faces the centre: no tile to unfold
   NotFinite,    // a triangle's corner lies at no finite position
-  BadDiameter,  // the diameter is not a number above 0 and at most kMaxNetDiameter
+  BadDiameter,  // a diameter IsValidDiameter refuses (geometry/model_size.h)
 };
-
-// The largest diameter a net is made for, in millimetres: a ball a kilometre across.
-inline constexpr double kMaxNetDiameter = 1e6;
 
 // The tallest tab, in millimetres; shorter sides get lower tabs.
 inline constexpr double kTabHeight = 6.0;
 // How far two shapes of one piece may overlap and still count as apart (rounding only).
 inline constexpr double kNetOverlapTolerance = 1e-7;
 
-// Unfolds every part of the tiling at the given diameter. Each part becomes as few pieces
+// Unfolds every part of the tiling's tile kit at the given diameter (millimetres). Only the
+// triangles of tiles are printed: a raise's walls, which stand radially, belong to no tile, and
+// a side along one is open. Each part becomes as few pieces
 // as the unfolding finds without overlap; every side gets its kind, every cut side a label
 // shared with the side it is glued to, and one side of every seam a tab (or, on a seam that
 // joins two copies of one side, each copy half a tab). Labels are unique to a seam and to

@@ -6,6 +6,8 @@
 #include <cmath>
 #include <unordered_map>
 
+#include "geometry/rounding.h"
+
 namespace orvalis {
 namespace {
 
@@ -60,6 +62,12 @@ std::vector<std::int32_t> TrianglesByFace(const TilingDocument& d) {
 }
 
 }  // namespace
+
+void ScaleSurfaceMesh(SurfaceMesh& mesh, double factor) {
+  if (factor == 1.0) return;  // every coordinate would come back as it is
+  for (Vector3& v : mesh.vertices)
+    v = ScaleInDouble(v, factor);
+}
 
 const FaceColor& DrawnFaceColor(const TilingDocument& document, std::int32_t face) {
   if (face < 0 || face >= kMaxFaces) return kDefaultFaceColor;

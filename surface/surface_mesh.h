@@ -44,6 +44,11 @@ enum class SurfaceMeshStatus {
 // Builds the mesh of the document's triangles. On any status but Built the mesh is empty.
 SurfaceMeshStatus BuildSurfaceMesh(const TilingDocument& document, SurfaceMesh& mesh);
 
+// The mesh's vertices times factor (unit-sphere coordinates to millimetres or metres), each
+// coordinate computed in double and stored as float (ScaleInDouble); the normals stay. A
+// factor of 1 leaves every bit as it is.
+void ScaleSurfaceMesh(SurfaceMesh& mesh, double factor);
+
 // The colour the view draws face f in: its entry in the colour table, or the colour a new
 // face gets when f lies outside the table.
 const FaceColor& DrawnFaceColor(const TilingDocument& document, std::int32_t face);

@@ -1,5 +1,6 @@
-// orvalis-convert: loads a .til tiling file as the editor does and writes one of its exports
-// or its paper net, or prints the solid check of its surface.
+// orvalis-convert: loads a .til tiling file as the editor does and writes one of its exports,
+// its paper net or its tile kit, or prints the solid check of its surface.
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -9,6 +10,8 @@
 #include <vector>
 
 #include "io/export_formats.h"
+#include "io/file_status.h"
+#include "io/kit_export.h"
 #include "io/net_export.h"
 #include "io/tiling_file.h"
 #include "model/tiling_document.h"
@@ -17,23 +20,16 @@
 namespace {
 
 constexpr const char* kUsageHead =
-    "Usage: orvalis-convert INPUT.til OUTPUT\n"
-    "       orvalis-convert [--diameter MM] [--page A4|Letter] INPUT.til NET.svg|NET.pdf\n"
+    "Usage: orvalis-convert [--diameter MM] INPUT.til OUTPUT\n"
+    "       orvalis-convert [--diameter MM] [--page A4|Letter] INPUT.til NET.pdf|NET.svg\n"
+    "       orvalis-convert --tiles [--diameter MM] [--thickness MM] [--clearance MM]\n"
+    "                       [--magnet DIAMETERxDEPTH] INPUT.til OUTDIR\n"
     "       orvalis-convert --check INPUT.til\n"
     "\n"
     "Loads the Orvalis tiling file INPUT.til, checking it exactly as the editor does when it\n"
     "loads a tiling, and writes it to OUTPUT in the format its suffix names:\n";
 
 constexpr const char* kUsageTail =
-    "  .svg   Paper net, one file per page (NET-1.svg, NET-2.svg, ... when there are several)\n"
-    "  .pdf   Paper net, every page in one file\n"
-    "\n"
-    "A paper net unfolds each part of the tiling's tile kit (a tile and every tile that is its\n"
-    "image under the symmetry) into pieces to print, cut, fold and glue, with the number of\n"
-    "copies to make, at the size of a sphere --diameter millimetres across (100 by default)\n"
-    "on A4 or Letter pages (--page, A4 by default). A part larger than a page is printed\n"
-    "smaller on a page of its own, and a line on standard output says so.\n"
-    "\n"
     "OUTPUT (and an OBJ export's .mtl file beside it) is replaced only once it has been\n"
     "written completely.\n"
     "\n"
@@ -43,31 +39,103 @@ constexpr const char* kUsageTail =
     "its triangles face inward; meaningful only when it is closed), and whether it is closed.\n"
     "\n"
     "Exit status: 0 on success; 1 when the input cannot be read or is not a valid tiling\n"
-    "file, the output's suffix names no format, the tiling has no net, or the output cannot\n"
-    "be written (one line on standard error says why, and OUTPUT is neither created nor\n"
-    "changed).\n"
+    "file, the output's suffix names no format, the output is the input file itself (also\n"
+    "through a link), an option is unknown, the tiling has no paper net, or the output\n"
+    "cannot be written (one line on standard error says why, and OUTPUT is neither created\n"
+    "nor changed).\n"
+    "\n"
+    "The 3-D exports give the sphere a real size: STL, OBJ and 3MF are written in\n"
+    "millimetres, glTF in metres; the SLIDE text keeps the unit sphere.\n"
+    "\n"
+    "A paper net unfolds each part of the tile kit (see --tiles) into pieces to print, cut,\n"
+    "fold and glue, with the number of copies to make, at the sphere's true size on A4 or\n"
+    "Letter pages (--page, A4 by default). An SVG net of several pages is written as\n"
+    "NET-1.svg, NET-2.svg, ... A part larger than a page is printed smaller on a page of its\n"
+    "own, and a line on standard output says so.\n"
+    "\n"
+    "With --tiles, writes a kit of printable tiles into OUTDIR (made when missing): a tile\n"
+    "is a piece of one face's triangles joined through their edges, and tiles the group\n"
+    "turns into each other are one part. part-NN.stl holds each part as a solid shell (the\n"
+    "tile's surface, its base at the radius less the thickness, walls moved in by half the\n"
+    "clearance), laid inner side down; kit.3mf every part once in its colour; manifest.json\n"
+    "each part's count, volume and the transform of every copy to its place in the ball;\n"
+    "assembly.txt a short sheet. Bad sizes are refused and nothing is written.\n"
     "\n"
     "Options:\n"
-    "  --diameter MM  the paper net's sphere diameter in millimetres (above zero)\n"
-    "  --page SIZE    the paper net's pages: A4 or Letter\n"
+    "  --diameter MM    the sphere's diameter in millimetres (default 100)\n"
+    "  --page SIZE      the paper net's pages: A4 (default) or Letter\n"
+    "  --tiles          write the tile kit of INPUT.til into OUTDIR\n"
+    "  --thickness MM   the tiles' thickness (default 3)\n"
+    "  --clearance MM   the gap between neighbouring tiles (default 0.2)\n"
+    "  --magnet DxH     a pocket for a magnet D mm across and H mm deep in every tile\n"
     "  --check    print the solid check of INPUT.til's surface\n"
     "  --help     show this text and exit\n"
     "  --version  show the program's version and exit\n";
+
+// The options; any other argument that starts with "-" is refused as an unknown option
+// rather than taken for a file.
+constexpr const char* kOptions[] = {"--check", "--help", "--version", "--tiles"};
+// The options followed by a value (a negative number is a value, not an option).
+constexpr const char* kValueOptions[] = {"--diameter", "--thickness", "--clearance", "--magnet",
+                                         "--page"};
 
 int Refuse(const std::string& message) {
   std::fprintf(stderr, "orvalis-convert: %s\n", message.c_str());
   return 1;
 }
 
+// The status of a run whose whole result went to standard output: 1 when it could not be
+// written (a full disk, a closed pipe), with the reason on standard error.
+int Flushed() {
+  if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return 0;
+  return Refuse(std::string("cannot write the output (") + std::strerror(errno) + ")");
+}
+
+// The first argument that looks like an option but is none, or null.
+const char* UnknownOption(int argc, char** argv) {
+  for (int i = 1; i < argc; ++i) {
+    if (argv[i][0] != '-' || argv[i][1] == '\0') continue;
+    bool known = false;
+    for (const char* option : kOptions)
+      known = known || std::strcmp(argv[i], option) == 0;
+    for (const char* option : kValueOptions) {
+      if (std::strcmp(argv[i], option) == 0) {
+        known = true;
+        ++i;  // its value, read by TakeSizeOptions
+        break;
+      }
+    }
+    if (!known) return argv[i];
+  }
+  return nullptr;
+}
+
 int PrintUsage() {
   std::fputs(kUsageHead, stdout);
-  // Each format as its dialog filter names it, less the pattern: "  .obj   Wavefront OBJ".
+  // Each format of the format table: "  .obj   OBJ: Wavefront OBJ".
   for (const orvalis::ExportFormat& format : orvalis::ExportFormats()) {
-    const std::string filter = format.filter;
-    std::printf("  .%-5s %s\n", format.suffix, filter.substr(0, filter.find(" (")).c_str());
+    std::printf("  .%-5s %s\n", format.suffix, orvalis::ExportFormatDescription(format).c_str());
   }
+  for (const orvalis::NetFormat& format : orvalis::NetFormats())
+    std::printf("  .%-5s %s\n", format.suffix, format.description);
   std::fputs(kUsageTail, stdout);
-  return std::fflush(stdout) == 0 ? 0 : 1;
+  return Flushed();
+}
+
+// The suffixes of the format table and the paper net: ".slf, .obj, .stl, .glb, .3mf, .pdf or
+// .svg".
+std::string SuffixList() {
+  std::vector<std::string> suffixes;
+  for (const orvalis::ExportFormat& format : orvalis::ExportFormats())
+    suffixes.push_back(std::string(".") + format.suffix);
+  for (const orvalis::NetFormat& format : orvalis::NetFormats())
+    suffixes.push_back(std::string(".") + format.suffix);
+  std::string list;
+  for (std::size_t i = 0; i < suffixes.size(); ++i) {
+    if (i > 0) list += i + 1 == suffixes.size() ? " or " : ", ";
+    list += suffixes[i];
+  }
+  return list;
 }
 
 // As the editor starts: a document set up for the icosahedral group, then the load.
@@ -100,77 +168,185 @@ int PrintCheck(const std::string& input) {
       check.triangleCount, check.vertexCount, check.edgeCount, check.openEdges,
       check.oversharedEdges, check.misorientedTriangles, check.degenerateTriangles,
       check.signedVolume6 / 6.0, check.Closed() ? "yes" : "no");
+  return Flushed();
+}
+
+// A number of millimetres: the whole text read as a finite decimal.
+bool ParseMillimetres(const std::string& text, double& value) {
+  if (text.empty()) return false;
+  char* end = nullptr;
+  value = std::strtod(text.c_str(), &end);
+  return end == text.c_str() + text.size() && std::isfinite(value);
+}
+
+// The options that size the output, taken out of the arguments wherever they stand; the
+// rest stay in order. False, with the complaint, for a value that is missing or no number.
+struct SizeOptions {
+  orvalis::ExportOptions exportOptions;
+  orvalis::TileKitOptions kitOptions;
+  orvalis::PaperSize paper = orvalis::PaperSize::A4;
+  bool tiles = false;
+  bool paged = false;     // --page was given
+  bool sized = false;     // --diameter was given
+  bool kitSized = false;  // a size only the kit has was given
+};
+
+bool TakeSizeOptions(int argc, char** argv, SizeOptions& size, std::vector<std::string>& rest,
+                     std::string& problem) {
+  for (int i = 1; i < argc; ++i) {
+    const std::string argument = argv[i];
+    if (argument == "--tiles") {
+      size.tiles = true;
+      continue;
+    }
+    if (argument == "--page") {
+      if (i + 1 >= argc) {
+        problem = argument + " needs a value (see orvalis-convert --help)";
+        return false;
+      }
+      const std::string text = argv[++i];
+      if (!orvalis::PaperSizeNamed(text, size.paper)) {
+        problem = argument + " " + text + ": expected A4 or Letter";
+        return false;
+      }
+      size.paged = true;
+      continue;
+    }
+    double* value = nullptr;
+    if (argument == "--diameter") {
+      value = &size.exportOptions.diameterMm;
+      size.sized = true;
+    } else if (argument == "--thickness") {
+      value = &size.kitOptions.thicknessMm;
+    } else if (argument == "--clearance") {
+      value = &size.kitOptions.clearanceMm;
+    } else if (argument != "--magnet") {
+      rest.push_back(argument);
+      continue;
+    }
+    if (i + 1 >= argc) {
+      problem = argument + " needs a value (see orvalis-convert --help)";
+      return false;
+    }
+    const std::string text = argv[++i];
+    if (value == nullptr) {  // --magnet DIAMETERxDEPTH
+      const std::size_t x = text.find_first_of("xX");
+      if (x == std::string::npos ||
+          !ParseMillimetres(text.substr(0, x), size.kitOptions.magnetDiameterMm) ||
+          !ParseMillimetres(text.substr(x + 1), size.kitOptions.magnetDepthMm)) {
+        problem = argument + " " + text + ": expected DIAMETERxDEPTH in millimetres, as 6x2";
+        return false;
+      }
+      size.kitSized = true;
+      continue;
+    }
+    if (!ParseMillimetres(text, *value)) {
+      problem = argument + " " + text + ": not a number of millimetres";
+      return false;
+    }
+    if (value != &size.exportOptions.diameterMm) size.kitSized = true;
+  }
+  size.kitOptions.diameterMm = size.exportOptions.diameterMm;
+  if (size.sized && !size.tiles && !orvalis::IsValidDiameter(size.exportOptions.diameterMm)) {
+    problem =
+        "--diameter: the diameter must be a number of millimetres above 0 and at most "
+        "1000000";
+    return false;
+  }
+  if (size.kitSized && !size.tiles) {
+    problem = "--thickness, --clearance and --magnet go with --tiles (see orvalis-convert --help)";
+    return false;
+  }
+  if (size.paged && size.tiles) {
+    problem = "--page applies to a paper net (.pdf or .svg), not to --tiles";
+    return false;
+  }
+  return true;
+}
+
+int WriteKit(const SizeOptions& size, const std::vector<std::string>& rest) {
+  if (rest.size() != 2) return Refuse("expected INPUT.til and OUTDIR (see orvalis-convert --help)");
+  const std::string problem = orvalis::CheckTileKitOptions(size.kitOptions);
+  if (!problem.empty()) return Refuse(problem);
+  std::string reason;
+  const auto document = Load(rest[0], reason);
+  if (!document) return Refuse(rest[0] + ": " + reason);
+  auto kit = std::make_unique<orvalis::TileKit>();
+  if (!orvalis::ExportTileKit(*document, size.kitOptions, rest[1], &reason, kit.get())) {
+    return Refuse(rest[1] + ": " + reason);
+  }
+  if (!kit->pocketMisfits.empty()) {
+    std::string list;
+    for (std::int32_t p : kit->pocketMisfits)
+      list += (list.empty() ? "" : ", ") + orvalis::KitPartFileName(std::size_t(p));
+    std::printf("no magnet pocket fits in %s\n", list.c_str());
+  }
   return std::fflush(stdout) == 0 ? 0 : 1;
 }
 
 // Writes the paper net of input to output; notes about parts printed smaller go to
 // standard output.
-int WriteNet(const std::string& input, const std::string& output,
-             const orvalis::PaperNetOptions& options) {
+int WriteNet(const std::string& input, const std::string& output, const SizeOptions& size) {
   std::string reason;
   const auto document = Load(input, reason);
   if (!document) return Refuse(input + ": " + reason);
   std::vector<std::string> notes;
+  const orvalis::PaperNetOptions options{size.exportOptions.diameterMm, size.paper};
   if (!orvalis::ExportPaperNet(*document, output, options, &notes, &reason)) {
     return Refuse(output + ": " + reason);
   }
   for (const std::string& note : notes)
     std::printf("%s\n", note.c_str());
-  return std::fflush(stdout) == 0 ? 0 : 1;
+  return Flushed();
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (const char* unknown = UnknownOption(argc, argv)) {
+    return Refuse(std::string("unknown option ") + unknown + " (see orvalis-convert --help)");
+  }
   if (argc == 2 && std::strcmp(argv[1], "--help") == 0) return PrintUsage();
   if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
     std::fputs("orvalis-convert " ORVALIS_VERSION "\n", stdout);
-    return std::fflush(stdout) == 0 ? 0 : 1;
+    return Flushed();
   }
-  if (argc == 3 && std::strcmp(argv[1], "--check") == 0) return PrintCheck(argv[2]);
-
-  // The paper net's options, each with its value, before INPUT and OUTPUT.
-  orvalis::PaperNetOptions net;
-  bool netOption = false;
-  int first = 1;
-  for (; first + 1 < argc && std::strncmp(argv[first], "--", 2) == 0; first += 2) {
-    const std::string option = argv[first], value = argv[first + 1];
-    netOption = true;
-    if (option == "--diameter") {
-      char* end = nullptr;
-      net.diameter = std::strtod(value.c_str(), &end);
-      if (value.empty() || *end != '\0' || !(net.diameter > 0) ||
-          net.diameter > orvalis::kMaxNetDiameter) {
-        return Refuse("--diameter " + value + ": expected millimetres above 0 and at most 1000000");
-      }
-    } else if (option == "--page") {
-      if (!orvalis::PaperSizeNamed(value, net.paper)) {
-        return Refuse("--page " + value + ": expected A4 or Letter");
-      }
-    } else {
-      return Refuse(option + ": unknown option (see orvalis-convert --help)");
+  SizeOptions size;
+  std::vector<std::string> rest;
+  std::string problem;
+  if (!TakeSizeOptions(argc, argv, size, rest, problem)) return Refuse(problem);
+  if (size.tiles) return WriteKit(size, rest);
+  if (rest.size() == 2 && rest[0] == "--check") {
+    if (size.sized || size.paged) {
+      return Refuse("--check takes no size (see orvalis-convert --help)");
     }
+    return PrintCheck(rest[1]);
   }
-  if (argc - first != 2) {
+  if (rest.size() != 2) {
     return Refuse("expected INPUT.til and OUTPUT (see orvalis-convert --help)");
   }
-  const std::string input = argv[first];
-  const std::string output = argv[first + 1];
+  const std::string input = rest[0];
+  const std::string output = rest[1];
   orvalis::NetFileKind netKind;
-  if (orvalis::NetFileKindForPath(output, netKind)) return WriteNet(input, output, net);
-  if (netOption) {
-    return Refuse(output + ": --diameter and --page apply to a paper net (.svg or .pdf)");
-  }
+  const bool net = orvalis::NetFileKindForPath(output, netKind);
   const orvalis::ExportFormat* format = orvalis::ExportFormatForPath(output);
-  if (!format) {
-    return Refuse(output +
-                  ": unknown output format (use .slf, .obj, .stl, .glb, .3mf, .svg or .pdf)");
+  if (!format && !net) {
+    return Refuse(output + ": unknown output format (use " + SuffixList() + ")");
   }
+  if (size.paged && !net) {
+    return Refuse(output + ": --page applies to a paper net (.pdf or .svg)");
+  }
+
+  // Replacing the input would lose the tiling the export is made from.
+  if (orvalis::SameFile(input, output)) {
+    return Refuse(output + ": the output is the input file itself; choose another output");
+  }
+  if (net) return WriteNet(input, output, size);
 
   std::string reason;
   const auto document = Load(input, reason);
   if (!document) return Refuse(input + ": " + reason);
-  if (!orvalis::ExportTiling(*document, *format, output, &reason)) {
+  if (!orvalis::ExportTiling(*document, *format, output, size.exportOptions, &reason)) {
     return Refuse(output + ": " + reason);
   }
   return 0;

@@ -1,5 +1,5 @@
-// Appearance: the colours, sizes and switches of the picture that the View menu sets. They
-// are the view's own state, kept between runs by the window, and never part of a tiling.
+// Appearance: the colours, sizes and switches of the picture that the View menu sets, the
+// look part of the view settings (view/view_settings.h).
 #pragma once
 
 #include <cstdint>
@@ -46,9 +46,5 @@ struct Appearance {
 
   bool operator==(const Appearance&) const = default;
 };
-
-// The appearance with every size clamped to its range, every colour intensity to [0, 1] (a
-// NaN becomes 0) and every switch to 0 or 1; the sphere style to one of the three.
-Appearance Clamped(const Appearance& appearance);
 
 }  // namespace orvalis

@@ -264,9 +264,9 @@ void SceneRenderer::RenderScene(const TilingDocument& document, const SceneState
   pointsChecked_ = false;
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   DrawPoints(document, state);
-  if (state.showSphere) DrawSphere(document, state);
-  if (state.showFundamentalZone) DrawFundamentalZone(document, state.pixelRatio);
-  if (state.showBasis) DrawBasis(kBasisLength, state.pixelRatio);
+  if (state.settings.ShowSphere()) DrawSphere(document, state);
+  if (state.settings.showFundamentalZone) DrawFundamentalZone(document, state.pixelRatio);
+  if (state.settings.showBasis) DrawBasis(kBasisLength, state.pixelRatio);
   DrawLines(document, state);
   DrawTriangles(document, state.selectedTriangle, state.pixelRatio);
   if (state.solidCheckEdges) DrawSolidCheckEdges(*state.solidCheckEdges, state.pixelRatio);
@@ -316,7 +316,7 @@ void SceneRenderer::DrawPointRange(const TilingDocument& document, std::int32_t 
 // The orbits before the selected one, the selected orbit and those after it, each class at
 // its own size and with its own colour, and only the classes shown.
 void SceneRenderer::DrawPoints(const TilingDocument& document, const SceneState& state) {
-  const Appearance& a = state.appearance;
+  const Appearance& a = state.settings.appearance;
   const std::int32_t n = OrbitSize(document);
   const std::int32_t orbits = document.pointCount() / n;
   const std::int32_t drawn = orbits * n;
@@ -344,7 +344,7 @@ void SceneRenderer::DrawPoints(const TilingDocument& document, const SceneState&
 // Radial stubs from each point's base (on the sphere, also for a raised point) outwards, where
 // both the tiling and the appearance show them.
 void SceneRenderer::DrawNormalStubs(const TilingDocument& document, const SceneState& state) {
-  const Appearance& a = state.appearance;
+  const Appearance& a = state.settings.appearance;
   const std::int32_t selectedPoint = state.selectedPoint;
   const std::int32_t n = OrbitSize(document);
   const std::int32_t orbits = document.pointCount() / n;
@@ -352,8 +352,9 @@ void SceneRenderer::DrawNormalStubs(const TilingDocument& document, const SceneS
   glLineWidth(Scaled(1.0, state.pixelRatio));
   glBegin(GL_LINES);
   for (std::int32_t k = 0; k < orbits; ++k) {
-    const bool shown = k == selectedOrbit ? state.showSelectedNormals != 0 && a.selected.normal != 0
-                                          : state.showOtherNormals != 0 && a.unselected.normal != 0;
+    const bool shown = k == selectedOrbit
+                           ? state.settings.showSelectedNormals != 0 && a.selected.normal != 0
+                           : state.settings.showOtherNormals != 0 && a.unselected.normal != 0;
     if (!shown) continue;
     for (std::int32_t i = k * n; i < k * n + n; ++i) {
       const Vector3& base = document.UserPoints()[i].base;
@@ -372,7 +373,7 @@ void SceneRenderer::DrawNormalStubs(const TilingDocument& document, const SceneS
 // edges unlit in the sphere colour. Both are drawn from the mesh split finer, so that the
 // rim is round; the mesh itself (its points, picking, files) stays as it is.
 void SceneRenderer::DrawSphere(const TilingDocument& document, const SceneState& state) {
-  const Appearance& a = state.appearance;
+  const Appearance& a = state.settings.appearance;
   glDisable(GL_LIGHTING);
   SetColor(kMeshPointColor);
   glPointSize(Scaled(kPointSize, state.pixelRatio));
@@ -481,8 +482,8 @@ void SceneRenderer::DrawBasis(float length, double pixelRatio) {
 void SceneRenderer::DrawLines(const TilingDocument& document, const SceneState& state) {
   glDisable(GL_LIGHTING);
   const std::int32_t selectedLine = state.selectedLine;
-  const Rgb& lineColor = state.appearance.lineColor;
-  glLineWidth(Scaled(state.appearance.lineWidth, state.pixelRatio));
+  const Rgb& lineColor = state.settings.appearance.lineColor;
+  glLineWidth(Scaled(state.settings.appearance.lineWidth, state.pixelRatio));
   if (path == DrawPath::kVertexArrays) {
     DrawLinesAsArrays(document, selectedLine, lineColor);
     glLineWidth(1.0f);
@@ -682,7 +683,7 @@ void SceneRenderer::DrawSolidCheckEdges(const std::vector<SolidEdge>& edges, dou
 }
 
 void SceneRenderer::DrawCursor(const SceneState& state) {
-  const DotStyle& cursor = state.appearance.cursor;
+  const DotStyle& cursor = state.settings.appearance.cursor;
   const Vector3& p = state.cursorPoint;
   glDisable(GL_LIGHTING);
   SetColor(cursor.color);

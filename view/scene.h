@@ -10,27 +10,20 @@
 #include "geometry/vector3.h"
 #include "model/tiling_document.h"
 #include "surface/solid_check.h"
-#include "view/appearance.h"
 #include "view/camera.h"
 #include "view/scene_buffers.h"
+#include "view/view_settings.h"
 
 namespace orvalis {
 
-// What the editor tells the drawing besides the document: the selections, the display flags,
-// the appearance, the device pixel ratio (dot sizes and line widths are multiplied by it) and
-// the cursor on the sphere.
+// What the editor tells the drawing besides the document: the selections, the view settings,
+// the device pixel ratio (dot sizes and line widths are multiplied by it) and the cursor on
+// the sphere.
 struct SceneState {
   std::int32_t selectedPoint = NoIndex;
   std::int32_t selectedLine = NoIndex;
   std::int32_t selectedTriangle = NoIndex;
-  std::int32_t showSphere = 1;
-  std::int32_t showBasis = 1;
-  std::int32_t showFundamentalZone = 1;
-  // Normal stubs of the selected orbit and of the others (each also needs the appearance's
-  // normal switch of its class).
-  std::int32_t showSelectedNormals = 1;
-  std::int32_t showOtherNormals = 0;
-  Appearance appearance;
+  ViewSettings settings;
   double pixelRatio = 1.0;
   std::int32_t cursorHit = 0;
   Vector3 cursorPoint;

@@ -41,11 +41,7 @@ bool SceneInputs::Matches(const TilingDocument& d, const SceneState& state, cons
       camera.projection != camera_.projection || camera.translation != camera_.translation ||
       camera.modelView != camera_.modelView || s.selectedPoint != state_.selectedPoint ||
       s.selectedLine != state_.selectedLine || s.selectedTriangle != state_.selectedTriangle ||
-      s.showSphere != state_.showSphere || s.showBasis != state_.showBasis ||
-      s.showFundamentalZone != state_.showFundamentalZone ||
-      s.showSelectedNormals != state_.showSelectedNormals ||
-      s.showOtherNormals != state_.showOtherNormals || !(s.appearance == state_.appearance) ||
-      s.pixelRatio != state_.pixelRatio) {
+      !(s.settings == state_.settings) || s.pixelRatio != state_.pixelRatio) {
     return false;
   }
   const bool solidShown = state.solidCheckEdges != nullptr;

@@ -14,8 +14,7 @@
 namespace orvalis {
 
 // The scene is the whole frame but the cursor mark: it depends on the document's drawn
-// The scene is the whole frame but the cursor mark: it depends on the document's drawn
-// tables, the selections, display flags and appearance, the solid check's edges, the pixel
+// tables, the selections, the view settings (compared whole), the solid check's edges, the pixel
 // ratio, the camera, the drawing path and the frame's size, and on nothing else. A view keeps
 // the scene drawn once and, while these stay as captured, only puts the cursor mark over it.
 // The comparison is exact and by content, so whatever writes the tables (an edit, a file, a
@@ -47,7 +46,7 @@ class SceneInputs {
   std::array<FaceColor, kMaxFaces> faceColors_{};
 };
 
-// The selections and display flags of a state, without the cursor.
+// The selections and view settings of a state, without the cursor.
 SceneState WithoutCursor(const SceneState& state);
 
 }  // namespace orvalis

@@ -1,18 +1,21 @@
-// Benchmarks: the 3-D exports and the solid check on a closed tiling of 10,000 triangles, with
-// the SLIDE export of the same tiling as the reference.
+// Benchmarks: the 3-D exports, the solid check and the tile kit on closed tilings of about
+// 10,000 triangles, with the SLIDE export of the same tiling as the reference.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <memory>
 #include <string>
 
 #include "io/export_formats.h"
+#include "io/kit_export.h"
 #include "io/slide_export.h"
 #include "model/tiling_document.h"
 #include "surface/solid_check.h"
 #include "surface/surface_mesh.h"
+#include "surface/tile_kit.h"
 
 namespace orvalis {
 namespace {
@@ -82,7 +85,8 @@ void BM_FormatExport(benchmark::State& state) {
   std::vector<ExportFile> files;
   for (auto _ : state) {
     files.clear();
-    if (!format.format(Sphere(), "bench." + std::string(format.suffix), files, nullptr)) {
+    if (!format.format(Sphere(), "bench." + std::string(format.suffix), ExportOptions{}, files,
+                       nullptr)) {
       state.SkipWithError("export failed");
     }
     benchmark::DoNotOptimize(files.data());
@@ -90,6 +94,108 @@ void BM_FormatExport(benchmark::State& state) {
   state.SetLabel(format.name);
 }
 BENCHMARK(BM_FormatExport)->DenseRange(0, 4)->ArgName("format")->Unit(benchmark::kMillisecond);
+
+// Formatting at a size: arg 0 the diameter of the unit sphere (2 mm: coordinates as they
+// are, the exports as they were before they had a size), 1 the default 100 mm, 2 a size
+// whose scale is no power of two. Per mesh format in table order (arg format).
+void BM_FormatAtDiameter(benchmark::State& state) {
+  const ExportFormat& format = ExportFormats()[std::size_t(state.range(0))];
+  const double diameters[] = {2.0, kDefaultDiameterMm, 37.5};
+  const ExportOptions options{diameters[state.range(1)]};
+  std::vector<ExportFile> files;
+  for (auto _ : state) {
+    files.clear();
+    if (!format.format(Sphere(), "bench." + std::string(format.suffix), options, files, nullptr)) {
+      state.SkipWithError("export failed");
+    }
+    benchmark::DoNotOptimize(files.data());
+  }
+  state.SetLabel(std::string(format.name) + " at " + std::to_string(options.diameterMm) + " mm");
+}
+BENCHMARK(BM_FormatAtDiameter)
+    ->ArgsProduct({{1, 2, 3, 4}, {0, 1, 2}})
+    ->ArgNames({"format", "size"})
+    ->Unit(benchmark::kMillisecond);
+
+// A symmetric closed tiling of 9,720 triangles: every triangle of the icosahedral sphere
+// mesh cut into 81, their corners on the sphere (single points, each computed from its
+// mesh triangle's corners in index order, so neighbours share them bit for bit). The mesh
+// triangles alternate between two faces, so each is a tile and the tiles are two parts of
+// 60 copies.
+std::unique_ptr<TilingDocument> CutSphere() {
+  constexpr int kCuts = 9;
+  auto d = std::make_unique<TilingDocument>();
+  d->InitIcosahedral();
+  d->ClearTiling();
+  d->AppendFaceColor(240, 200, 40, 255);
+  const SphereMesh& mesh = d->sphereMesh();
+  std::vector<int> valence(std::size_t(mesh.VertexCount()), 0);
+  for (const MeshTriangle& t : mesh.triangles) {
+    for (int c : {t.corner0, t.corner1, t.corner2})
+      ++valence[std::size_t(c)];
+  }
+  for (const MeshTriangle& t : mesh.triangles) {
+    const int c[3] = {t.corner0, t.corner1, t.corner2};
+    const int at = valence[std::size_t(c[0])] == 10 ? 0 : valence[std::size_t(c[1])] == 10 ? 1 : 2;
+    const std::int32_t face = valence[std::size_t(c[(at + 1) % 3])] == 4 ? 0 : 1;
+    // The point i/k of the way from corner 0 towards 1 and j/k towards 2, from the corners
+    // sorted by index.
+    std::int32_t grid[kCuts + 1][kCuts + 1];
+    for (int i = 0; i <= kCuts; ++i) {
+      for (int j = 0; i + j <= kCuts; ++j) {
+        const double w[3] = {double(kCuts - i - j), double(i), double(j)};
+        std::pair<int, double> parts[3] = {{c[0], w[0]}, {c[1], w[1]}, {c[2], w[2]}};
+        std::sort(std::begin(parts), std::end(parts));
+        double p[3] = {0.0, 0.0, 0.0};
+        for (const auto& [corner, weight] : parts) {
+          const Vector3& v = mesh.vertices[std::size_t(corner)];
+          p[0] += weight * v.x;
+          p[1] += weight * v.y;
+          p[2] += weight * v.z;
+        }
+        const double l = std::sqrt(p[0] * p[0] + p[1] * p[1] + p[2] * p[2]);
+        grid[i][j] = d->AppendPoint({float(p[0] / l), float(p[1] / l), float(p[2] / l)}, 1.0f);
+      }
+    }
+    for (int i = 0; i < kCuts; ++i) {
+      for (int j = 0; i + j < kCuts; ++j) {
+        d->AppendTriangle(grid[i][j], grid[i + 1][j], grid[i][j + 1], face);
+        if (i + j + 1 < kCuts) {
+          d->AppendTriangle(grid[i + 1][j], grid[i + 1][j + 1], grid[i][j + 1], face);
+        }
+      }
+    }
+  }
+  return d;
+}
+
+// The tile kit (tiles, parts, solids, and every file's bytes; nothing written to the disk),
+// with the default sizes and magnet pockets. Arg 0: the banded sphere (10,000 triangles, 50
+// ring-shaped tiles and two caps, no two alike); 1: the cut sphere (9,720 triangles, 120
+// tiles in two parts).
+void BM_TileKit(benchmark::State& state) {
+  static const std::unique_ptr<TilingDocument> cut = CutSphere();
+  const TilingDocument& document = state.range(0) == 0 ? Sphere() : *cut;
+  TileKitOptions options;
+  options.magnetDiameterMm = 6.0;
+  options.magnetDepthMm = 2.0;
+  std::size_t parts = 0;
+  for (auto _ : state) {
+    auto kit = std::make_unique<TileKit>();
+    std::vector<ExportFile> files;
+    std::string reason;
+    if (!BuildTileKit(document, options, *kit, &reason) ||
+        !FormatTileKit(*kit, "kit", files, &reason)) {
+      state.SkipWithError(reason.c_str());
+      break;
+    }
+    parts = kit->parts.size();
+    benchmark::DoNotOptimize(files.data());
+  }
+  state.SetLabel(std::to_string(document.triangleCount()) + " triangles, " + std::to_string(parts) +
+                 " parts");
+}
+BENCHMARK(BM_TileKit)->DenseRange(0, 1)->ArgName("tiling")->Unit(benchmark::kMillisecond);
 
 // The whole export as the menu runs it, through the safe writer and its sync to the disk.
 void BM_ExportFile(benchmark::State& state) {

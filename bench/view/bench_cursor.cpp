@@ -44,7 +44,8 @@ int main(int argc, char** argv) {
   QApplication application(argc, argv);
   orvalis::MainWindow window;
   orvalis::Editor& editor = window.GetEditor();
-  editor.EditDocument("fill", [](orvalis::TilingDocument& d) { orvalis::FillToCapacity(d); });
+  editor.Session().EditDocument("fill",
+                                [](orvalis::TilingDocument& d) { orvalis::FillToCapacity(d); });
   window.show();
 
   QWidget* view = window.View();
@@ -74,7 +75,7 @@ int main(int argc, char** argv) {
       return;
     }
     if (redraw) {  // a change the scene must show, undone by the next move
-      editor.EditDocument("nudge", [&](orvalis::TilingDocument& d) {
+      editor.Session().EditDocument("nudge", [&](orvalis::TilingDocument& d) {
         orvalis::TilePoint p = d.UserPoints()[0];  // its position nudged, not base × weight
         p.position.x = std::nextafter(p.position.x, sent % 2 ? 0.0f : 2.0f);
         std::vector<orvalis::TilePoint> points(d.UserPoints(), d.UserPoints() + d.pointCount());

@@ -168,7 +168,7 @@ class BufferFloor {
  public:
   explicit BufferFloor(QOpenGLFunctions& gl, const TilingDocument& d, const SceneState& s)
       : gl_(gl) {
-    const Appearance& a = s.appearance;
+    const Appearance& a = s.settings.appearance;
     const int n = d.Group().order > 0 ? d.Group().order : 1;
     ratio_ = s.pixelRatio > 0.0 ? s.pixelRatio : 1.0;
     // Points: the plain orbits, the selected orbit member by member, the plain orbits after.
@@ -201,8 +201,8 @@ class BufferFloor {
     };
     auto count = [&unlit] { return int(unlit.size() / 6); };
     for (int k = 0; k < orbits; ++k) {
-      const bool shown = k == selectedOrbit ? s.showSelectedNormals && a.selected.normal
-                                            : s.showOtherNormals && a.unselected.normal;
+      const bool shown = k == selectedOrbit ? s.settings.showSelectedNormals && a.selected.normal
+                                            : s.settings.showOtherNormals && a.unselected.normal;
       if (!shown) continue;
       for (int i = k * n; i < k * n + n; ++i) {
         const Vector3& base = d.UserPoints()[i].base;

@@ -62,9 +62,9 @@ void ReferenceSceneRenderer::RenderScene(const TilingDocument& document, const S
   glPointSize(kPointSize);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   DrawPoints(document, state);
-  if (state.showSphere) DrawSphere(document);
-  if (state.showFundamentalZone) DrawFundamentalZone(document);
-  if (state.showBasis) DrawBasis(kBasisLength);
+  if (state.settings.ShowSphere()) DrawSphere(document);
+  if (state.settings.showFundamentalZone) DrawFundamentalZone(document);
+  if (state.settings.showBasis) DrawBasis(kBasisLength);
   DrawLines(document, state.selectedLine);
   DrawTriangles(document, state.selectedTriangle);
   if (state.solidCheckEdges) DrawSolidCheckEdges(*state.solidCheckEdges);
@@ -106,8 +106,8 @@ void ReferenceSceneRenderer::DrawNormalStubs(const TilingDocument& document,
   const std::int32_t selectedOrbit = SelectedOrbit(selectedPoint, n);
   glBegin(GL_LINES);
   for (std::int32_t k = 0; k < orbits; ++k) {
-    const bool shown =
-        k == selectedOrbit ? state.showSelectedNormals != 0 : state.showOtherNormals != 0;
+    const bool shown = k == selectedOrbit ? state.settings.showSelectedNormals != 0
+                                          : state.settings.showOtherNormals != 0;
     if (!shown) continue;
     for (std::int32_t i = k * n; i < k * n + n; ++i) {
       const Vector3& base = document.UserPoints()[i].base;

@@ -126,14 +126,14 @@ class CommandsTest : public QObject {
 
  private:
   Editor& editor() { return window_->GetEditor(); }
-  const TilingDocument& document() { return window_->GetEditor().Document(); }
+  const TilingDocument& document() { return window_->GetEditor().Session().Document(); }
   FacesDialog* OpenFacesDialog() {
-    window_->Action(CommandId::FaceDialog)->trigger();
+    window_->Action("FaceDialog")->trigger();
     return window_->Faces();
   }
   // Three orbits chained by two line blocks, and a triangle in each of faces 0 and 1.
   void MakeTiling() {
-    window_->Apply(editor().EditDocument("set-up", [](TilingDocument& d) {
+    window_->Apply(editor().Session().EditDocument("set-up", [](TilingDocument& d) {
       const std::int32_t a = d.InsertPointOrbit(Unit(0.2, -0.1, 1), 1.0f);
       const std::int32_t b = d.InsertPointOrbit(Unit(0.4, -0.1, 1), 1.0f);
       const std::int32_t c = d.InsertPointOrbit(Unit(0.4, -0.3, 1), 1.0f);
@@ -157,7 +157,7 @@ void CommandsTest::init() {
 }
 
 void CommandsTest::cleanup() {
-  if (window_) QVERIFY(editor().SelectionsAreSound());
+  if (window_) QVERIFY(editor().Session().SelectionsAreSound());
   window_.reset();
 }
 
@@ -166,21 +166,21 @@ void CommandsTest::SelectMenuSwitchesModes() {
   const QList<QAction*> items = window_->Menu("&Select")->actions();
   // Every switch, also to the mode in force, clears the selections and the grab.
   for (int mode : {1, 3, 2, 2, 0}) {
-    editor().SelectPoint(0);
-    if (editor().SelectMode() == kSelectPoints) {
+    editor().Session().SelectPoint(0);
+    if (editor().Session().SelectMode() == kSelectPoints) {
       editor().KeyDown(kKeyG);  // a grab can start in point mode only
-      QVERIFY(editor().GrabPending());
+      QVERIFY(editor().Session().GrabPending());
     }
-    editor().SelectLine(0, document().lines()[0].end0);
-    editor().SelectTriangle(0);
+    editor().Session().SelectLine(0, document().lines()[0].end0);
+    editor().Session().SelectTriangle(0);
     items[mode]->trigger();
-    QCOMPARE(editor().SelectMode(), mode);
+    QCOMPARE(editor().Session().SelectMode(), mode);
     for (int i = 0; i < items.size(); ++i)
       QCOMPARE(items[i]->isChecked(), i == mode);
-    QCOMPARE(editor().SelectedPoint(), NoIndex);
-    QCOMPARE(editor().SelectedLine(), NoIndex);
-    QCOMPARE(editor().SelectedTriangle(), NoIndex);
-    QCOMPARE(editor().GrabPending(), false);
+    QCOMPARE(editor().Session().SelectedPoint(), NoIndex);
+    QCOMPARE(editor().Session().SelectedLine(), NoIndex);
+    QCOMPARE(editor().Session().SelectedTriangle(), NoIndex);
+    QCOMPARE(editor().Session().GrabPending(), false);
   }
 }
 
@@ -192,11 +192,11 @@ void CommandsTest::NewThroughTheSymmetryDialog() {
   testing::MoveMouse(window_->View(), QPoint(100, 100), Qt::NoButton);
   testing::MoveMouse(window_->View(), QPoint(140, 120), Qt::RightButton);
   testing::MoveMouse(window_->View(), QPoint(140, 100), Qt::RightButton, Qt::ShiftModifier);
-  window_->Action(CommandId::Basis)->trigger();
-  editor().SelectPoint(5);
-  editor().SetCurrentFace(1);
-  const Quaternion rotation = editor().ViewRotation();
-  const float distance = editor().ViewDistance();
+  window_->Action("Basis")->trigger();
+  editor().Session().SelectPoint(5);
+  editor().Session().SetCurrentFace(1);
+  const Quaternion rotation = editor().GetViewpoint().ViewRotation();
+  const float distance = editor().GetViewpoint().ViewDistance();
   const std::int32_t points = document().pointCount();
 
   struct Case {
@@ -215,15 +215,15 @@ void CommandsTest::NewThroughTheSymmetryDialog() {
     // The tiling is modified: New asks first, and Discard goes on to the dialog.
     MessageSeen guard;
     AnswerMessageBox(guard, QMessageBox::Discard);
-    window_->Action(CommandId::New)->trigger();
+    window_->Action("New")->trigger();
     QVERIFY2(guard.opened, c.name);
     QVERIFY2(opened, c.name);
     QVERIFY2(startedIcosahedral, c.name);
     if (!c.confirm) {
       QCOMPARE(document().Group().kind, kIcosahedral);
       QCOMPARE(document().pointCount(), points);
-      QCOMPARE(editor().SelectedPoint(), 5);
-      QCOMPARE(editor().CurrentFace(), 1);
+      QCOMPARE(editor().Session().SelectedPoint(), 5);
+      QCOMPARE(editor().Session().CurrentFace(), 1);
     }
   }
   const TilingDocument& d = document();
@@ -235,13 +235,13 @@ void CommandsTest::NewThroughTheSymmetryDialog() {
   QCOMPARE(d.triangleCount(), 0);
   QCOMPARE(d.faceCount(), 1);
   QCOMPARE(d.faceColors()[0], kDefaultFaceColor);
-  QCOMPARE(editor().SelectedPoint(), NoIndex);
-  QCOMPARE(editor().CurrentFace(), 0);
+  QCOMPARE(editor().Session().SelectedPoint(), NoIndex);
+  QCOMPARE(editor().Session().CurrentFace(), 0);
   QCOMPARE(Entries(faces->faceList), QStringList({"Face 0"}));
   // The view and the display flags stay.
-  QVERIFY(editor().ViewRotation() == rotation);
-  QCOMPARE(editor().ViewDistance(), distance);
-  QCOMPARE(editor().Display().showBasis, 0);
+  QVERIFY(editor().GetViewpoint().ViewRotation() == rotation);
+  QCOMPARE(editor().GetViewpoint().ViewDistance(), distance);
+  QCOMPARE(editor().Settings().showBasis, 0);
 }
 
 void CommandsTest::FacesDialogListAndButtons() {
@@ -265,14 +265,14 @@ void CommandsTest::FacesDialogListAndButtons() {
   QTest::mouseClick(faces->newFaceButton, Qt::LeftButton);
   QCOMPARE(Entries(faces->faceList), QStringList({"Face 0", "Face 1"}));
   QCOMPARE(faces->faceList->currentIndex(), 1);
-  QCOMPARE(editor().CurrentFace(), 1);
+  QCOMPARE(editor().Session().CurrentFace(), 1);
   QCOMPARE(document().faceCount(), 2);
   QCOMPARE(document().faceColors()[1], kDefaultFaceColor);
 
   // The user's choice in the list makes a face current.
   QTest::keyClick(faces->faceList, Qt::Key_Up);
   QCOMPARE(faces->faceList->currentIndex(), 0);
-  QCOMPARE(editor().CurrentFace(), 0);
+  QCOMPARE(editor().Session().CurrentFace(), 0);
 
   // Closing only hides the dialog; the menu shows the same one again, its list as it was.
   faces->close();
@@ -284,7 +284,7 @@ void CommandsTest::FacesDialogListAndButtons() {
 
   // Clear Triangles removes exactly the current face's triangles and keeps the face.
   const TilingDocument& d = document();
-  editor().EditDocument("set-up", [](TilingDocument& t) {
+  editor().Session().EditDocument("set-up", [](TilingDocument& t) {
     t.AppendPoint(Unit(0, 0, 1), 1.0f);
     for (std::int32_t face : {0, 1, 0, 1})
       t.AppendTriangle(0, 0, 0, face);
@@ -300,7 +300,7 @@ void CommandsTest::FacesDialogListAndButtons() {
 
 void CommandsTest::FacesDialogColor() {
   FacesDialog* faces = OpenFacesDialog();
-  editor().EditDocument("set-up", [](TilingDocument& t) {
+  editor().Session().EditDocument("set-up", [](TilingDocument& t) {
     testing::EditTables(t, [](testing::DocumentTables& r) { r.faceColors[0] = {200, 100, 50, 7}; });
   });
   const QColor initialTable[16] = {Qt::black,           Qt::white,          QColor(0, 0, 255),
@@ -335,11 +335,12 @@ void CommandsTest::FacesDialogColor() {
 void CommandsTest::FacesDialogDeleteAndLimits() {
   FacesDialog* faces = OpenFacesDialog();
   const TilingDocument& d = document();
-  editor().EditDocument("set-up", [](TilingDocument& t) { t.AppendPoint(Unit(0, 0, 1), 1.0f); });
+  editor().Session().EditDocument("set-up",
+                                  [](TilingDocument& t) { t.AppendPoint(Unit(0, 0, 1), 1.0f); });
   // Faces 0 … 3, two triangles each, face f coloured (f, f, f).
   for (int f = 0; f < 4; ++f) {
     if (f > 0) QTest::mouseClick(faces->newFaceButton, Qt::LeftButton);
-    editor().EditDocument("set-up", [f](TilingDocument& t) {
+    editor().Session().EditDocument("set-up", [f](TilingDocument& t) {
       t.SetFaceColor(f, std::uint8_t(f), std::uint8_t(f), std::uint8_t(f));
       t.AppendTriangle(0, 0, 0, f);
       t.AppendTriangle(0, 0, 0, f);
@@ -347,12 +348,12 @@ void CommandsTest::FacesDialogDeleteAndLimits() {
   }
   QCOMPARE(Entries(faces->faceList), QStringList({"Face 0", "Face 1", "Face 2", "Face 3"}));
   // In triangle mode, the last triangle selected: deleting a face moves it.
-  window_->Action(CommandId::SelectTriangles)->trigger();
-  editor().SelectTriangle(7);
+  window_->Action("SelectTriangles")->trigger();
+  editor().Session().SelectTriangle(7);
 
   QTest::keyClick(faces->faceList, Qt::Key_Home);
   QTest::keyClick(faces->faceList, Qt::Key_Down);
-  QCOMPARE(editor().CurrentFace(), 1);
+  QCOMPARE(editor().Session().CurrentFace(), 1);
   QTest::mouseClick(faces->deleteFaceButton, Qt::LeftButton);
   QCOMPARE(d.faceCount(), 3);
   QCOMPARE(d.triangleCount(), 6);
@@ -362,17 +363,19 @@ void CommandsTest::FacesDialogDeleteAndLimits() {
     ofFace1 += d.triangles()[t].face == 1;
   QCOMPARE(ofFace1, 2);  // the former face 3's
   QCOMPARE(Entries(faces->faceList), QStringList({"Face 0", "Face 1", "Face 2"}));
-  QCOMPARE(faces->faceList->currentIndex(), 0);
-  QCOMPARE(editor().CurrentFace(), 1);
-  QVERIFY(editor().SelectionsAreSound());
+  // The list shows the current face, now the former face 3.
+  QCOMPARE(editor().Session().CurrentFace(), 1);
+  QCOMPARE(faces->faceList->currentIndex(), 1);
+  QVERIFY(editor().Session().SelectionsAreSound());
 
   // Deleting the last face while it is current leaves a face number that names nothing:
   // Delete Face and Color then do nothing.
   QTest::keyClick(faces->faceList, Qt::Key_End);
-  QCOMPARE(editor().CurrentFace(), 2);
+  QCOMPARE(editor().Session().CurrentFace(), 2);
   QTest::mouseClick(faces->deleteFaceButton, Qt::LeftButton);
   QCOMPARE(d.faceCount(), 2);
-  QCOMPARE(editor().CurrentFace(), 2);
+  QCOMPARE(editor().Session().CurrentFace(), 2);
+  QCOMPARE(faces->faceList->currentIndex(), -1);
   QTest::mouseClick(faces->deleteFaceButton, Qt::LeftButton);
   QCOMPARE(d.faceCount(), 2);
   QCOMPARE(d.triangleCount(), 4);
@@ -388,12 +391,12 @@ void CommandsTest::FacesDialogDeleteAndLimits() {
   // At 100 faces New Face does nothing.
   while (d.faceCount() < kMaxFaces)
     QTest::mouseClick(faces->newFaceButton, Qt::LeftButton);
-  QCOMPARE(editor().CurrentFace(), 99);
+  QCOMPARE(editor().Session().CurrentFace(), 99);
   QCOMPARE(faces->faceList->count(), 100);
   QTest::mouseClick(faces->newFaceButton, Qt::LeftButton);
   QCOMPARE(d.faceCount(), kMaxFaces);
   QCOMPARE(faces->faceList->count(), 100);
-  QCOMPARE(editor().CurrentFace(), 99);
+  QCOMPARE(editor().Session().CurrentFace(), 99);
 }
 
 void CommandsTest::SaveAndLoad() {
@@ -406,7 +409,7 @@ void CommandsTest::SaveAndLoad() {
   const QString path = folder_.filePath("tiling.til");
   FileDialogSeen save;
   AnswerFileDialog(save, folder_.filePath("tiling"));  // the extension is added
-  window_->Action(CommandId::SaveTiling)->trigger();
+  window_->Action("SaveTiling")->trigger();
   QVERIFY(save.opened);
   QCOMPARE(save.filters, QStringList({"TIL files (*.til)", "All Files (*)"}));
   QCOMPARE(save.suffix, QString("til"));
@@ -418,27 +421,27 @@ void CommandsTest::SaveAndLoad() {
   MessageSeen confirm;
   AnswerFileDialog(save, path);
   AnswerMessageBox(confirm, QMessageBox::Yes);
-  window_->Action(CommandId::SaveTiling)->trigger();
+  window_->Action("SaveTiling")->trigger();
   QVERIFY(confirm.opened);
 
   // A cancelled load changes nothing (the modified tiling is discarded only once a file was
   // read).
-  editor().NewTiling(kOctahedral);
+  editor().Session().NewTiling(kOctahedral);
   FileDialogSeen load;
   MessageSeen guard;
   AnswerMessageBox(guard, QMessageBox::Discard);
   AnswerFileDialog(load, QString());
-  window_->Action(CommandId::LoadTiling)->trigger();
+  window_->Action("LoadTiling")->trigger();
   QVERIFY(guard.opened);
   QVERIFY(load.opened);
   QCOMPARE(d.Group().kind, kOctahedral);
 
   FacesDialog* faces = OpenFacesDialog();
-  editor().SelectPoint(-1);
-  editor().SetCurrentFace(3);
+  editor().Session().SelectPoint(-1);
+  editor().Session().SetCurrentFace(3);
   AnswerMessageBox(guard, QMessageBox::Discard);
   AnswerFileDialog(load, path);
-  window_->Action(CommandId::LoadTiling)->trigger();
+  window_->Action("LoadTiling")->trigger();
   QCOMPARE(load.filters, QStringList({"TIL files (*.til)", "All Files (*)"}));
   QCOMPARE(load.suffix, QString("til"));
   QCOMPARE(load.mode, QFileDialog::AcceptOpen);
@@ -453,9 +456,9 @@ void CommandsTest::SaveAndLoad() {
       [](const TileLine& a, const TileLine& b) { return a.end0 == b.end0 && a.end1 == b.end1; }));
   QCOMPARE(std::size_t(d.triangleCount()), triangles.size());
   QCOMPARE(d.faceColors()[1], (FaceColor{10, 20, 30, 40}));
-  QCOMPARE(editor().SelectedPoint(), NoIndex);
-  QCOMPARE(editor().SelectedLine(), NoIndex);
-  QCOMPARE(editor().CurrentFace(), 0);
+  QCOMPARE(editor().Session().SelectedPoint(), NoIndex);
+  QCOMPARE(editor().Session().SelectedLine(), NoIndex);
+  QCOMPARE(editor().Session().CurrentFace(), 0);
   QCOMPARE(Entries(faces->faceList), QStringList({"Face 0", "Face 1"}));
 }
 
@@ -470,8 +473,8 @@ void CommandsTest::FailedLoadKeepsTheTiling() {
   const TilingDocument& d = document();
   const std::vector<TilePoint> points(d.UserPoints(), d.UserPoints() + d.pointCount());
   const std::int32_t lines = d.lineCount(), triangles = d.triangleCount(), faces = d.faceCount();
-  editor().SelectPoint(61);
-  editor().SetCurrentFace(1);
+  editor().Session().SelectPoint(61);
+  editor().Session().SetCurrentFace(1);
 
   // The question about the modified tiling comes first; the failure's message after it.
   FileDialogSeen load;
@@ -482,7 +485,7 @@ void CommandsTest::FailedLoadKeepsTheTiling() {
     box->button(QMessageBox::Discard)->click();
   });
   AnswerFileDialog(load, path);
-  window_->Action(CommandId::LoadTiling)->trigger();
+  window_->Action("LoadTiling")->trigger();
   QVERIFY(guard.opened);
   QTRY_VERIFY(message.opened);
   // The file and the reader's reason.
@@ -496,8 +499,8 @@ void CommandsTest::FailedLoadKeepsTheTiling() {
   QCOMPARE(d.lineCount(), lines);
   QCOMPARE(d.triangleCount(), triangles);
   QCOMPARE(d.faceCount(), faces);
-  QCOMPARE(editor().SelectedPoint(), 61);
-  QCOMPARE(editor().CurrentFace(), 1);
+  QCOMPARE(editor().Session().SelectedPoint(), 61);
+  QCOMPARE(editor().Session().CurrentFace(), 1);
 }
 
 void CommandsTest::FailedSaveIsReported() {
@@ -506,7 +509,7 @@ void CommandsTest::FailedSaveIsReported() {
   MessageSeen message;
   AnswerFileDialog(save, path);
   AnswerMessageBox(message);
-  window_->Action(CommandId::SaveTiling)->trigger();
+  window_->Action("SaveTiling")->trigger();
   QVERIFY(message.opened);
   QCOMPARE(message.text, QString("Could not save \"%1\": cannot create the file (No such file or "
                                  "directory).")
@@ -519,7 +522,7 @@ void CommandsTest::FailedSaveIsReported() {
 void CommandsTest::ExportSlide() {
   FileDialogSeen save;
   AnswerFileDialog(save, folder_.filePath("scene"));
-  window_->Action(CommandId::ExportSlide)->trigger();
+  window_->Action("ExportSLIDE")->trigger();
   QCOMPARE(save.filters, QStringList({"SLF files (*.slf)", "All Files (*)"}));
   QCOMPARE(save.suffix, QString("slf"));
   QCOMPARE(save.mode, QFileDialog::AcceptSave);
@@ -535,7 +538,7 @@ void CommandsTest::ExportSlide() {
   MessageSeen message;
   AnswerFileDialog(save, path);
   AnswerMessageBox(message);
-  window_->Action(CommandId::ExportSlide)->trigger();
+  window_->Action("ExportSLIDE")->trigger();
   QVERIFY(message.text.startsWith(
       QString("Could not export \"%1\": cannot create").arg(QDir::toNativeSeparators(path))));
   QCOMPARE(message.caption, QString("Orvalis"));
@@ -545,29 +548,30 @@ void CommandsTest::ExportSlide() {
 // them until the next edit, and STL asks before it exports, 3MF likewise, OBJ does not.
 void CommandsTest::PrintingExportsWarnOfAnOpenSurface() {
   MakeTiling();
-  editor().EditDocument("set-up", [](TilingDocument& t) { t.AppendTriangle(0, 1, 2, 0); });
+  editor().Session().EditDocument("set-up",
+                                  [](TilingDocument& t) { t.AppendTriangle(0, 1, 2, 0); });
   MessageSeen figures;
   AnswerMessageBox(figures);
-  window_->Action(CommandId::CheckSolid)->trigger();
+  window_->Action("CheckSolid")->trigger();
   QVERIFY(figures.text.contains("Open edges: 3"));
   QVERIFY(editor().Scene().solidCheckEdges != nullptr);
-  editor().SelectPoint(0);
+  editor().Session().SelectPoint(0);
   QVERIFY(editor().Scene().solidCheckEdges != nullptr);  // a selection is no edit
-  window_->Apply(editor().NewFace());
+  window_->Apply(editor().Session().NewFace());
   QVERIFY(editor().Scene().solidCheckEdges == nullptr);
 
   struct Case {
-    CommandId command;
+    const char* command;
     const char* name;
     bool warns;
     QMessageBox::StandardButton answer;
     bool written;
   };
   const Case cases[] = {
-      {CommandId::ExportStl, "refused.stl", true, QMessageBox::No, false},
-      {CommandId::ExportStl, "confirmed.stl", true, QMessageBox::Yes, true},
-      {CommandId::Export3mf, "confirmed.3mf", true, QMessageBox::Yes, true},
-      {CommandId::ExportObj, "plain.obj", false, QMessageBox::Ok, true},
+      {"ExportSTL", "refused.stl", true, QMessageBox::No, false},
+      {"ExportSTL", "confirmed.stl", true, QMessageBox::Yes, true},
+      {"Export3MF", "confirmed.3mf", true, QMessageBox::Yes, true},
+      {"ExportOBJ", "plain.obj", false, QMessageBox::Ok, true},
   };
   for (const Case& c : cases) {
     FileDialogSeen save;
@@ -620,10 +624,11 @@ void CommandsTest::ExportPictureThroughTheDialogs() {
       dialog->transparentBox->setChecked(c.transparent);
       dialog->accept();
     });
-    window_->Action(CommandId::ExportPicture)->trigger();
+    window_->Action("ExportPicture")->trigger();
     QCOMPARE(save.filters, QStringList({"PNG pictures (*.png)", "JPEG pictures (*.jpg *.jpeg)"}));
     QCOMPARE(save.suffix, QString("png"));
-    const QSize view(editor().FramebufferWidth(), editor().FramebufferHeight());
+    const QSize view(editor().GetViewpoint().FramebufferWidth(),
+                     editor().GetViewpoint().FramebufferHeight());
     QCOMPARE(offered, 2 * view);
     QCOMPARE(transparencyOffered, !c.chooseJpeg);
     const QString path = folder_.filePath(c.written);
@@ -666,8 +671,8 @@ void CommandsTest::FailedPictureExportIsReported() {
   QCOMPARE(old.readAll(), QByteArray("old"));
 }
 
-// The file dialog offers PDF first and SVG; the net's dialog offers the diameter and the
-// paper chosen last (100 mm on A4 at first); a tiling with no net is reported.
+// The file dialog offers PDF first and SVG; the net's dialog offers the export options'
+// diameter and the paper chosen last (100 mm on A4 at first); a tiling with no net is reported.
 void CommandsTest::ExportPaperNetThroughTheDialogs() {
   MakeTiling();
   struct Case {
@@ -691,18 +696,19 @@ void CommandsTest::ExportPaperNetThroughTheDialogs() {
       dialog->paperBox->setCurrentIndex(c.paper == PaperSize::Letter ? 1 : 0);
       dialog->accept();
     });
-    window_->Action(CommandId::ExportPaperNet)->trigger();
+    window_->Action("ExportPaperNet")->trigger();
     QCOMPARE(save.filters, QStringList({"PDF documents (*.pdf)",
                                         "SVG pictures, one file a page (*.svg)", "All Files (*)"}));
     QCOMPARE(save.suffix, QString("pdf"));
-    QCOMPARE(offered.diameter, c.offeredDiameter);
+    QCOMPARE(offered.diameterMm, c.offeredDiameter);
     QVERIFY(offered.paper == c.offeredPaper);
     QFile written(folder_.filePath(c.name));
     QVERIFY(written.open(QIODevice::ReadOnly));
     QVERIFY(written.readAll().startsWith(QString(c.name).endsWith(".pdf") ? "%PDF-" : "<?xml"));
   }
 
-  window_->Apply(editor().EditDocument("clear", [](TilingDocument& d) { d.ClearTiling(); }));
+  window_->Apply(
+      editor().Session().EditDocument("clear", [](TilingDocument& d) { d.ClearTiling(); }));
   const QString path = folder_.filePath("empty.pdf");
   MessageSeen message;
   AnswerMessageBox(message);
@@ -716,7 +722,7 @@ void CommandsTest::RaiseCurrentFace() {
   const TilingDocument& d = document();
   // A triangle with its three sides drawn, in face 0.
   const std::int32_t a = 0;
-  editor().EditDocument("set-up", [](TilingDocument& t) {
+  editor().Session().EditDocument("set-up", [](TilingDocument& t) {
     t.AppendPoint(Unit(0, 0.1, 1), 1.0f);
     t.AppendPoint(Unit(-0.1, -0.1, 1), 1.0f);
     t.AppendPoint(Unit(0.1, -0.1, 1), 1.0f);
@@ -728,9 +734,9 @@ void CommandsTest::RaiseCurrentFace() {
   FacesDialog* faces = OpenFacesDialog();
   QTest::mouseClick(faces->newFaceButton, Qt::LeftButton);
   QTest::keyClick(faces->faceList, Qt::Key_Home);
-  QCOMPARE(editor().CurrentFace(), 0);
+  QCOMPARE(editor().Session().CurrentFace(), 0);
 
-  window_->Action(CommandId::RaiseCurrentFace)->trigger();
+  window_->Action("RaiseCurrentFace")->trigger();
   QCOMPARE(d.faceCount(), 3);
   QCOMPARE(d.faceColors()[2], (FaceColor{0, 0, 128, 255}));
   QCOMPARE(d.pointCount(), 6);     // a duplicate of each rim point
@@ -738,11 +744,11 @@ void CommandsTest::RaiseCurrentFace() {
   QCOMPARE(d.UserPoints()[a].weight, float(1.0 * (double(0.1f) + 1.0)));
   QCOMPARE(Entries(faces->faceList), QStringList({"Face 0", "Face 1", "Face 2"}));
   QCOMPARE(faces->faceList->currentIndex(), 0);
-  QCOMPARE(editor().CurrentFace(), 0);
+  QCOMPARE(editor().Session().CurrentFace(), 0);
 
   // Without a current face nothing is raised and no face is added.
-  editor().SetCurrentFace(5);
-  window_->Action(CommandId::RaiseCurrentFace)->trigger();
+  editor().Session().SetCurrentFace(5);
+  window_->Action("RaiseCurrentFace")->trigger();
   QCOMPARE(d.faceCount(), 3);
   QCOMPARE(d.triangleCount(), 7);
 }

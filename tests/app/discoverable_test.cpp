@@ -85,9 +85,11 @@ class DiscoverableTest : public QObject {
     QCOMPARE(QApplication::activeWindow(), window_.get());
   }
   Editor& editor() { return window_->GetEditor(); }
-  const TilingDocument& document() { return window_->GetEditor().Document(); }
+  const TilingDocument& document() { return window_->GetEditor().Session().Document(); }
   QWidget* view() { return window_->View(); }
-  void SetUp(MainWindow& w) { w.Apply(w.GetEditor().EditDocument("set-up", MakeTriangleOrbits)); }
+  void SetUp(MainWindow& w) {
+    w.Apply(w.GetEditor().Session().EditDocument("set-up", MakeTriangleOrbits));
+  }
   // The saved file's bytes.
   QByteArray Saved(const TilingDocument& d) {
     const QString path = folder_.filePath("saved.til");
@@ -106,7 +108,7 @@ void DiscoverableTest::init() {
 }
 
 void DiscoverableTest::cleanup() {
-  if (window_) QVERIFY(editor().SelectionsAreSound());
+  if (window_) QVERIFY(editor().Session().SelectionsAreSound());
   window_.reset();
 }
 
@@ -141,14 +143,14 @@ void DiscoverableTest::HintsFollowModeSelectionAndGrab() {
       {"faces", kSelectFaces, NoIndex, NoIndex, 0, false,
        "click a triangle: select it · View > Face Dialog: the current face"},
   };
-  window_->Apply(editor().EditDocument("triangle",
-                                       [](TilingDocument& d) { d.AppendTriangle(0, 60, 120, 0); }));
+  window_->Apply(editor().Session().EditDocument(
+      "triangle", [](TilingDocument& d) { d.AppendTriangle(0, 60, 120, 0); }));
   for (const Case& c : cases) {
     window_->SelectMode(c.mode);
-    if (c.point != NoIndex) window_->Apply(editor().SelectPoint(c.point));
-    if (c.grab) window_->Apply(editor().StartGrab());
-    if (c.line != NoIndex) window_->Apply(editor().SelectLine(c.line, 0));
-    if (c.triangle != NoIndex) window_->Apply(editor().SelectTriangle(c.triangle));
+    if (c.point != NoIndex) window_->Apply(editor().Session().SelectPoint(c.point));
+    if (c.grab) window_->Apply(editor().Session().StartGrab());
+    if (c.line != NoIndex) window_->Apply(editor().Session().SelectLine(c.line, 0));
+    if (c.triangle != NoIndex) window_->Apply(editor().Session().SelectTriangle(c.triangle));
     const QString expected = c.hint != nullptr
                                  ? QString::fromUtf8(c.hint)
                                  : "click: select another line" + QString(dot) + lineKeys;
@@ -162,20 +164,20 @@ void DiscoverableTest::SummaryCountsAfterEdits() {
            "1 face");
   QCOMPARE(window_->StatusFace(), QString("Face 0"));
   SetUp(*window_);
-  window_->Apply(editor().EditDocument("single", [](TilingDocument& d) {
+  window_->Apply(editor().Session().EditDocument("single", [](TilingDocument& d) {
     d.AppendPoint(Unit(0, 0.3, 1), 1.0f);
     d.AppendFaceColor(1, 2, 3, 255);
   }));
   window_->SelectMode(kSelectLines);
-  window_->Apply(editor().SelectLine(0, StartEnd(document(), true)));
-  window_->Apply(editor().SetCurrentFace(1));
+  window_->Apply(editor().Session().SelectLine(0, StartEnd(document(), true)));
+  window_->Apply(editor().Session().SetCurrentFace(1));
   QTest::keyClick(view(), Qt::Key_F);
   QCOMPARE(window_->StatusSummary(),
            "Icosahedral · Lines · 3 orbits + 1 single point, "
            "180 lines, 1 triangle, 2 faces");
   QCOMPARE(window_->StatusFace(), QString("Face 1"));
   // Undone, the counts go back.
-  window_->Action(CommandId::Undo)->trigger();
+  window_->Action("Undo")->trigger();
   QVERIFY(window_->StatusSummary().endsWith("180 lines, 0 triangles, 2 faces"));
 }
 
@@ -184,23 +186,23 @@ void DiscoverableTest::SummaryCountsAfterEdits() {
 // could take the key from the view.
 void DiscoverableTest::MenuItemsDoWhatTheirKeysDo() {
   struct Case {
-    CommandId id;
+    const char* id;
     int mode;
     Qt::Key key;
     Qt::KeyboardModifiers modifiers;
   };
   const Case cases[] = {
-      {CommandId::DeleteSelected, kSelectPoints, Qt::Key_Delete, Qt::NoModifier},
-      {CommandId::Grab, kSelectPoints, Qt::Key_G, Qt::NoModifier},
-      {CommandId::CancelGrab, kSelectPoints, Qt::Key_Escape, Qt::NoModifier},
-      {CommandId::NextLine, kSelectLines, Qt::Key_N, Qt::NoModifier},
-      {CommandId::WalkTriangle, kSelectLines, Qt::Key_T, Qt::NoModifier},
-      {CommandId::FillRegion, kSelectLines, Qt::Key_F, Qt::NoModifier},
-      {CommandId::FillRegionWithImages, kSelectLines, Qt::Key_F, Qt::ShiftModifier},
-      {CommandId::FillRegionByHull, kSelectLines, Qt::Key_C, Qt::NoModifier},
-      {CommandId::FillByHullWithImages, kSelectLines, Qt::Key_C, Qt::ShiftModifier},
-      {CommandId::DeleteSelected, kSelectLines, Qt::Key_Delete, Qt::NoModifier},
-      {CommandId::DeleteSelected, kSelectTriangles, Qt::Key_Delete, Qt::NoModifier},
+      {"Delete", kSelectPoints, Qt::Key_Delete, Qt::NoModifier},
+      {"Grab", kSelectPoints, Qt::Key_G, Qt::NoModifier},
+      {"CancelGrab", kSelectPoints, Qt::Key_Escape, Qt::NoModifier},
+      {"NextLine", kSelectLines, Qt::Key_N, Qt::NoModifier},
+      {"WalkTriangle", kSelectLines, Qt::Key_T, Qt::NoModifier},
+      {"FillRegion", kSelectLines, Qt::Key_F, Qt::NoModifier},
+      {"FillRegionWithImages", kSelectLines, Qt::Key_F, Qt::ShiftModifier},
+      {"FillRegionByHull", kSelectLines, Qt::Key_C, Qt::NoModifier},
+      {"FillByHullWithImages", kSelectLines, Qt::Key_C, Qt::ShiftModifier},
+      {"Delete", kSelectLines, Qt::Key_Delete, Qt::NoModifier},
+      {"Delete", kSelectTriangles, Qt::Key_Delete, Qt::NoModifier},
   };
   // A window in the case's mode with its item selected (and, in point mode, a grab waiting).
   const auto prepared = [&](const Case& c) {
@@ -209,14 +211,15 @@ void DiscoverableTest::MenuItemsDoWhatTheirKeysDo() {
     SetUp(*w);
     w->SelectMode(c.mode);
     if (c.mode == kSelectPoints) {
-      w->Apply(e.SelectPoint(65));
-      if (c.key != Qt::Key_G) w->Apply(e.StartGrab());
+      w->Apply(e.Session().SelectPoint(65));
+      if (c.key != Qt::Key_G) w->Apply(e.Session().StartGrab());
     }
-    if (c.mode == kSelectLines) w->Apply(e.SelectLine(0, StartEnd(e.Document(), true)));
+    if (c.mode == kSelectLines)
+      w->Apply(e.Session().SelectLine(0, StartEnd(e.Session().Document(), true)));
     if (c.mode == kSelectTriangles) {
-      w->Apply(
-          e.EditDocument("triangle", [](TilingDocument& d) { d.AppendTriangle(0, 60, 120, 0); }));
-      w->Apply(e.SelectTriangle(0));
+      w->Apply(e.Session().EditDocument(
+          "triangle", [](TilingDocument& d) { d.AppendTriangle(0, 60, 120, 0); }));
+      w->Apply(e.Session().SelectTriangle(0));
     }
     return w;
   };
@@ -227,31 +230,31 @@ void DiscoverableTest::MenuItemsDoWhatTheirKeysDo() {
     QAction* item = byMenu->Action(c.id);
     QVERIFY2(item->shortcuts().isEmpty(), name);
     const int code = ViewEvents::KeyCodeOf(c.key) | (c.modifiers ? int(kKeyShift) : 0);
-    const KeyCommand* command = FindKeyCommand(c.mode, code);
+    const CommandRow* command = FindKeyRow(c.mode, code);
     QVERIFY2(command != nullptr, name);
-    QCOMPARE(item->text().section('\t', 1), QString::fromUtf8(command->keyName));
+    QCOMPARE(item->text().section('\t', 1), QString::fromStdString(KeyName(command->binding.key)));
     QVERIFY2(item->isEnabled(), name);
 
-    const QByteArray before = Saved(byKey->GetEditor().Document());
+    const QByteArray before = Saved(byKey->GetEditor().Session().Document());
     QTest::keyClick(byKey->View(), c.key, c.modifiers);
     item->trigger();
     const Editor& k = byKey->GetEditor();
     const Editor& m = byMenu->GetEditor();
-    QCOMPARE(Saved(m.Document()), Saved(k.Document()));
-    QCOMPARE(m.SelectedPoint(), k.SelectedPoint());
-    QCOMPARE(m.SelectedLine(), k.SelectedLine());
-    QCOMPARE(m.SelectedTriangle(), k.SelectedTriangle());
-    QCOMPARE(m.GrabPending(), k.GrabPending());
-    QCOMPARE(m.History().UndoName(), k.History().UndoName());
+    QCOMPARE(Saved(m.Session().Document()), Saved(k.Session().Document()));
+    QCOMPARE(m.Session().SelectedPoint(), k.Session().SelectedPoint());
+    QCOMPARE(m.Session().SelectedLine(), k.Session().SelectedLine());
+    QCOMPARE(m.Session().SelectedTriangle(), k.Session().SelectedTriangle());
+    QCOMPARE(m.Session().GrabPending(), k.Session().GrabPending());
+    QCOMPARE(m.Session().History().UndoName(), k.Session().History().UndoName());
     QCOMPARE(byMenu->StatusMessage(), byKey->StatusMessage());
     // The key acted: it was not taken by the menu.
-    const bool changed = Saved(k.Document()) != before;
+    const bool changed = Saved(k.Session().Document()) != before;
     const bool selectionMoved = c.key == Qt::Key_G || c.key == Qt::Key_Escape || c.key == Qt::Key_N;
     QVERIFY2(changed || selectionMoved, name);
   }
 
   // With nothing selected no item is enabled, in any mode.
-  window_->Apply(editor().EditDocument("set-up", MakeTriangleOrbits));
+  window_->Apply(editor().Session().EditDocument("set-up", MakeTriangleOrbits));
   for (int mode : {kSelectPoints, kSelectLines, kSelectTriangles, kSelectFaces}) {
     window_->SelectMode(mode);
     for (QAction* item : window_->Menu("&Tiling")->actions())
@@ -259,15 +262,15 @@ void DiscoverableTest::MenuItemsDoWhatTheirKeysDo() {
   }
   // An item of another mode is disabled: Next Line in point mode with a point selected.
   window_->SelectMode(kSelectPoints);
-  window_->Apply(editor().SelectPoint(0));
-  QVERIFY(window_->Action(CommandId::Grab)->isEnabled());
-  QVERIFY(!window_->Action(CommandId::NextLine)->isEnabled());
+  window_->Apply(editor().Session().SelectPoint(0));
+  QVERIFY(window_->Action("Grab")->isEnabled());
+  QVERIFY(!window_->Action("NextLine")->isEnabled());
 }
 
 // Every key the dispatch acts on in a mode is listed in that mode's section with what it
 // does, found by asking the dispatch about every key code, not by copying its table.
 void DiscoverableTest::ControlsListEveryKeyTheEditorHandles() {
-  QAction* controls = window_->Action(CommandId::Controls);
+  QAction* controls = window_->Action("Controls");
   QCOMPARE(controls->shortcut(), QKeySequence(Qt::Key_F1));
   controls->trigger();
   QWidget* shown = window_->ControlsWindow();
@@ -284,16 +287,19 @@ void DiscoverableTest::ControlsListEveryKeyTheEditorHandles() {
     const QString section = text.mid(from, to - from);
     for (int shift : {0, int(kKeyShift)}) {
       for (int key = 1; key < 256; ++key) {
-        const KeyCommand* command = FindKeyCommand(mode, key | shift);
-        if (command == nullptr || command->key != (key | shift)) continue;
-        const QString entry =
-            QString::fromUtf8(command->keyName) + '\n' + QString::fromUtf8(command->action);
+        const CommandRow* command = FindKeyRow(mode, key | shift);
+        if (command == nullptr || command->binding.key != (key | shift)) continue;
+        const QString entry = QString::fromStdString(KeyName(command->binding.key)) + '\n' +
+                              QString::fromUtf8(command->help);
         QVERIFY2(section.contains(entry), qPrintable(entry));
         ++listed;
       }
     }
   }
-  QCOMPARE(listed, qsizetype(KeyCommands().size()));
+  qsizetype keyRows = 0;
+  for (const CommandRow& row : CommandTable())
+    keyRows += row.binding.key != kNoKey && row.run;
+  QCOMPARE(listed, keyRows);
   // The menu shortcuts are listed with their items.
   QVERIFY(text.contains("Ctrl+0\nView > Reset View"));
   QVERIFY(text.contains("2\nSelect > Lines"));
@@ -304,36 +310,36 @@ void DiscoverableTest::FillFeedback() {
   window_->SelectMode(kSelectLines);
   const TilingDocument& d = document();
   // Round the outside: the triangle is kept, the message says to start from the other end.
-  window_->Apply(editor().SelectLine(0, StartEnd(d, false)));
+  window_->Apply(editor().Session().SelectLine(0, StartEnd(d, false)));
   QTest::keyClick(view(), Qt::Key_F);
   QCOMPARE(d.triangleCount(), 1);
   QVERIFY2(window_->StatusMessage().contains("other end"), qPrintable(window_->StatusMessage()));
-  window_->Action(CommandId::Undo)->trigger();
+  window_->Action("Undo")->trigger();
   // The inside; then the same region again is refused.
-  window_->Apply(editor().SelectLine(0, StartEnd(d, true)));
+  window_->Apply(editor().Session().SelectLine(0, StartEnd(d, true)));
   QTest::keyClick(view(), Qt::Key_F);
   QCOMPARE(d.triangleCount(), 1);
   QCOMPARE(window_->StatusMessage(), QString("Filled: 1 triangle in face 0."));
-  const QString undo = window_->Action(CommandId::Undo)->text();
-  window_->Apply(editor().SelectLine(0, StartEnd(d, true)));
-  window_->Action(CommandId::FillRegionByHull)->trigger();
+  const QString undo = window_->Action("Undo")->text();
+  window_->Apply(editor().Session().SelectLine(0, StartEnd(d, true)));
+  window_->Action("FillRegionByHull")->trigger();
   QCOMPARE(d.triangleCount(), 1);
   QCOMPARE(window_->StatusMessage(), QString("Not filled: face 0 already covers this region."));
-  QCOMPARE(window_->Action(CommandId::Undo)->text(), undo);  // no step for a refusal
+  QCOMPARE(window_->Action("Undo")->text(), undo);  // no step for a refusal
   // T over the fill is refused too.
-  window_->Apply(editor().SelectLine(0, StartEnd(d, true)));
+  window_->Apply(editor().Session().SelectLine(0, StartEnd(d, true)));
   QTest::keyClick(view(), Qt::Key_T);
   QCOMPARE(d.triangleCount(), 1);
   QCOMPARE(window_->StatusMessage(), QString("No triangle added: face 0 already covers it."));
-  QCOMPARE(window_->Action(CommandId::Undo)->text(), undo);
+  QCOMPARE(window_->Action("Undo")->text(), undo);
   // The hull from the outside adds nothing and says why.
-  window_->Apply(editor().SelectLine(0, StartEnd(d, false)));
+  window_->Apply(editor().Session().SelectLine(0, StartEnd(d, false)));
   QTest::keyClick(view(), Qt::Key_C);
   QCOMPARE(d.triangleCount(), 1);
   QVERIFY(window_->StatusMessage().startsWith("The fill added no triangles"));
   // A Shift-click refused at capacity.
   window_->SelectMode(kSelectPoints);
-  window_->Apply(editor().EditDocument("full", [](TilingDocument& t) {
+  window_->Apply(editor().Session().EditDocument("full", [](TilingDocument& t) {
     testing::EditTables(t, [](testing::DocumentTables& r) { r.points.resize(19980); });
   }));
   QTest::mouseClick(view(), Qt::LeftButton, Qt::ShiftModifier,
@@ -348,16 +354,16 @@ void DiscoverableTest::FillWithImagesFromTheKeyboard() {
   window_->SelectMode(kSelectLines);
   const TilingDocument& d = document();
   const QByteArray before = Saved(d);
-  window_->Apply(editor().SelectLine(0, StartEnd(d, true)));
+  window_->Apply(editor().Session().SelectLine(0, StartEnd(d, true)));
   QTest::keyClick(view(), Qt::Key_F, Qt::ShiftModifier);
   QCOMPARE(d.triangleCount(), 60);
   QCOMPARE(window_->StatusMessage(), QString("Filled: 60 triangles in face 0 (1 and its images)."));
   const QByteArray filled = Saved(d);
-  window_->Action(CommandId::Undo)->trigger();
+  window_->Action("Undo")->trigger();
   QCOMPARE(Saved(d), before);
-  window_->Action(CommandId::Redo)->trigger();
+  window_->Action("Redo")->trigger();
   QCOMPARE(Saved(d), filled);
-  window_->Action(CommandId::RaiseCurrentFace)->trigger();
+  window_->Action("RaiseCurrentFace")->trigger();
   QCOMPARE(d.triangleCount(), 60 + 360);
   for (std::int32_t p = 0; p < 180; ++p)
     QCOMPARE(d.Point(p).weight, 1.1f);
@@ -365,13 +371,12 @@ void DiscoverableTest::FillWithImagesFromTheKeyboard() {
 
 void DiscoverableTest::SelectShortcutsAndExclusiveModes() {
   MakeActive();
-  const CommandId items[] = {CommandId::SelectPoints, CommandId::SelectLines,
-                             CommandId::SelectTriangles, CommandId::SelectFaces};
-  QActionGroup* group = window_->Action(CommandId::SelectPoints)->actionGroup();
+  const char* const items[] = {"SelectPoints", "SelectLines", "SelectTriangles", "SelectFaces"};
+  QActionGroup* group = window_->Action("SelectPoints")->actionGroup();
   QVERIFY(group != nullptr && group->isExclusive());
   for (int mode : {2, 4, 3, 1, 1}) {
     QTest::keyClick(view(), Qt::Key(Qt::Key_0 + mode));
-    QCOMPARE(editor().SelectMode(), mode - 1);
+    QCOMPARE(editor().Session().SelectMode(), mode - 1);
     QCOMPARE(group->checkedAction(), window_->Action(items[mode - 1]));
     QCOMPARE(window_->Action(items[mode - 1])->shortcut(), QKeySequence(Qt::Key_0 + mode));
   }
@@ -385,24 +390,24 @@ void DiscoverableTest::WheelZoomAndResetView() {
     QApplication::sendEvent(view(), &event);
   };
   wheel(120);
-  QCOMPARE(editor().ViewDistance(), 9.0f);
+  QCOMPARE(editor().GetViewpoint().ViewDistance(), 9.0f);
   wheel(-240);
-  QCOMPARE(editor().ViewDistance(), float(9.0 * std::pow(0.9, -2.0)));
+  QCOMPARE(editor().GetViewpoint().ViewDistance(), float(9.0 * std::pow(0.9, -2.0)));
   // The drag's bounds hold.
   for (int k = 0; k < 40; ++k)
     wheel(120);
-  QCOMPARE(editor().ViewDistance(), kMinViewDistance);
+  QCOMPARE(editor().GetViewpoint().ViewDistance(), kMinViewDistance);
   for (int k = 0; k < 40; ++k)
     wheel(-120);
-  QCOMPARE(editor().ViewDistance(), kMaxViewDistance);
+  QCOMPARE(editor().GetViewpoint().ViewDistance(), kMaxViewDistance);
   // A turn, then Ctrl+0 (a menu shortcut: it acts in the active window): the start-up view.
   MakeActive();
   testing::MoveMouse(view(), QPoint(100, 100), Qt::NoButton);
   testing::MoveMouse(view(), QPoint(160, 130), Qt::RightButton);
-  QVERIFY(!(editor().ViewRotation() == Quaternion{}));
+  QVERIFY(!(editor().GetViewpoint().ViewRotation() == Quaternion{}));
   QTest::keyClick(view(), Qt::Key_0, Qt::ControlModifier);
-  QCOMPARE(editor().ViewDistance(), kStartViewDistance);
-  QVERIFY(editor().ViewRotation() == Quaternion{});
+  QCOMPARE(editor().GetViewpoint().ViewDistance(), kStartViewDistance);
+  QVERIFY(editor().GetViewpoint().ViewRotation() == Quaternion{});
 }
 
 }  // namespace orvalis

@@ -35,7 +35,7 @@ const Vector3 kQuad[4] = {{0.1853f, -0.1138f, 0.9761f},
 // Smallest Manhattan distance (window units) from the screen position of p to any shown
 // point other than the user points in skip.
 double ClearanceOf(const Editor& editor, QPoint at, std::int32_t skipFrom, std::int32_t skipTo) {
-  const TilingDocument& d = editor.Document();
+  const TilingDocument& d = editor.Session().Document();
   double best = 1e9;
   for (std::int32_t j = -d.meshPointCount(); j < d.pointCount(); ++j) {
     if (j >= skipFrom && j < skipTo) continue;
@@ -99,7 +99,7 @@ class EditingTest : public QObject {
 
  private:
   Editor& editor() { return window_->GetEditor(); }
-  const TilingDocument& document() { return window_->GetEditor().Document(); }
+  const TilingDocument& document() { return window_->GetEditor().Session().Document(); }
   QWidget* view() { return window_->View(); }
   QPoint At(const Vector3& p) { return ScreenPoint(editor(), p); }
   void Click(QPoint at, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
@@ -123,7 +123,7 @@ void EditingTest::init() {
 }
 
 void EditingTest::cleanup() {
-  if (window_) QVERIFY(editor().SelectionsAreSound());
+  if (window_) QVERIFY(editor().Session().SelectionsAreSound());
   window_.reset();
 }
 
@@ -138,7 +138,7 @@ void EditingTest::ShiftClicksChainOrbits() {
     ShiftClick(targets[k]);
     QCOMPARE(d.pointCount(), (k + 1) * n);
     QCOMPARE(d.lineCount(), k * n);
-    QCOMPARE(editor().SelectedPoint(), k * n);
+    QCOMPARE(editor().Session().SelectedPoint(), k * n);
     // Member 0 is the sphere point under the mouse; member j is R_j of it.
     const Vector3 first = d.UserPoints()[k * n].base;
     QVERIFY(Near(first, hit, 1e-6f));
@@ -162,7 +162,7 @@ void EditingTest::ShiftClicksChainOrbits() {
   Click(QPoint(2, 2), Qt::ShiftModifier);
   QCOMPARE(d.pointCount(), 3 * n);
   QCOMPARE(d.lineCount(), 2 * n);
-  QCOMPARE(editor().SelectedPoint(), 2 * n);
+  QCOMPARE(editor().Session().SelectedPoint(), 2 * n);
 }
 
 void EditingTest::ClickPicksTheNearestFrontPoint() {
@@ -171,8 +171,9 @@ void EditingTest::ClickPicksTheNearestFrontPoint() {
   // Along the ray under the mouse: the sphere's far side exactly under it (index 0), a front
   // point 6 pixels off (index 1) and one 12 pixels off (index 2).
   Vector3 origin, direction;
-  QVERIFY(MouseRay(editor().CurrentPickView(), editor().ToFramebuffer(at.x()),
-                   editor().ToFramebuffer(at.y()), origin, direction));
+  QVERIFY(MouseRay(editor().GetViewpoint().CurrentPickView(),
+                   editor().GetViewpoint().ToFramebuffer(at.x()),
+                   editor().GetViewpoint().ToFramebuffer(at.y()), origin, direction));
   Vector3 front;
   QVERIFY(SphereHit(editor(), at, front));
   const float t = -2.0f * float(front.Dot(direction));  // the chord through the sphere
@@ -181,7 +182,7 @@ void EditingTest::ClickPicksTheNearestFrontPoint() {
   Vector3 nearer, farther;
   QVERIFY(SphereHit(editor(), at + QPoint(6, 0), nearer));
   QVERIFY(SphereHit(editor(), at + QPoint(0, -12), farther));
-  editor().EditDocument("set-up", [&](TilingDocument& t) {
+  editor().Session().EditDocument("set-up", [&](TilingDocument& t) {
     t.AppendPoint(back, 1.0f);
     t.AppendPoint(nearer, 1.0f);
     t.AppendPoint(farther, 1.0f);
@@ -191,10 +192,10 @@ void EditingTest::ClickPicksTheNearestFrontPoint() {
   QVERIFY(ClearanceOf(editor(), at, 0, 3) > 30);
 
   Click(at);
-  QCOMPARE(editor().SelectedPoint(), 1);
+  QCOMPARE(editor().Session().SelectedPoint(), 1);
   // Clicking empty space deselects.
   Click(QPoint(2, 2));
-  QCOMPARE(editor().SelectedPoint(), NoIndex);
+  QCOMPARE(editor().Session().SelectedPoint(), NoIndex);
 }
 
 void EditingTest::LeftDragMovesTheOrbit() {
@@ -203,7 +204,7 @@ void EditingTest::LeftDragMovesTheOrbit() {
   const QPoint from = At(kQuad[0]);
   const QPoint to = At(kQuad[2]);
   QTest::mousePress(view(), Qt::LeftButton, Qt::NoModifier, from);
-  QCOMPARE(editor().SelectedPoint(), 0);
+  QCOMPARE(editor().Session().SelectedPoint(), 0);
   // With Shift held the orbit stays put.
   testing::MoveMouse(view(), to, Qt::LeftButton, Qt::ShiftModifier);
   QVERIFY(Near(d.UserPoints()[0].base, kQuad[0], 0.01f));
@@ -226,17 +227,17 @@ void EditingTest::GrabThenClickMerges() {
   const int n = d.Group().order;
   Chain({kQuad[0], kQuad[1], kQuad[2]});  // orbits A, B, C; blocks B–A and C–B
   Click(At(kQuad[1]));
-  QCOMPARE(editor().SelectedPoint(), n);
+  QCOMPARE(editor().Session().SelectedPoint(), n);
   Key(Qt::Key_G);
-  QCOMPARE(editor().GrabPending(), true);
-  QCOMPARE(editor().GrabbedPoint(), n);
+  QCOMPARE(editor().Session().GrabPending(), true);
+  QCOMPARE(editor().Session().GrabbedPoint(), n);
   // B goes into A: the block B–A collapses and goes, C–B becomes C–A, and C's orbit moves
   // into B's slots.
   Click(At(kQuad[0]));
-  QCOMPARE(editor().GrabPending(), false);
+  QCOMPARE(editor().Session().GrabPending(), false);
   QCOMPARE(d.pointCount(), 2 * n);
   QCOMPARE(d.lineCount(), n);
-  QCOMPARE(editor().SelectedPoint(), 0);
+  QCOMPARE(editor().Session().SelectedPoint(), 0);
   QVERIFY(Near(d.UserPoints()[n].base, kQuad[2], 0.01f));
   // Each member of C joined to the same member of A, each member once (removing the
   // degenerate lines one by one may have reversed the block's order).
@@ -258,8 +259,8 @@ void EditingTest::GrabThenClickOnEmptySpaceSnaps() {
   const Vector3 b = d.UserPoints()[n].base;
   Click(QPoint(2, 2));
   // B's orbit is gone; its line ends moved to the mesh points nearest to its members.
-  QCOMPARE(editor().GrabPending(), false);
-  QCOMPARE(editor().SelectedPoint(), NoIndex);
+  QCOMPARE(editor().Session().GrabPending(), false);
+  QCOMPARE(editor().Session().SelectedPoint(), NoIndex);
   QCOMPARE(d.pointCount(), n);
   QCOMPARE(d.lineCount(), n);
   QCOMPARE(d.lines()[0].end0, d.NearestMeshPoint(b));
@@ -288,25 +289,25 @@ void EditingTest::WalkAndFillAQuadrilateral() {
   const std::int32_t a = 0, b = n, c = 2 * n, dd = 3 * n;
 
   // Face 1 is current: the fills go into it, the T key's triangle into face 0.
-  window_->Action(CommandId::FaceDialog)->trigger();
+  window_->Action("FaceDialog")->trigger();
   QVERIFY(window_->Faces() != nullptr);
   QTest::mouseClick(window_->Faces()->newFaceButton, Qt::LeftButton);
-  QCOMPARE(editor().CurrentFace(), 1);
+  QCOMPARE(editor().Session().CurrentFace(), 1);
 
-  window_->Action(CommandId::SelectLines)->trigger();
+  window_->Action("SelectLines")->trigger();
   const Vector3 onAB = Unit(2.0 * kQuad[0].x + kQuad[1].x, 2.0 * kQuad[0].y + kQuad[1].y,
                             2.0 * kQuad[0].z + kQuad[1].z);
   Click(At(onAB));
-  QCOMPARE(editor().SelectedLine(), 0);  // the first line of block B–A
-  QCOMPARE(editor().SelectedPoint(), a);
+  QCOMPARE(editor().Session().SelectedLine(), 0);  // the first line of block B–A
+  QCOMPARE(editor().Session().SelectedPoint(), a);
   Key(Qt::Key_N);
-  QCOMPARE(editor().SelectedPoint(), b);
-  QCOMPARE(editor().SelectedLine(), n);  // C–B
+  QCOMPARE(editor().Session().SelectedPoint(), b);
+  QCOMPARE(editor().Session().SelectedLine(), n);  // C–B
   // Held down, the key acts again on every repeat.
   for (std::int32_t expected : {c, dd, a, b}) {
     QKeyEvent repeat(QEvent::KeyPress, Qt::Key_N, Qt::NoModifier, "n", true);
     QApplication::sendEvent(view(), &repeat);
-    QCOMPARE(editor().SelectedPoint(), expected);
+    QCOMPARE(editor().Session().SelectedPoint(), expected);
   }
   Key(Qt::Key_T);
   QCOMPARE(d.triangleCount(), 1);
@@ -316,8 +317,8 @@ void EditingTest::WalkAndFillAQuadrilateral() {
   QCOMPARE(walked.corner2, c);
   QCOMPARE(walked.face, 0);
   QVERIFY(FacesOutwards(d, 0));
-  QCOMPARE(editor().SelectedLine(), NoIndex);
-  QCOMPARE(editor().SelectedPoint(), NoIndex);
+  QCOMPARE(editor().Session().SelectedLine(), NoIndex);
+  QCOMPARE(editor().Session().SelectedPoint(), NoIndex);
 
   // A fill over the T key's triangle is refused, naming its face; without it the region fills.
   Click(At(onAB));
@@ -325,7 +326,7 @@ void EditingTest::WalkAndFillAQuadrilateral() {
   QCOMPARE(d.triangleCount(), 1);
   QVERIFY2(window_->StatusMessage().startsWith("Not filled: face 0 already covers"),
            qPrintable(window_->StatusMessage()));
-  window_->Action(CommandId::Undo)->trigger();
+  window_->Action("Undo")->trigger();
   QCOMPARE(d.triangleCount(), 0);
 
   for (Qt::Key fill : {Qt::Key_F, Qt::Key_C}) {
@@ -341,9 +342,9 @@ void EditingTest::WalkAndFillAQuadrilateral() {
         QVERIFY(corner == a || corner == b || corner == c || corner == dd);
       }
     }
-    QCOMPARE(editor().SelectedLine(), NoIndex);
+    QCOMPARE(editor().Session().SelectedLine(), NoIndex);
     // The same region again is refused: the next method fills it after an Undo.
-    window_->Action(CommandId::Undo)->trigger();
+    window_->Action("Undo")->trigger();
   }
 }
 
@@ -352,7 +353,7 @@ void EditingTest::TriangleModePicksAndDeletes() {
   // A triangle on the sphere, the same raised by a tenth (nearer to the eye), and one on the
   // far side facing outwards, that is away from the eye.
   const Vector3 corners[3] = {Unit(-0.1, -0.1, 1), Unit(0.1, -0.1, 1), Unit(0, 0.1, 1)};
-  editor().EditDocument("set-up", [&](TilingDocument& t) {
+  editor().Session().EditDocument("set-up", [&](TilingDocument& t) {
     for (float weight : {1.0f, 1.1f}) {
       const std::int32_t first = t.pointCount();
       for (const Vector3& c : corners)
@@ -367,21 +368,20 @@ void EditingTest::TriangleModePicksAndDeletes() {
   QCOMPARE(d.triangleCount(), 3);
   const QPoint centre = At(Unit(0, -0.03, 1));
 
-  for (QAction* mode :
-       {window_->Action(CommandId::SelectFaces), window_->Action(CommandId::SelectTriangles)}) {
+  for (QAction* mode : {window_->Action("SelectFaces"), window_->Action("SelectTriangles")}) {
     mode->trigger();
     Click(centre);
-    QCOMPARE(editor().SelectedTriangle(), 1);
+    QCOMPARE(editor().Session().SelectedTriangle(), 1);
     Click(QPoint(2, 2));
-    QCOMPARE(editor().SelectedTriangle(), NoIndex);
+    QCOMPARE(editor().Session().SelectedTriangle(), NoIndex);
   }
   Click(centre);
   Key(Qt::Key_Delete);
   QCOMPARE(d.triangleCount(), 2);
-  QCOMPARE(editor().SelectedTriangle(), NoIndex);
+  QCOMPARE(editor().Session().SelectedTriangle(), NoIndex);
   // The far triangle moved into the hole; the sphere's own triangle is now the one hit.
   Click(centre);
-  QCOMPARE(editor().SelectedTriangle(), 0);
+  QCOMPARE(editor().Session().SelectedTriangle(), 0);
 }
 
 // The view is drawn on demand: after an edit, and not while nothing changes.
@@ -409,8 +409,8 @@ std::string Bytes(const TilingDocument& d) {
 
 void EditingTest::UndoAndRedoThroughKeysAndMenu() {
   const TilingDocument& d = document();
-  QAction* undo = window_->Action(CommandId::Undo);
-  QAction* redo = window_->Action(CommandId::Redo);
+  QAction* undo = window_->Action("Undo");
+  QAction* redo = window_->Action("Redo");
   QVERIFY(!undo->isEnabled() && !redo->isEnabled());
   // Shortcuts reach the active window only. Other test programs may share the display and
   // take the focus, so the window is made active in Qt's eyes directly.
@@ -428,7 +428,7 @@ void EditingTest::UndoAndRedoThroughKeysAndMenu() {
   QVERIFY(Bytes(d) == one);
   QCOMPARE(d.pointCount(), d.Group().order);
   QCOMPARE(d.lineCount(), 0);
-  QCOMPARE(editor().SelectedPoint(), NoIndex);
+  QCOMPARE(editor().Session().SelectedPoint(), NoIndex);
   QCOMPARE(redo->text(), QString("&Redo Add Point"));
   QVERIFY(redo->isEnabled());
   // Ctrl+Shift+Z brings them back; Ctrl+Y is Redo too.
@@ -456,12 +456,12 @@ void EditingTest::ADragUndoesInOneStep() {
     testing::MoveMouse(view(), from + (to - from) * i / 50, Qt::LeftButton);
   QTest::mouseRelease(view(), Qt::LeftButton, Qt::NoModifier, to);
   QVERIFY(Bytes(d) != placed);
-  QCOMPARE(editor().History().UndoCount(), std::size_t(2));
-  QCOMPARE(editor().History().UndoName(), std::string("Move Orbit"));
-  window_->Action(CommandId::Undo)->trigger();
+  QCOMPARE(editor().Session().History().UndoCount(), std::size_t(2));
+  QCOMPARE(editor().Session().History().UndoName(), std::string("Move Orbit"));
+  window_->Action("Undo")->trigger();
   QVERIFY(Bytes(d) == placed);
   // The selected slot no longer holds the record it named: the selection goes.
-  QCOMPARE(editor().SelectedPoint(), NoIndex);
+  QCOMPARE(editor().Session().SelectedPoint(), NoIndex);
 }
 
 }  // namespace orvalis

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <string>
 
+#include "app/command_table.h"
 #include "app/editor.h"
 #include "geometry/matrix.h"
 #include "io/tiling_file.h"
@@ -26,44 +27,57 @@ TEST(EditorTest, StartUpState) {
   ASSERT_NE(editor->GetRenderContext(), nullptr);
   EXPECT_FALSE(editor->GetRenderContext()->HasContext());  // until the toolkit makes one
   EXPECT_EQ(editor->GetRenderContext()->depthBits, 32);
-  EXPECT_EQ(editor->SelectMode(), kSelectPoints);
-  EXPECT_EQ(editor->SelectedPoint(), NoIndex);
-  EXPECT_EQ(editor->SelectedLine(), NoIndex);
-  EXPECT_EQ(editor->SelectedTriangle(), NoIndex);
-  EXPECT_EQ(editor->CurrentFace(), 0);
-  EXPECT_FALSE(editor->GrabPending());
+  EXPECT_EQ(editor->Session().SelectMode(), kSelectPoints);
+  EXPECT_EQ(editor->Session().SelectedPoint(), NoIndex);
+  EXPECT_EQ(editor->Session().SelectedLine(), NoIndex);
+  EXPECT_EQ(editor->Session().SelectedTriangle(), NoIndex);
+  EXPECT_EQ(editor->Session().CurrentFace(), 0);
+  EXPECT_FALSE(editor->Session().GrabPending());
   EXPECT_FALSE(editor->CursorHit());
   EXPECT_EQ(editor->CursorPoint(), Vector3{});
-  EXPECT_EQ(editor->Display().showSphere, 1);
-  EXPECT_EQ(editor->Display().showBasis, 1);
-  EXPECT_EQ(editor->Display().showFundamentalZone, 1);
-  EXPECT_EQ(editor->Display().showSelectedNormals, 1);
-  EXPECT_EQ(editor->Display().showOtherNormals, 0);
-  EXPECT_EQ(editor->ViewDistance(), 10.0f);
-  EXPECT_EQ(editor->ViewRotation(), (Quaternion{0, 0, 0, 1}));
-  EXPECT_EQ(editor->CenterX(), 300);
-  EXPECT_EQ(editor->CenterY(), 200);
-  EXPECT_EQ(editor->Document().Group().kind, kIcosahedral);
-  EXPECT_EQ(editor->Document().meshPointCount(), 62);
-  EXPECT_EQ(editor->Document().pointCount(), 0);
-  EXPECT_EQ(editor->Document().faceCount(), 1);
-  EXPECT_EQ(editor->GetCamera().projection, FrustumMatrix(ProjectionFrustum(600, 400)));
-  EXPECT_EQ(editor->GetCamera().modelView, TranslationMatrix(0, 0, -10.0f));
+  EXPECT_TRUE(editor->Settings() == ViewSettings{});
+  EXPECT_TRUE(editor->Settings().ShowSphere());
+  EXPECT_EQ(editor->Settings().showBasis, 1);
+  EXPECT_EQ(editor->Settings().showFundamentalZone, 1);
+  EXPECT_EQ(editor->Settings().showSelectedNormals, 1);
+  EXPECT_EQ(editor->Settings().showOtherNormals, 0);
+  EXPECT_EQ(editor->Settings().smoothEdges, 0);
+  EXPECT_EQ(editor->GetViewpoint().ViewDistance(), 10.0f);
+  EXPECT_EQ(editor->GetViewpoint().ViewRotation(), (Quaternion{0, 0, 0, 1}));
+  EXPECT_EQ(editor->GetViewpoint().CenterX(), 300);
+  EXPECT_EQ(editor->GetViewpoint().CenterY(), 200);
+  EXPECT_EQ(editor->Session().Document().Group().kind, kIcosahedral);
+  EXPECT_EQ(editor->Session().Document().meshPointCount(), 62);
+  EXPECT_EQ(editor->Session().Document().pointCount(), 0);
+  EXPECT_EQ(editor->Session().Document().faceCount(), 1);
+  EXPECT_EQ(editor->GetViewpoint().GetCamera().projection,
+            FrustumMatrix(ProjectionFrustum(600, 400)));
+  EXPECT_EQ(editor->GetViewpoint().GetCamera().modelView, TranslationMatrix(0, 0, -10.0f));
 }
 
 TEST(EditorTest, ResizeFollowsTheWindow) {
   auto editor = StartedEditor(600, 400);
   editor->Resize(301, 201, 2.0);
-  EXPECT_EQ(editor->CenterX(), 150);  // truncated halves of the client size
-  EXPECT_EQ(editor->CenterY(), 100);
-  EXPECT_EQ(editor->FramebufferWidth(), 602);
-  EXPECT_EQ(editor->FramebufferHeight(), 402);
-  EXPECT_EQ(editor->ToFramebuffer(10), 20);
+  EXPECT_EQ(editor->GetViewpoint().CenterX(), 150);  // truncated halves of the client size
+  EXPECT_EQ(editor->GetViewpoint().CenterY(), 100);
+  EXPECT_EQ(editor->GetViewpoint().FramebufferWidth(), 602);
+  EXPECT_EQ(editor->GetViewpoint().FramebufferHeight(), 402);
+  EXPECT_EQ(editor->GetViewpoint().ToFramebuffer(10), 20);
   // The aspect follows; the horizontal field of view stays.
-  EXPECT_EQ(editor->GetCamera().projection, FrustumMatrix(ProjectionFrustum(602, 402)));
+  EXPECT_EQ(editor->GetViewpoint().GetCamera().projection,
+            FrustumMatrix(ProjectionFrustum(602, 402)));
   // A collapsed client area keeps the last projection and cannot divide by zero.
   editor->Resize(0, 1, 1.0);
-  EXPECT_EQ(editor->GetCamera().projection, FrustumMatrix(ProjectionFrustum(602, 402)));
+  EXPECT_EQ(editor->GetViewpoint().GetCamera().projection,
+            FrustumMatrix(ProjectionFrustum(602, 402)));
+}
+
+// True when the call changed what the window shows of the editor.
+template <typename Call>
+bool Changed(Editor& editor, Call&& call) {
+  const EditorState before = editor.State();
+  call();
+  return !(editor.State() == before);
 }
 
 // One mouse move from the previous position to (x, y).
@@ -91,50 +105,61 @@ TEST(EditorTest, ZoomSteps) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     auto editor = StartedEditor();
-    editor->SetView(c.start, Quaternion{});
+    editor->GetViewpoint().SetView(c.start, Quaternion{});
     Play(*editor, {{0, 40, c.fromY}});
-    EXPECT_TRUE(editor->MouseMove(kRightButton | kShift, 40, c.toY).picture);
-    EXPECT_EQ(editor->ViewDistance(), c.expected);
-    EXPECT_EQ(editor->ViewRotation(), Quaternion{});  // zooming never rotates
-    EXPECT_EQ(editor->GetTrackball().compositionCount, 0);
-    EXPECT_EQ(editor->GetCamera().modelView, TranslationMatrix(0, 0, -c.expected));
+    editor->MouseMove(kRightButton | kShift, 40, c.toY);
+    EXPECT_EQ(editor->GetViewpoint().ViewDistance(), c.expected);
+    EXPECT_EQ(editor->GetViewpoint().ViewRotation(), Quaternion{});  // zooming never rotates
+    EXPECT_EQ(editor->GetViewpoint().GetTrackball().compositionCount, 0);
+    EXPECT_EQ(editor->GetViewpoint().GetCamera().modelView, TranslationMatrix(0, 0, -c.expected));
   }
 }
 
 TEST(EditorTest, RightDragRotatesAndNeverZooms) {
   auto editor = StartedEditor(200, 100);  // centre (100, 50)
   Play(*editor, {{0, 100, 50}});
-  EXPECT_TRUE(editor->MouseMove(kRightButton, 150, 50).picture);  // to (0.5, 0) in window units
-  EXPECT_EQ(editor->ViewRotation(), (Quaternion{0.0f, -0.42618525f, 0.0f, 0.90463591f}));
-  EXPECT_EQ(editor->ViewDistance(), 10.0f);
-  EXPECT_EQ(editor->GetTrackball().compositionCount, 1);
-  EXPECT_EQ(editor->GetCamera().modelView,
+  editor->MouseMove(kRightButton, 150, 50);  // to (0.5, 0) in window units
+  EXPECT_EQ(editor->GetViewpoint().ViewRotation(),
+            (Quaternion{0.0f, -0.42618525f, 0.0f, 0.90463591f}));
+  EXPECT_EQ(editor->GetViewpoint().ViewDistance(), 10.0f);
+  EXPECT_EQ(editor->GetViewpoint().GetTrackball().compositionCount, 1);
+  EXPECT_EQ(editor->GetViewpoint().GetCamera().modelView,
             MultiplyMatrices(TranslationMatrix(0, 0, -10.0f),
-                             QuaternionToMatrix(editor->ViewRotation())));
+                             QuaternionToMatrix(editor->GetViewpoint().ViewRotation())));
   // Shift with the left button only, or no button: neither rotation nor zoom.
-  const Quaternion turned = editor->ViewRotation();
+  const Quaternion turned = editor->GetViewpoint().ViewRotation();
   editor->MouseMove(kLeftButton | kShift, 10, 10);
   editor->MouseMove(0, 190, 90);
-  EXPECT_EQ(editor->ViewRotation(), turned);
-  EXPECT_EQ(editor->ViewDistance(), 10.0f);
+  EXPECT_EQ(editor->GetViewpoint().ViewRotation(), turned);
+  EXPECT_EQ(editor->GetViewpoint().ViewDistance(), 10.0f);
   EXPECT_EQ(editor->LastMouseX(), 190);
   EXPECT_EQ(editor->LastMouseY(), 90);
 }
 
-// Only a move that can change nothing but the cursor mark says so: the window then leaves
-// its menus and status bar alone. Turning, zooming and dragging an orbit do not.
-TEST(EditorTest, MovesSayWhenOnlyTheCursorChanged) {
+// What a move changed, as the window finds it: a move that changes nothing but the cursor
+// mark leaves the menus and status bar alone; turning, zooming and dragging an orbit do not.
+TEST(EditorTest, MovesChangingOnlyTheCursor) {
   auto editor = StartedEditor(200, 100);  // the sphere around the centre (100, 50)
-  Changes onSphere = editor->MouseMove(0, 100, 50);
-  EXPECT_TRUE(onSphere.picture && onSphere.cursorOnly);
-  EXPECT_TRUE(editor->MouseMove(0, 2, 2).cursorOnly);               // off the sphere
-  EXPECT_TRUE(editor->MouseMove(kLeftButton, 100, 52).cursorOnly);  // nothing to drag
-  EXPECT_FALSE(editor->MouseMove(kRightButton, 110, 50).cursorOnly);
-  EXPECT_FALSE(editor->MouseMove(kRightButton | kShift, 110, 60).cursorOnly);
-  ASSERT_TRUE(editor->LeftButtonDown(kShift, 100, 50).document);  // a new orbit, selected
-  EXPECT_FALSE(editor->MouseMove(kLeftButton, 104, 50).cursorOnly);
-  onSphere |= editor->LeftButtonUp();
-  EXPECT_FALSE(onSphere.cursorOnly);
+  const auto move = [&](int flags, int x, int y) {
+    const EditorState before = editor->State();
+    editor->MouseMove(flags, x, y);
+    return Compare(before, editor->State());
+  };
+  const StateChange onSphere = move(0, 100, 50);
+  EXPECT_TRUE(editor->CursorHit());
+  EXPECT_FALSE(onSphere.beyondCursor || onSphere.document || onSphere.faceList);
+  EXPECT_FALSE(move(0, 2, 2).beyondCursor);               // off the sphere
+  EXPECT_FALSE(move(kLeftButton, 100, 52).beyondCursor);  // nothing to drag
+  EXPECT_TRUE(move(kRightButton, 110, 50).beyondCursor);
+  EXPECT_TRUE(move(kRightButton | kShift, 110, 60).beyondCursor);
+  const EditorState beforeClick = editor->State();
+  editor->LeftButtonDown(kShift, 100, 50);  // a new orbit, selected
+  ASSERT_TRUE(Compare(beforeClick, editor->State()).document);
+  EXPECT_TRUE(move(kLeftButton, 104, 50).beyondCursor);  // the drag's step opens
+  const EditorState dragging = editor->State();
+  editor->LeftButtonUp();
+  const StateChange released = Compare(dragging, editor->State());
+  EXPECT_TRUE(released.document && released.beyondCursor);
 }
 
 TEST(EditorTest, EveryMoveUpdatesTheLastPosition) {
@@ -146,35 +171,48 @@ TEST(EditorTest, EveryMoveUpdatesTheLastPosition) {
   Trackball reference;
   Quaternion expected;
   reference.ComposeRotations(TrackballRotation(0.2f, 0.2f, 0.3f, 0.1f), Quaternion{}, expected);
-  EXPECT_EQ(b->ViewRotation(), expected);
+  EXPECT_EQ(b->GetViewpoint().ViewRotation(), expected);
   EXPECT_EQ(a->LastMouseX(), 130);
   EXPECT_EQ(a->LastMouseY(), 45);
 }
 
 TEST(EditorTest, RotationIsIgnoredWithoutAClientArea) {
   auto editor = StartedEditor(1, 1);  // centre (0, 0)
-  EXPECT_FALSE(editor->MouseMove(kRightButton, 5, 5).picture);
-  EXPECT_EQ(editor->ViewRotation(), Quaternion{});
-  EXPECT_EQ(editor->GetTrackball().compositionCount, 0);
+  editor->MouseMove(kRightButton, 5, 5);
+  EXPECT_EQ(editor->GetViewpoint().ViewRotation(), Quaternion{});
+  EXPECT_EQ(editor->GetViewpoint().GetTrackball().compositionCount, 0);
 }
 
+// The View menu's rows change the settings; the scene draws from them whole.
 TEST(EditorTest, ViewToggles) {
   auto editor = StartedEditor();
-  editor->ToggleBasis();
-  EXPECT_EQ(editor->Display().showBasis, 0);
-  editor->ToggleBasis();
-  EXPECT_EQ(editor->Display().showBasis, 1);
-  editor->ToggleFundamentalZone();
-  EXPECT_EQ(editor->Display().showFundamentalZone, 0);
-  editor->ChooseSphereNone();
-  EXPECT_EQ(editor->Display().showSphere, 0);
-  editor->ChooseSphereWireframe();
-  EXPECT_EQ(editor->Display().showSphere, 1);
+  const auto choose = [&](const char* id) { RunCommand(*editor, *FindCommand(id)); };
+  choose("Basis");
+  EXPECT_EQ(editor->Settings().showBasis, 0);
+  choose("Basis");
+  EXPECT_EQ(editor->Settings().showBasis, 1);
+  choose("FundamentalZone");
+  EXPECT_EQ(editor->Settings().showFundamentalZone, 0);
+  choose("SphereNone");
+  EXPECT_FALSE(editor->Settings().ShowSphere());
+  choose("SphereWireframe");
+  EXPECT_TRUE(editor->Settings().ShowSphere());
+  EXPECT_EQ(editor->Settings().appearance.sphere, kSphereWireframe);
   const SceneState scene = editor->Scene();
-  EXPECT_EQ(scene.showBasis, 1);
-  EXPECT_EQ(scene.showFundamentalZone, 0);
-  EXPECT_EQ(scene.showSphere, 1);
+  EXPECT_TRUE(scene.settings == editor->Settings());
   EXPECT_EQ(scene.selectedPoint, NoIndex);
+  // Out of range, clamped: a switch is on or off, a size within its bounds, an unknown
+  // sphere style solid.
+  ViewSettings wild;
+  wild.showBasis = 7;
+  wild.appearance.lineWidth = 99;
+  wild.appearance.sphere = 9;
+  wild.appearance.cursor.color = Rgb{-1.0f, 2.0f, 0.5f};
+  editor->SetSettings(wild);
+  EXPECT_EQ(editor->Settings().showBasis, 1);
+  EXPECT_EQ(editor->Settings().appearance.lineWidth, kMaxLineWidth);
+  EXPECT_EQ(editor->Settings().appearance.sphere, kSphereSolid);
+  EXPECT_TRUE((editor->Settings().appearance.cursor.color == Rgb{0.0f, 1.0f, 0.5f}));
 }
 
 // --- Editing ---------------------------------------------------------------------------------
@@ -186,7 +224,7 @@ Vector3 Unit(double x, double y, double z) {
 
 // The client pixel where the view shows p (the editors here have a pixel ratio of 1).
 void PixelOf(const Editor& editor, const Vector3& p, int& x, int& y) {
-  const PickView view = editor.CurrentPickView();
+  const PickView view = editor.GetViewpoint().CurrentPickView();
   double wx = 0, wy = 0, wz = 0;
   gluProject(p.x, p.y, p.z, view.modelView, view.projection, view.viewport, &wx, &wy, &wz);
   x = int(std::lround(wx));
@@ -196,7 +234,7 @@ void PixelOf(const Editor& editor, const Vector3& p, int& x, int& y) {
 bool Click(Editor& editor, const Vector3& p, int flags = kLeftButton) {
   int x = 0, y = 0;
   PixelOf(editor, p, x, y);
-  return editor.LeftButtonDown(flags, x, y).picture;
+  return Changed(editor, [&] { editor.LeftButtonDown(flags, x, y); });
 }
 
 // Three sphere points on the front of the start-up view, well apart on the screen.
@@ -224,7 +262,7 @@ TEST(EditorKeysTest, WhatEachKeyDoesByMode) {
       {"points Esc", kSelectPoints, false, kKeyEscape, true, false},
       {"points Delete, nothing selected", kSelectPoints, false, kKeyDelete, true, false},
       {"points Delete", kSelectPoints, true, kKeyDelete, true, true},
-      {"points G", kSelectPoints, true, kKeyG, true, false},
+      {"points G", kSelectPoints, true, kKeyG, true, true},
       {"points N", kSelectPoints, true, kKeyN, false, false},
       {"lines Esc", kSelectLines, true, kKeyEscape, false, false},
       {"lines Delete", kSelectLines, true, kKeyDelete, true, true},
@@ -249,99 +287,100 @@ TEST(EditorKeysTest, WhatEachKeyDoesByMode) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     auto editor = EditorWithChain({kA, kB});
-    const TilingDocument& d = editor->Document();
-    editor->EditDocument("set-up", [](TilingDocument& t) { t.AppendTriangle(0, 60, 1, 0); });
-    editor->SetSelectMode(c.mode);
+    const TilingDocument& d = editor->Session().Document();
+    editor->Session().EditDocument("set-up",
+                                   [](TilingDocument& t) { t.AppendTriangle(0, 60, 1, 0); });
+    editor->Session().SetSelectMode(c.mode);
     if (c.selected) {
-      editor->SelectPoint(c.mode == kSelectLines ? 60 : 0);
-      if (c.mode == kSelectLines) editor->SelectLine(0, 60);
-      editor->SelectTriangle(c.mode >= kSelectTriangles ? 0 : NoIndex);
+      editor->Session().SelectPoint(c.mode == kSelectLines ? 60 : 0);
+      if (c.mode == kSelectLines) editor->Session().SelectLine(0, 60);
+      editor->Session().SelectTriangle(c.mode >= kSelectTriangles ? 0 : NoIndex);
     }
     const std::int32_t points = d.pointCount(), lines = d.lineCount(),
                        triangles = d.triangleCount();
-    const Changes outcome = editor->KeyDown(c.key);
+    Outcome outcome;
+    EXPECT_EQ(Changed(*editor, [&] { outcome = editor->KeyDown(c.key); }), c.changed);
     EXPECT_EQ(outcome.consumed, c.consumed);
-    EXPECT_EQ(outcome.picture, c.changed);
     if (!c.changed) {
       EXPECT_EQ(d.pointCount(), points);
       EXPECT_EQ(d.lineCount(), lines);
       EXPECT_EQ(d.triangleCount(), triangles);
     }
-    EXPECT_TRUE(editor->SelectionsAreSound());
+    EXPECT_TRUE(editor->Session().SelectionsAreSound());
   }
 }
 
 TEST(EditorKeysTest, GrabStartsOnlyOnAnOrbitAndEscCancelsIt) {
   auto editor = EditorWithChain({kA});
-  editor->SelectPoint(NoIndex);
+  editor->Session().SelectPoint(NoIndex);
   editor->KeyDown(kKeyG);
-  EXPECT_EQ(editor->GrabPending(), false);
+  EXPECT_EQ(editor->Session().GrabPending(), false);
   // A single point (as raising a face appends) cannot be merged or snapped as an orbit.
-  editor->EditDocument("set-up", [](TilingDocument& d) { d.AppendPoint(kB, 1.0f); });
-  editor->SelectPoint(editor->Document().pointCount() - 1);
+  editor->Session().EditDocument("set-up", [](TilingDocument& d) { d.AppendPoint(kB, 1.0f); });
+  editor->Session().SelectPoint(editor->Session().Document().pointCount() - 1);
   editor->KeyDown(kKeyG);
-  EXPECT_EQ(editor->GrabPending(), false);
-  editor->SelectPoint(7);
+  EXPECT_EQ(editor->Session().GrabPending(), false);
+  editor->Session().SelectPoint(7);
   editor->KeyDown(kKeyG);
-  EXPECT_EQ(editor->GrabPending(), true);
-  EXPECT_EQ(editor->GrabbedPoint(), 7);
+  EXPECT_EQ(editor->Session().GrabPending(), true);
+  EXPECT_EQ(editor->Session().GrabbedPoint(), 7);
   editor->KeyDown(kKeyEscape);
-  EXPECT_EQ(editor->GrabPending(), false);
+  EXPECT_EQ(editor->Session().GrabPending(), false);
 }
 
 // Deleting an orbit while another is grabbed: the grab follows its orbit into the hole, and
 // ends when its own orbit goes.
 TEST(EditorSelectionTest, DeleteKeepsAPendingGrabSound) {
   auto editor = EditorWithChain({kA, kB, kC});
-  const TilingDocument& d = editor->Document();
-  editor->SelectPoint(125);  // member 5 of the last orbit
+  const TilingDocument& d = editor->Session().Document();
+  editor->Session().SelectPoint(125);  // member 5 of the last orbit
   editor->KeyDown(kKeyG);
   const Vector3 grabbed = d.UserPoints()[125].base;
-  editor->SelectPoint(3);
+  editor->Session().SelectPoint(3);
   editor->KeyDown(kKeyDelete);
   EXPECT_EQ(d.pointCount(), 120);
-  EXPECT_EQ(editor->SelectedPoint(), NoIndex);
-  ASSERT_EQ(editor->GrabPending(), true);
-  EXPECT_EQ(editor->GrabbedPoint(), 5);
+  EXPECT_EQ(editor->Session().SelectedPoint(), NoIndex);
+  ASSERT_EQ(editor->Session().GrabPending(), true);
+  EXPECT_EQ(editor->Session().GrabbedPoint(), 5);
   EXPECT_EQ(d.UserPoints()[5].base, grabbed);
 
-  editor->SelectPoint(0);
+  editor->Session().SelectPoint(0);
   editor->KeyDown(kKeyDelete);
-  EXPECT_EQ(editor->GrabPending(), false);
-  EXPECT_TRUE(editor->SelectionsAreSound());
+  EXPECT_EQ(editor->Session().GrabPending(), false);
+  EXPECT_TRUE(editor->Session().SelectionsAreSound());
 }
 
 // The picked point belonged to the last orbit, which moves into the grabbed orbit's slots.
 TEST(EditorSelectionTest, CompletedGrabFollowsThePickedPoint) {
   auto editor = EditorWithChain({kA, kB, kC});
-  const TilingDocument& d = editor->Document();
+  const TilingDocument& d = editor->Session().Document();
   const Vector3 picked = d.UserPoints()[120].base;
-  editor->SelectPoint(0);
+  editor->Session().SelectPoint(0);
   editor->KeyDown(kKeyG);
   Click(*editor, kC);
-  EXPECT_EQ(editor->GrabPending(), false);
+  EXPECT_EQ(editor->Session().GrabPending(), false);
   EXPECT_EQ(d.pointCount(), 120);
-  ASSERT_EQ(editor->SelectedPoint(), 0);
+  ASSERT_EQ(editor->Session().SelectedPoint(), 0);
   EXPECT_EQ(d.UserPoints()[0].base, picked);
-  EXPECT_TRUE(editor->SelectionsAreSound());
+  EXPECT_TRUE(editor->Session().SelectionsAreSound());
   // A click on a single point cannot take the grabbed orbit: the grab waits, nothing changes.
-  editor->EditDocument("set-up", [](TilingDocument& t) { t.AppendPoint(kA, 1.0f); });
+  editor->Session().EditDocument("set-up", [](TilingDocument& t) { t.AppendPoint(kA, 1.0f); });
   const std::int32_t single = d.pointCount() - 1;
-  editor->SelectPoint(60);
+  editor->Session().SelectPoint(60);
   editor->KeyDown(kKeyG);
   const std::int32_t lines = d.lineCount();
   Click(*editor, kA);
-  EXPECT_EQ(editor->SelectedPoint(), single);
-  EXPECT_EQ(editor->GrabPending(), true);
+  EXPECT_EQ(editor->Session().SelectedPoint(), single);
+  EXPECT_EQ(editor->Session().GrabPending(), true);
   EXPECT_EQ(d.pointCount(), 121);
   EXPECT_EQ(d.lineCount(), lines);
 }
 
 TEST(EditorSelectionTest, ShiftClickJoinsAReservedMeshPointToItsImages) {
   auto editor = StartedEditor(678, 543);
-  const TilingDocument& d = editor->Document();
+  const TilingDocument& d = editor->Session().Document();
   const std::int32_t mesh = d.NearestMeshPoint(Unit(0, 0, 1));
-  editor->SelectPoint(mesh);
+  editor->Session().SelectPoint(mesh);
   ASSERT_TRUE(Click(*editor, kA, kLeftButton | kShift));
   ASSERT_EQ(d.lineCount(), d.Group().order);
   EXPECT_EQ(d.lines()[0].end0, 0);
@@ -351,85 +390,88 @@ TEST(EditorSelectionTest, ShiftClickJoinsAReservedMeshPointToItsImages) {
     EXPECT_EQ(d.lines()[i].end1,
               d.NearestMeshPoint(Transform(d.Group().rotations[i], d.Point(mesh).base)));
   }
-  EXPECT_EQ(editor->SelectedPoint(), 0);
+  EXPECT_EQ(editor->Session().SelectedPoint(), 0);
 }
 
 // Raising a face leaves single points behind the orbits; a new orbit goes in before them.
 TEST(EditorSelectionTest, ShiftClickCarriesASelectedSinglePointAlong) {
   auto editor = EditorWithChain({kA});
-  const TilingDocument& d = editor->Document();
-  editor->EditDocument("set-up", [](TilingDocument& t) { t.AppendPoint(kB, 1.0f); });
+  const TilingDocument& d = editor->Session().Document();
+  editor->Session().EditDocument("set-up", [](TilingDocument& t) { t.AppendPoint(kB, 1.0f); });
   const std::int32_t single = d.pointCount() - 1;
-  editor->SelectPoint(single);
+  editor->Session().SelectPoint(single);
   ASSERT_TRUE(Click(*editor, kC, kLeftButton | kShift));
   EXPECT_EQ(d.pointCount(), 121);
-  EXPECT_EQ(editor->SelectedPoint(), 60);
+  EXPECT_EQ(editor->Session().SelectedPoint(), 60);
   EXPECT_EQ(d.UserPoints()[120].base, kB);
   EXPECT_EQ(d.lineCount(), 0);  // a single point has no orbit to join
 }
 
 TEST(EditorSelectionTest, ShiftClickAtCapacityChangesNothing) {
   auto editor = EditorWithChain({kA});
-  const TilingDocument& d = editor->Document();
-  editor->EditDocument("set-up", [](TilingDocument& t) {
+  const TilingDocument& d = editor->Session().Document();
+  editor->Session().EditDocument("set-up", [](TilingDocument& t) {
     // 333 orbits: one more would reach the table's end.
     testing::EditTables(t, [](testing::DocumentTables& r) { r.points.resize(19980); });
   });
   EXPECT_FALSE(Click(*editor, kB, kLeftButton | kShift));
   EXPECT_EQ(d.pointCount(), 19980);
   EXPECT_EQ(d.lineCount(), 0);
-  EXPECT_EQ(editor->SelectedPoint(), 0);
+  EXPECT_EQ(editor->Session().SelectedPoint(), 0);
 }
 
 TEST(EditorSelectionTest, NewAndLoadResetTheSelections) {
   auto editor = EditorWithChain({kA, kB});
   const std::string path = ::testing::TempDir() + "editor_selection.til";
-  ASSERT_EQ(WriteTiling(editor->Document(), path), 1);
+  ASSERT_EQ(WriteTiling(editor->Session().Document(), path), 1);
   struct Case {
     const char* name;
     bool load;
   };
   for (const Case& c : {Case{"new", false}, Case{"load", true}}) {
     SCOPED_TRACE(c.name);
-    editor->SelectPoint(60);
+    editor->Session().SelectPoint(60);
     editor->KeyDown(kKeyG);
-    editor->EditDocument("set-up", [](TilingDocument& t) { t.AppendTriangle(0, 1, 2, 0); });
-    editor->SelectTriangle(editor->Document().triangleCount() - 1);
-    editor->SetCurrentFace(1);
+    editor->Session().EditDocument("set-up",
+                                   [](TilingDocument& t) { t.AppendTriangle(0, 1, 2, 0); });
+    editor->Session().SelectTriangle(editor->Session().Document().triangleCount() - 1);
+    editor->Session().SetCurrentFace(1);
     if (c.load) {
-      ASSERT_FALSE(editor->LoadTiling(path).refused);
+      ASSERT_FALSE(editor->Session().LoadTiling(path).refused);
     } else {
-      editor->NewTiling(kOctahedral);
+      editor->Session().NewTiling(kOctahedral);
     }
-    EXPECT_EQ(editor->SelectedPoint(), NoIndex);
-    EXPECT_EQ(editor->SelectedTriangle(), NoIndex);
-    EXPECT_EQ(editor->GrabPending(), false);
-    EXPECT_EQ(editor->CurrentFace(), 0);
-    EXPECT_TRUE(editor->SelectionsAreSound());
+    EXPECT_EQ(editor->Session().SelectedPoint(), NoIndex);
+    EXPECT_EQ(editor->Session().SelectedTriangle(), NoIndex);
+    EXPECT_EQ(editor->Session().GrabPending(), false);
+    EXPECT_EQ(editor->Session().CurrentFace(), 0);
+    EXPECT_TRUE(editor->Session().SelectionsAreSound());
   }
   std::remove(path.c_str());
 }
 
 TEST(EditorSelectionTest, RemovingTrianglesClearsAStaleTriangleSelection) {
   auto editor = EditorWithChain({kA});
-  const TilingDocument& d = editor->Document();
-  editor->EditDocument("set-up", [](TilingDocument& t) {
+  const TilingDocument& d = editor->Session().Document();
+  editor->Session().EditDocument("set-up", [](TilingDocument& t) {
     t.AppendFaceColor(0, 255, 255, 255);
     for (std::int32_t face : {1, 0, 1})
       t.AppendTriangle(face, 1, 2, face);
   });
-  editor->SetSelectMode(kSelectTriangles);
-  editor->SelectTriangle(2);
-  editor->SetCurrentFace(0);
-  EXPECT_TRUE(editor->ClearCurrentFace().picture);
-  EXPECT_EQ(editor->SelectedTriangle(), NoIndex);  // triangle 2 moved into slot 1
-  editor->SelectTriangle(0);
-  editor->SetCurrentFace(1);
-  EXPECT_TRUE(editor->DeleteCurrentFace().picture);
+  editor->Session().SetSelectMode(kSelectTriangles);
+  editor->Session().SelectTriangle(2);
+  editor->Session().SetCurrentFace(0);
+  const std::uint64_t start = editor->Session().History().Revision();
+  editor->Session().ClearCurrentFace();
+  EXPECT_NE(editor->Session().History().Revision(), start);
+  EXPECT_EQ(editor->Session().SelectedTriangle(), NoIndex);  // triangle 2 moved into slot 1
+  editor->Session().SelectTriangle(0);
+  editor->Session().SetCurrentFace(1);
+  editor->Session().DeleteCurrentFace();
   EXPECT_EQ(d.triangleCount(), 0);
-  EXPECT_EQ(editor->SelectedTriangle(), NoIndex);
+  EXPECT_EQ(editor->Session().SelectedTriangle(), NoIndex);
   EXPECT_EQ(d.faceCount(), 1);
-  EXPECT_FALSE(editor->DeleteCurrentFace().picture);  // face 1 is gone
+  EXPECT_FALSE(Changed(*editor, [&] { editor->Session().DeleteCurrentFace(); }));  // face 1 is gone
   EXPECT_EQ(d.faceCount(), 1);
 }
 

@@ -1,6 +1,7 @@
 // The document's life in the window: title and modified mark, the question before a tiling is
-// dropped, Save and Save As, the command line, drops, the recent files, the messages of
-// failed loads and saves, and crash recovery through a killed child process.
+// dropped, Save and Save As, Undo after opening, the command line, drops, the recent files,
+// the messages of failed loads and saves, and crash recovery through child processes that are
+// killed, sent a termination signal, or run in a PID namespace of their own.
 #include <QAction>
 #include <QApplication>
 #include <QDialogButtonBox>
@@ -18,6 +19,7 @@
 #include <QPushButton>
 #include <QSettings>
 #include <QStandardPaths>
+#include <QStatusBar>
 #include <QSurfaceFormat>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -25,6 +27,7 @@
 #include <QtTest>
 
 #include <csignal>
+#include <cstdio>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -147,9 +150,16 @@ QByteArray TableBytes(const TilingDocument& document) {
   return QByteArray::fromStdString(bytes);
 }
 
+// The recovery file of the run with process id pid ("" while it has none).
+QString RecoveryFileOf(qint64 pid) {
+  const QStringList files =
+      QDir(RecoveryFolder()).entryList({QString("recovery-%1-*.til").arg(pid)}, QDir::Files);
+  return files.size() == 1 ? RecoveryFolder() + '/' + files.first() : QString();
+}
+
 // One orbit more: an edit that changes the tables.
 void AddOrbit(MainWindow& window, double x) {
-  window.Apply(window.GetEditor().EditDocument(
+  window.Apply(window.GetEditor().Session().EditDocument(
       "add orbit", [x](TilingDocument& d) { d.InsertPointOrbit(Unit(x, 0.2, 1), 1.0f); }));
 }
 
@@ -166,6 +176,8 @@ class FileTest : public QObject {
   void SaveShortcutAsksOnlyWhenUntitled();
   void GuardPaths_data();
   void GuardPaths();
+  void UndoAfterOpeningThenSaveKeepsTheFile_data();
+  void UndoAfterOpeningThenSaveKeepsTheFile();
   void FailedSaveKeepsTheWindowAtExit();
   void CommandLineOpen_data();
   void CommandLineOpen();
@@ -174,6 +186,11 @@ class FileTest : public QObject {
   void RecentFiles();
   void RecoveryAfterKill();
   void RecoveryDiscarded();
+  void UnwritableRecoveryIsShown();
+  void SystemEncodingNamesFromTheCommandLine();
+  void TerminationSignalsKeepTheWork_data();
+  void TerminationSignalsKeepTheWork();
+  void RecoveryUnderAReusedProcessId();
 
  private:
   std::unique_ptr<MainWindow> NewWindow() {
@@ -187,7 +204,8 @@ class FileTest : public QObject {
     MainWindow window;
     AddOrbit(window, x);
     const QString path = folder_.filePath(name);
-    return WriteTiling(window.GetEditor().Document(), QFile::encodeName(path).toStdString()) == 1
+    return WriteTiling(window.GetEditor().Session().Document(),
+                       QFile::encodeName(path).toStdString()) == 1
                ? path
                : QString();
   }
@@ -217,26 +235,26 @@ void FileTest::TitleAndMarkFollowTheRevision() {
   AddOrbit(*window, 0.3);
   QVERIFY(window->isWindowModified());
   QCOMPARE(window->windowHandle()->title(), QString("Untitled*"));
-  window->Action(CommandId::Undo)->trigger();
+  window->Action("Undo")->trigger();
   QVERIFY(!window->isWindowModified());
-  window->Action(CommandId::Redo)->trigger();
+  window->Action("Redo")->trigger();
   QVERIFY(window->isWindowModified());
 
   const QString path = folder_.filePath("first.til");
   {
     ModalScript script({ChooseFile(path)});
-    window->Action(CommandId::SaveTiling)->trigger();
+    window->Action("SaveTiling")->trigger();
     QVERIFY2(script.AllAnswered(), script.Seen());
   }
   QCOMPARE(window->windowTitle(), QString("first.til[*]"));
-  QCOMPARE(window->CurrentFile(), path);
+  QCOMPARE(window->Files().CurrentFile(), path);
   QVERIFY(!window->isWindowModified());
   const QByteArray saved = FileBytes(path);
-  QCOMPARE(saved, TableBytes(window->GetEditor().Document()));
+  QCOMPARE(saved, TableBytes(window->GetEditor().Session().Document()));
   // Undo past the saved state and back to it: the mark goes and comes with the revision.
-  window->Action(CommandId::Undo)->trigger();
+  window->Action("Undo")->trigger();
   QVERIFY(window->isWindowModified());
-  window->Action(CommandId::Redo)->trigger();
+  window->Action("Redo")->trigger();
   QVERIFY(!window->isWindowModified());
   AddOrbit(*window, 0.5);
   QVERIFY(window->isWindowModified());
@@ -245,12 +263,12 @@ void FileTest::TitleAndMarkFollowTheRevision() {
   const QString other = MakeFile("second.til");
   {
     ModalScript script({Press(QMessageBox::Discard), ChooseFile(other)});
-    window->Action(CommandId::LoadTiling)->trigger();
+    window->Action("LoadTiling")->trigger();
     QVERIFY2(script.AllAnswered(), script.Seen());
   }
   QCOMPARE(window->windowTitle(), QString("second.til[*]"));
   QVERIFY(!window->isWindowModified());
-  QCOMPARE(TableBytes(window->GetEditor().Document()), FileBytes(other));
+  QCOMPARE(TableBytes(window->GetEditor().Session().Document()), FileBytes(other));
   // The discarded edit never reached the first file.
   QCOMPARE(FileBytes(path), saved);
 }
@@ -267,8 +285,8 @@ void FileTest::SaveShortcutAsksOnlyWhenUntitled() {
     QTest::keyClick(window.get(), Qt::Key_S, Qt::ControlModifier);
     QVERIFY2(script.AllAnswered(), script.Seen());
   }
-  QCOMPARE(window->CurrentFile(), path);
-  QCOMPARE(FileBytes(path), TableBytes(window->GetEditor().Document()));
+  QCOMPARE(window->Files().CurrentFile(), path);
+  QCOMPARE(FileBytes(path), TableBytes(window->GetEditor().Session().Document()));
 
   AddOrbit(*window, 0.5);
   // Without a window manager the focus does not come back by itself after a dialog.
@@ -280,7 +298,7 @@ void FileTest::SaveShortcutAsksOnlyWhenUntitled() {
     QVERIFY2(nothing.AllAnswered(), nothing.Seen());
   }
   QVERIFY(!window->isWindowModified());
-  QCOMPARE(FileBytes(path), TableBytes(window->GetEditor().Document()));
+  QCOMPARE(FileBytes(path), TableBytes(window->GetEditor().Session().Document()));
 
   // Save As always asks, starting at the tiling's own name.
   QString offered;
@@ -332,9 +350,9 @@ void FileTest::GuardPaths() {
   const QByteArray onDisk = FileBytes(path);
   auto window = NewWindow();
   QVERIFY(window);
-  QVERIFY(window->OpenFile(path));
+  QVERIFY(window->Files().OpenFile(path));
   AddOrbit(*window, 0.5);
-  const QByteArray edited = TableBytes(window->GetEditor().Document());
+  const QByteArray edited = TableBytes(window->GetEditor().Session().Document());
 
   std::vector<ModalScript::Step> steps{Press(QMessageBox::StandardButton(answer))};
   if (goesOn && command == 1) steps.push_back(ConfirmSymmetry());
@@ -342,16 +360,16 @@ void FileTest::GuardPaths() {
   ModalScript script(std::move(steps));
   switch (command) {
     case 0:
-      window->Action(CommandId::Exit)->trigger();
+      window->Action("Exit")->trigger();
       break;
     case 1:
-      window->Action(CommandId::New)->trigger();
+      window->Action("New")->trigger();
       break;
     case 2:
-      window->Action(CommandId::LoadTiling)->trigger();
+      window->Action("LoadTiling")->trigger();
       break;
     case 3:
-      window->OpenRecentFile(other);
+      window->Files().OpenRecent(other);
       break;
     case 4: {
       // A drop goes to the widget that accepted the drag's entry.
@@ -369,12 +387,12 @@ void FileTest::GuardPaths() {
   QVERIFY2(script.messages.first().startsWith("Save changes to edited.til?"),
            qPrintable(script.messages.join('|')));
   QCOMPARE(FileBytes(path), saved ? edited : onDisk);
-  const TilingDocument& d = window->GetEditor().Document();
+  const TilingDocument& d = window->GetEditor().Session().Document();
   if (!goesOn) {
     // Nothing lost: the edit, the window, the file name and the mark are all as they were.
     QVERIFY(window->isVisible());
     QCOMPARE(TableBytes(d), edited);
-    QCOMPARE(window->CurrentFile(), path);
+    QCOMPARE(window->Files().CurrentFile(), path);
     QVERIFY(window->isWindowModified());
   } else if (command == 0) {
     QVERIFY(!window->isVisible());
@@ -382,11 +400,72 @@ void FileTest::GuardPaths() {
     QCOMPARE(d.pointCount(), 0);
     QCOMPARE(window->windowTitle(), QString("Untitled[*]"));
   } else {
-    QTRY_COMPARE(window->CurrentFile(), other);
+    QTRY_COMPARE(window->Files().CurrentFile(), other);
     QCOMPARE(TableBytes(d), FileBytes(other));
   }
   // Only Exit after Discard ends with the edit unsaved.
   if (saved || (goesOn && command != 0)) QVERIFY(!window->isWindowModified());
+}
+
+// In the real window: a file opened (from the command line, by Load Tiling over another file,
+// from Open Recent, by a restore), then Ctrl+Z and Ctrl+S. Undo has nothing to take back and
+// the file stays byte for byte (after a restore it gets the restored tiling, which is its own).
+void FileTest::UndoAfterOpeningThenSaveKeepsTheFile_data() {
+  QTest::addColumn<int>("how");  // 0 command line, 1 Load Tiling, 2 Open Recent, 3 restore
+  QTest::newRow("command line") << 0;
+  QTest::newRow("Load Tiling over another file") << 1;
+  QTest::newRow("Open Recent") << 2;
+  QTest::newRow("restore") << 3;
+}
+
+void FileTest::UndoAfterOpeningThenSaveKeepsTheFile() {
+  QFETCH(int, how);
+  const QString a = MakeFile("a.til", 0.3);
+  const QString b = MakeFile("b.til", 0.6);
+  const QByteArray aBytes = FileBytes(a), bBytes = FileBytes(b);
+  auto window = NewWindow();
+  QVERIFY(window);
+  switch (how) {
+    case 0:
+      StartUp(*window, ParseCommandLine({"orvalis", a}));
+      break;
+    case 1: {
+      QVERIFY(window->Files().OpenFile(b));
+      AddOrbit(*window, 0.5);
+      ModalScript script({Press(QMessageBox::Discard), ChooseFile(a)});
+      window->Action("LoadTiling")->trigger();
+      QVERIFY2(script.AllAnswered(), script.Seen());
+      break;
+    }
+    case 2:
+      QVERIFY(window->Files().OpenFile(a));
+      QVERIFY(window->Files().OpenFile(b));
+      window->RecentFileActions()[1]->trigger();
+      break;
+    case 3: {
+      QVERIFY(QDir().mkpath(RecoveryFolder()));
+      QVERIFY(QFile::copy(b, RecoveryFolder() + "/recovery-9-1.til"));
+      QFile name(RecoveryFolder() + "/recovery-9-1.name");
+      QVERIFY(name.open(QIODevice::WriteOnly));
+      name.write(QFile::encodeName(a));
+      name.close();
+      ModalScript script({PressText("&Restore")});
+      QVERIFY(OfferRecovery(*window));
+      QVERIFY2(script.AllAnswered(), script.Seen());
+      break;
+    }
+  }
+  QCOMPARE(window->Files().CurrentFile(), a);
+  QVERIFY(!window->Action("Undo")->isEnabled());
+  window->activateWindow();
+  QVERIFY(QTest::qWaitForWindowActive(window.get()));
+  ModalScript none({});
+  QTest::keyClick(window.get(), Qt::Key_Z, Qt::ControlModifier);
+  QTest::keyClick(window.get(), Qt::Key_S, Qt::ControlModifier);
+  QVERIFY2(none.AllAnswered(), none.Seen());
+  QCOMPARE(FileBytes(a), how == 3 ? bBytes : aBytes);
+  QCOMPARE(FileBytes(b), bBytes);
+  QVERIFY(!window->isWindowModified());
 }
 
 // A save that fails at Exit: the message names the file and the reason, and the window stays
@@ -396,13 +475,13 @@ void FileTest::FailedSaveKeepsTheWindowAtExit() {
   const QString path = MakeFile("gone/tiling.til");
   auto window = NewWindow();
   QVERIFY(window);
-  QVERIFY(window->OpenFile(path));
+  QVERIFY(window->Files().OpenFile(path));
   AddOrbit(*window, 0.5);
-  const QByteArray edited = TableBytes(window->GetEditor().Document());
+  const QByteArray edited = TableBytes(window->GetEditor().Session().Document());
   QVERIFY(QDir(folder_.filePath("gone")).removeRecursively());
 
   ModalScript script({Press(QMessageBox::Save), Press(QMessageBox::Ok)});
-  window->Action(CommandId::Exit)->trigger();
+  window->Action("Exit")->trigger();
   QTRY_VERIFY2(script.AllAnswered(), script.Seen());
   QCOMPARE(script.messages.size(), 2);
   QVERIFY2(script.messages[1].contains(QDir::toNativeSeparators(path)),
@@ -412,8 +491,8 @@ void FileTest::FailedSaveKeepsTheWindowAtExit() {
   QCOMPARE(script.icons[1], QMessageBox::Warning);
   QVERIFY(window->isVisible());
   QVERIFY(window->isWindowModified());
-  QCOMPARE(TableBytes(window->GetEditor().Document()), edited);
-  QCOMPARE(window->CurrentFile(), path);
+  QCOMPARE(TableBytes(window->GetEditor().Session().Document()), edited);
+  QCOMPARE(window->Files().CurrentFile(), path);
 }
 
 void FileTest::CommandLineOpen_data() {
@@ -423,7 +502,7 @@ void FileTest::CommandLineOpen_data() {
   {
     MainWindow window;
     AddOrbit(window, 0.3);
-    good = TableBytes(window.GetEditor().Document());
+    good = TableBytes(window.GetEditor().Session().Document());
   }
   QTest::newRow("good") << good << QString();
   QTest::newRow("malformed") << QByteArray("SPHERICALTILINX\x01\0\0\0", 19)
@@ -452,7 +531,7 @@ void FileTest::CommandLineOpen() {
   ModalScript script(std::move(steps));
   StartUp(*window, line);
   QTRY_VERIFY2(script.AllAnswered(), script.Seen());
-  const TilingDocument& d = window->GetEditor().Document();
+  const TilingDocument& d = window->GetEditor().Session().Document();
   if (reason.isEmpty()) {
     QCOMPARE(TableBytes(d), contents);
     QCOMPARE(window->windowTitle(), QString("given.til[*]"));
@@ -473,6 +552,8 @@ void FileTest::CommandLineOpen() {
 }
 
 // --help and --version print and end the program before any window opens.
+// --help and --version print and end the program before any window opens; where their text
+// cannot be written (a full disk) the program fails. An unknown option is named.
 void FileTest::CommandLineOptions() {
   QProcess program;
   program.start(ORVALIS_PROGRAM, {"--version"});
@@ -484,6 +565,20 @@ void FileTest::CommandLineOptions() {
   QCOMPARE(program.exitCode(), 0);
   const QByteArray help = program.readAllStandardOutput();
   QVERIFY2(help.contains("[FILE.til]") && help.contains("--version"), help.constData());
+  for (const char* option : {"--version", "--help"}) {
+    QProcess full;
+    full.setStandardOutputFile("/dev/full");
+    full.start(ORVALIS_PROGRAM, {option});
+    QVERIFY(full.waitForFinished(20000));
+    QCOMPARE(full.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(full.exitCode(), 1);
+    QVERIFY(full.readAllStandardError().contains("No space left on device"));
+  }
+  program.start(ORVALIS_PROGRAM, {"--bogus"});
+  QVERIFY(program.waitForFinished(20000));
+  QCOMPARE(program.exitCode(), 1);
+  const QByteArray complaint = program.readAllStandardError();
+  QVERIFY2(complaint.contains("Unknown option 'bogus'"), complaint.constData());
 }
 
 void FileTest::DropOpensTilingFiles() {
@@ -514,8 +609,8 @@ void FileTest::DropOpensTilingFiles() {
   data.setUrls({QUrl::fromLocalFile(path)});
   QDropEvent drop(QPointF(20, 20), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
   QApplication::sendEvent(window.get(), &drop);
-  QTRY_COMPARE(window->CurrentFile(), path);
-  QCOMPARE(TableBytes(window->GetEditor().Document()), FileBytes(path));
+  QTRY_COMPARE(window->Files().CurrentFile(), path);
+  QCOMPARE(TableBytes(window->GetEditor().Session().Document()), FileBytes(path));
   QVERIFY(!window->isWindowModified());
 }
 
@@ -529,7 +624,7 @@ void FileTest::RecentFiles() {
   for (int i = 0; i < 10; ++i)
     paths << MakeFile(QString("t%1.til").arg(i), 0.1 + 0.05 * i);
   for (const QString& path : paths)
-    QVERIFY(window->OpenFile(path));
+    QVERIFY(window->Files().OpenFile(path));
   // The latest first, at most eight.
   QStringList expected;
   for (int i = 9; i >= 2; --i)
@@ -540,19 +635,19 @@ void FileTest::RecentFiles() {
   QCOMPARE(actions[0]->text(), QString("&1 t9.til"));
   QCOMPARE(actions[7]->text(), QString("&8 t2.til"));
   QCOMPARE(menu->actions().first(), actions[0]);
-  QCOMPARE(menu->actions().last(), window->Action(CommandId::ClearRecentFiles));
+  QCOMPARE(menu->actions().last(), window->Action("ClearRecentFiles"));
   QVERIFY(menu->menuAction()->isEnabled());
 
   // Opening one again moves it to the front without a second entry.
   window->RecentFileActions()[3]->trigger();
-  QCOMPARE(window->CurrentFile(), paths[6]);
+  QCOMPARE(window->Files().CurrentFile(), paths[6]);
   expected.move(3, 0);
   QCOMPARE(window->RecentFiles(), expected);
   // Saving under a new name puts that name first.
   const QString saved = folder_.filePath("saved.til");
   {
     ModalScript script({ChooseFile(saved)});
-    window->Action(CommandId::SaveTiling)->trigger();
+    window->Action("SaveTiling")->trigger();
     QVERIFY2(script.AllAnswered(), script.Seen());
   }
   expected.prepend(saved);
@@ -572,10 +667,10 @@ void FileTest::RecentFiles() {
   }
   expected.removeAll(paths[8]);
   QCOMPARE(window->RecentFiles(), expected);
-  QCOMPARE(window->CurrentFile(), saved);
+  QCOMPARE(window->Files().CurrentFile(), saved);
   QCOMPARE(window->RecentFileActions().size(), 7);
 
-  window->Action(CommandId::ClearRecentFiles)->trigger();
+  window->Action("ClearRecentFiles")->trigger();
   QVERIFY(window->RecentFiles().isEmpty());
   QVERIFY(window->RecentFileActions().isEmpty());
   QVERIFY(!menu->menuAction()->isEnabled());
@@ -592,15 +687,15 @@ void FileTest::RecoveryAfterKill() {
   environment.insert("ORVALIS_RECOVERY_INTERVAL_MS", "50");
   child.setProcessEnvironment(environment);
   child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-  child.start(ORVALIS_RECOVERY_CHILD, {path, expected});
+  child.start(ORVALIS_RECOVERY_CHILD, {"edit", path, expected});
   QVERIFY(child.waitForStarted(20000));
-  const QString recovery = RecoveryFolder() + QString("/recovery-%1.til").arg(child.processId());
   QTRY_VERIFY2_WITH_TIMEOUT(
-      QFile::exists(recovery) && QFile::exists(expected),
+      QFile::exists(RecoveryFileOf(child.processId())) && QFile::exists(expected),
       qPrintable(QString("child state %1, exit code %2").arg(child.state()).arg(child.exitCode())),
       30000);
   // A run still going keeps its file to itself.
   QVERIFY(FindOrphanRecoveries().empty());
+  const QString recovery = RecoveryFileOf(child.processId());
   ::kill(pid_t(child.processId()), SIGKILL);
   QVERIFY(child.waitForFinished(20000));
   QCOMPARE(child.exitStatus(), QProcess::CrashExit);
@@ -612,22 +707,23 @@ void FileTest::RecoveryAfterKill() {
   QVERIFY(OfferRecovery(*window));
   QVERIFY2(script.AllAnswered(), script.Seen());
   QVERIFY2(script.messages.value(0).contains("precious.til"), qPrintable(script.messages.value(0)));
-  const QByteArray restored = TableBytes(window->GetEditor().Document());
+  const QByteArray restored = TableBytes(window->GetEditor().Session().Document());
   QCOMPARE(restored, FileBytes(expected));
   QVERIFY(restored != FileBytes(path));
-  QCOMPARE(window->CurrentFile(), path);
+  QCOMPARE(window->Files().CurrentFile(), path);
   QCOMPARE(window->windowTitle(), QString("precious.til[*]"));
   QVERIFY(window->isWindowModified());
   // The orphan is gone; the window keeps the restored tiling safe in a file of its own at once.
   QVERIFY(!QFile::exists(recovery));
-  QCOMPARE(FileBytes(window->RecoveryPath()), restored);
-  window->SetRecoveryInterval(0);
+  QCOMPARE(FileBytes(window->Files().RecoveryPath()), restored);
+  window->Files().SetRecoveryInterval(0);
   AddOrbit(*window, 0.7);
-  QTRY_COMPARE(FileBytes(window->RecoveryPath()), TableBytes(window->GetEditor().Document()));
+  QTRY_COMPARE(FileBytes(window->Files().RecoveryPath()),
+               TableBytes(window->GetEditor().Session().Document()));
   // Saving removes it.
   QVERIFY(window->Save());
-  QVERIFY(!QFile::exists(window->RecoveryPath()));
-  QCOMPARE(FileBytes(path), TableBytes(window->GetEditor().Document()));
+  QVERIFY(!QFile::exists(window->Files().RecoveryPath()));
+  QCOMPARE(FileBytes(path), TableBytes(window->GetEditor().Session().Document()));
 }
 
 // Discard removes the left-over files; an untitled one restores untitled.
@@ -647,7 +743,7 @@ void FileTest::RecoveryDiscarded() {
     QVERIFY2(script.AllAnswered(), script.Seen());
   }
   QVERIFY(FindOrphanRecoveries().empty());
-  QCOMPARE(window->GetEditor().Document().pointCount(), 0);
+  QCOMPARE(window->GetEditor().Session().Document().pointCount(), 0);
   QVERIFY(!window->isWindowModified());
 
   QVERIFY(leave(1999998));
@@ -657,15 +753,175 @@ void FileTest::RecoveryDiscarded() {
     QVERIFY2(script.AllAnswered(), script.Seen());
     QVERIFY(script.messages.value(0).contains("untitled"));
   }
-  QCOMPARE(TableBytes(window->GetEditor().Document()), tiling);
+  QCOMPARE(TableBytes(window->GetEditor().Session().Document()), tiling);
   QCOMPARE(window->windowTitle(), QString("Untitled[*]"));
   QVERIFY(window->isWindowModified());
   // Closing the window cleanly leaves no recovery file behind.
-  QVERIFY(QFile::exists(window->RecoveryPath()));
+  QVERIFY(QFile::exists(window->Files().RecoveryPath()));
   ModalScript script({Press(QMessageBox::Discard)});
   QVERIFY(window->close());
   QVERIFY2(script.AllAnswered(), script.Seen());
-  QVERIFY(!QFile::exists(window->RecoveryPath()));
+  QVERIFY(!QFile::exists(window->Files().RecoveryPath()));
+}
+
+// With the recovery folder unwritable the window says the work is unprotected: in the status
+// bar after every failed write, and once in a warning box.
+void FileTest::UnwritableRecoveryIsShown() {
+  QVERIFY(QDir().mkpath(QFileInfo(RecoveryFolder()).path()));
+  {
+    // A file where the folder should be stops even the superuser.
+    QFile inTheWay(RecoveryFolder());
+    QVERIFY(inTheWay.open(QIODevice::WriteOnly));
+  }
+  auto window = NewWindow();
+  QVERIFY(window);
+  window->Files().SetRecoveryInterval(0);
+  {
+    ModalScript script({Press(QMessageBox::Ok)});
+    AddOrbit(*window, 0.3);
+    QTRY_VERIFY2(script.AllAnswered(), script.Seen());
+    QVERIFY2(script.messages.value(0).contains("your changes are not protected"),
+             qPrintable(script.messages.value(0)));
+    QVERIFY(!script.icons.empty() && script.icons[0] == QMessageBox::Warning);
+  }
+  QVERIFY2(window->StatusMessage().contains("The recovery file cannot be written"),
+           qPrintable(window->StatusMessage()));
+  // Once: the next failure is in the status bar only.
+  {
+    ModalScript none({});
+    window->statusBar()->clearMessage();
+    AddOrbit(*window, 0.4);
+    QTRY_VERIFY(window->StatusMessage().contains("The recovery file cannot be written"));
+    QVERIFY2(none.AllAnswered(), none.Seen());
+  }
+  QVERIFY(QFile::remove(RecoveryFolder()));
+  ModalScript discard({Press(QMessageBox::Discard)});
+  QVERIFY(window->close());
+}
+
+// A name in the system's encoding that is not UTF-8 (Latin-1 bytes on a UTF-8 system), as the
+// command line gives it: the window opens it, shows it, and Ctrl+S writes that very file.
+void FileTest::SystemEncodingNamesFromTheCommandLine() {
+  const QByteArray latin1 = QFile::encodeName(folder_.path()) + "/caf\xe9.til";
+  const QString made = MakeFile("made.til");
+  QVERIFY(::rename(QFile::encodeName(made).constData(), latin1.constData()) == 0);
+  QByteArray program("orvalis");
+  QByteArray file(latin1);
+  char* argv[] = {program.data(), file.data(), nullptr};
+  const CommandLine line = ParseCommandLine(ArgumentsOf(2, argv));
+  QCOMPARE(line.exitStatus, -1);
+  auto window = NewWindow();
+  QVERIFY(window);
+  {
+    ModalScript none({});
+    StartUp(*window, line);
+    QVERIFY2(none.AllAnswered(), none.Seen());
+  }
+  QCOMPARE(window->Files().Session().File(), latin1.toStdString());
+  QVERIFY2(window->windowTitle().startsWith("caf"), qPrintable(window->windowTitle()));
+  AddOrbit(*window, 0.6);
+  QVERIFY(window->Save());
+  std::string bytes;
+  {
+    FILE* in = std::fopen(latin1.constData(), "rb");
+    QVERIFY(in != nullptr);
+    char buffer[65536];
+    std::size_t got;
+    while ((got = std::fread(buffer, 1, sizeof buffer, in)) > 0)
+      bytes.append(buffer, got);
+    std::fclose(in);
+  }
+  QCOMPARE(QByteArray::fromStdString(bytes), TableBytes(window->GetEditor().Session().Document()));
+}
+
+// SIGTERM and SIGHUP (logout, shutdown) end the editor normally, its last edit written to the
+// recovery file at once (no interval write came first), which the next start offers.
+void FileTest::TerminationSignalsKeepTheWork_data() {
+  QTest::addColumn<int>("signal");
+  QTest::newRow("SIGTERM") << int(SIGTERM);
+  QTest::newRow("SIGHUP") << int(SIGHUP);
+}
+
+void FileTest::TerminationSignalsKeepTheWork() {
+  QFETCH(int, signal);
+  const QString path = MakeFile("ended.til");
+  const QString expected = folder_.filePath("ended-expected.til");
+  QFile::remove(expected);
+  QProcess child;
+  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+  environment.insert("ORVALIS_RECOVERY_INTERVAL_MS", "3600000");
+  child.setProcessEnvironment(environment);
+  child.setProcessChannelMode(QProcess::ForwardedChannels);
+  child.start(ORVALIS_RECOVERY_CHILD, {"edit", path, expected});
+  QVERIFY(child.waitForStarted(20000));
+  QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(expected), 30000);
+  QVERIFY(RecoveryFileOf(child.processId()).isEmpty());
+  const qint64 pid = child.processId();
+  ::kill(pid_t(pid), signal);
+  QVERIFY(child.waitForFinished(20000));
+  QCOMPARE(child.exitStatus(), QProcess::NormalExit);
+  QCOMPARE(child.exitCode(), 0);
+  const QString kept = RecoveryFileOf(pid);
+  QVERIFY(!kept.isEmpty());
+  QCOMPARE(FileBytes(kept), FileBytes(expected));
+
+  auto window = NewWindow();
+  QVERIFY(window);
+  {
+    ModalScript script({PressText("&Restore")});
+    QVERIFY(OfferRecovery(*window));
+    QVERIFY2(script.AllAnswered(), script.Seen());
+  }
+  QCOMPARE(TableBytes(window->GetEditor().Session().Document()), FileBytes(expected));
+  QCOMPARE(window->Files().CurrentFile(), path);
+  ModalScript discard({Press(QMessageBox::Discard)});
+  QVERIFY(window->close());
+  QVERIFY2(discard.AllAnswered(), discard.Seen());
+}
+
+// Every run in a PID namespace of its own gets the same process id. The first run, killed,
+// leaves its recovery file; the second is offered it, restores it, and writes its own recovery
+// file (the program's own checks end it with status 0).
+void FileTest::RecoveryUnderAReusedProcessId() {
+  const QStringList unshare{"--pid", "--fork", "--kill-child", "--mount-proc"};
+  {
+    QProcess probe;
+    probe.start("unshare", unshare + QStringList{"true"});
+    if (!probe.waitForFinished(20000) || probe.exitStatus() != QProcess::NormalExit ||
+        probe.exitCode() != 0) {
+      QSKIP("no PID namespaces here (unshare needs the right to make them)");
+    }
+  }
+  const QString path = MakeFile("namespaced.til");
+  const QString expected = folder_.filePath("namespaced-expected.til");
+  const QString restored = folder_.filePath("namespaced-restored.til");
+  QProcess first;
+  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+  environment.insert("ORVALIS_RECOVERY_INTERVAL_MS", "50");
+  first.setProcessEnvironment(environment);
+  first.setProcessChannelMode(QProcess::ForwardedChannels);
+  first.start("unshare", unshare + QStringList{ORVALIS_RECOVERY_CHILD, "edit", path, expected});
+  QVERIFY(first.waitForStarted(20000));
+  // Inside its namespace the run is process 1.
+  QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(expected) && !RecoveryFileOf(1).isEmpty(), 30000);
+  const QString left = RecoveryFileOf(1);
+  ::kill(pid_t(first.processId()), SIGKILL);
+  QVERIFY(first.waitForFinished(20000));
+  QVERIFY(QFile::exists(left));
+
+  QProcess second;
+  second.setProcessEnvironment(environment);
+  second.setProcessChannelMode(QProcess::ForwardedChannels);
+  second.start("unshare", unshare + QStringList{ORVALIS_RECOVERY_CHILD, "restore", restored});
+  QVERIFY(second.waitForFinished(60000));
+  QCOMPARE(second.exitStatus(), QProcess::NormalExit);
+  QCOMPARE(second.exitCode(), 0);
+  QCOMPARE(FileBytes(restored), FileBytes(expected));
+  // Its own file was another than the first run's, though both runs were process 1.
+  const QString own = QString::fromUtf8(FileBytes(restored + ".path"));
+  QVERIFY2(QFileInfo(own).fileName().startsWith("recovery-1-"), qPrintable(own));
+  QVERIFY(own != left);
+  QVERIFY(!QFile::exists(left));
 }
 
 }  // namespace orvalis

@@ -28,26 +28,26 @@ void NoGlTest::WindowWorksWithoutGl() {
   const Editor& editor = window.GetEditor();
   QVERIFY(editor.GetRenderContext() != nullptr);
   QVERIFY(!editor.GetRenderContext()->HasContext());
-  QCOMPARE(editor.Document().meshPointCount(), 62);
+  QCOMPARE(editor.Session().Document().meshPointCount(), 62);
 
-  window.Action(CommandId::Basis)->trigger();
-  QCOMPARE(editor.Display().showBasis, 0);
-  QVERIFY(!window.Action(CommandId::Basis)->isChecked());
+  window.Action("Basis")->trigger();
+  QCOMPARE(editor.Settings().showBasis, 0);
+  QVERIFY(!window.Action("Basis")->isChecked());
 
   QWidget* view = window.View();
-  const QPoint centre(editor.CenterX(), editor.CenterY());
+  const QPoint centre(editor.GetViewpoint().CenterX(), editor.GetViewpoint().CenterY());
   for (auto [to, buttons] :
        {std::pair{centre, Qt::NoButton}, std::pair{centre + QPoint(30, 10), Qt::RightButton}}) {
     QMouseEvent move(QEvent::MouseMove, QPointF(to), view->mapToGlobal(QPointF(to)), Qt::NoButton,
                      buttons, Qt::NoModifier);
     QApplication::sendEvent(view, &move);
   }
-  QVERIFY(!(editor.ViewRotation() == Quaternion{}));
+  QVERIFY(!(editor.GetViewpoint().ViewRotation() == Quaternion{}));
   // Repaints and resizes go on without a picture.
   window.resize(window.width() + 40, window.height() + 30);
   view->update();
   QTest::qWait(100);
-  QCOMPARE(editor.CenterX(), view->width() / 2);
+  QCOMPARE(editor.GetViewpoint().CenterX(), view->width() / 2);
 }
 
 }  // namespace orvalis

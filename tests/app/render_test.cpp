@@ -19,6 +19,7 @@
 #include <optional>
 #include <vector>
 
+#include "app/command_table.h"
 #include "app/editor.h"
 #include "app/gl_format.h"
 #include "app/picture_export.h"
@@ -61,6 +62,27 @@ Quaternion LookFromOneOneOne() {
   return AxisAngleToQuaternion(axis, float(std::acos(1.0 / std::sqrt(3.0))));
 }
 
+// The sphere (in its style, solid when it had none), the axes and the fundamental zone's
+// outline, each shown or not.
+void Show(Editor& editor, bool sphere, bool basis, bool zone) {
+  ViewSettings s = editor.Settings();
+  if (!sphere) {
+    s.appearance.sphere = kSphereNone;
+  } else if (s.appearance.sphere == kSphereNone) {
+    s.appearance.sphere = kSphereSolid;
+  }
+  s.showBasis = basis ? 1 : 0;
+  s.showFundamentalZone = zone ? 1 : 0;
+  editor.SetSettings(s);
+}
+
+// The look changed, the other view settings kept.
+void SetAppearance(Editor& editor, const Appearance& appearance) {
+  ViewSettings s = editor.Settings();
+  s.appearance = appearance;
+  editor.SetSettings(s);
+}
+
 // The fixture: an editor and its GL view as a window of kWidth × kHeight pixels.
 class Scene {
  public:
@@ -71,21 +93,24 @@ class Scene {
     widget->show();
   }
   bool Ready() {
-    return QTest::qWaitForWindowExposed(widget.get()) && editor.FramebufferWidth() == kWidth &&
-           editor.FramebufferHeight() == kHeight;
+    return QTest::qWaitForWindowExposed(widget.get()) &&
+           editor.GetViewpoint().FramebufferWidth() == kWidth &&
+           editor.GetViewpoint().FramebufferHeight() == kHeight;
   }
 
   // Only what the scene under test needs.
-  void ShowOnlyUserItems() { editor.SetDisplay(DisplayFlags{0, 0, 0}); }
-  void Turn(const Quaternion& rotation) { editor.SetView(editor.ViewDistance(), rotation); }
+  void ShowOnlyUserItems() { Show(editor, false, false, false); }
+  void Turn(const Quaternion& rotation) {
+    editor.GetViewpoint().SetView(editor.GetViewpoint().ViewDistance(), rotation);
+  }
 
   // Eye coordinates of an object point.
   std::array<double, 4> Eye(const Vector3& p) const {
-    return Apply(editor.GetCamera().modelView, {p.x, p.y, p.z, 1.0});
+    return Apply(editor.GetViewpoint().GetCamera().modelView, {p.x, p.y, p.z, 1.0});
   }
   // The user point nearest the eye (the first of equals).
   int FrontMostPoint() const {
-    const TilingDocument& d = editor.Document();
+    const TilingDocument& d = editor.Session().Document();
     int front = 0;
     for (int i = 1; i < d.pointCount(); ++i) {
       if (Eye(d.UserPoints()[i].position)[2] > Eye(d.UserPoints()[front].position)[2]) front = i;
@@ -94,7 +119,7 @@ class Scene {
   }
   // The pixel (x right, y down) an object point lands on.
   QPoint Pixel(const Vector3& p) const {
-    const std::array<double, 4> clip = Apply(editor.GetCamera().projection, Eye(p));
+    const std::array<double, 4> clip = Apply(editor.GetViewpoint().GetCamera().projection, Eye(p));
     const double x = (clip[0] / clip[3] + 1.0) * 0.5 * kWidth;
     const double y = (1.0 - clip[1] / clip[3]) * 0.5 * kHeight;
     return QPoint(int(std::floor(x)), int(std::floor(y)));
@@ -104,7 +129,7 @@ class Scene {
 
   // Places one orbit of n points: member j is R_j applied to p.
   void AddOrbit(const Vector3& p) {
-    editor.EditDocument("set-up", [&](TilingDocument& d) {
+    editor.Session().EditDocument("set-up", [&](TilingDocument& d) {
       EditTables(d, [&](DocumentTables& t) {
         for (int j = 0; j < d.Group().order; ++j) {
           const Vector3 base = Transform(d.Group().rotations[j], p);
@@ -115,7 +140,7 @@ class Scene {
   }
   // Joins member j of orbit a to member j of orbit b, for every j: one block of n lines.
   void AddLineBlock(int a, int b) {
-    editor.EditDocument("set-up", [&](TilingDocument& d) {
+    editor.Session().EditDocument("set-up", [&](TilingDocument& d) {
       const int n = d.Group().order;
       EditTables(d, [&](DocumentTables& t) {
         for (int j = 0; j < n; ++j)
@@ -131,7 +156,7 @@ class Scene {
     AddOrbit(Unit(0.5, 0.2, 0.84));
     AddOrbit(Unit(0.1, 0.75, 0.65));
     AddLineBlock(0, 1);
-    editor.EditDocument("set-up", [](TilingDocument& d) {
+    editor.Session().EditDocument("set-up", [](TilingDocument& d) {
       const int n = d.Group().order;
       EditTables(d, [n](DocumentTables& t) {
         for (int j = 0; j < n; ++j)
@@ -291,11 +316,12 @@ void RenderTest::ShadedSphereAxesAndMeshPoints() {
 
   // The mesh points facing the eye show in magenta just outside their exact spot, where the
   // mesh surface falls away behind them.
-  const TilingDocument& d = scene.editor.Document();
+  const TilingDocument& d = scene.editor.Session().Document();
   int probed = 0;
   for (int i = -d.meshPointCount(); i < 0; ++i) {
     const Vector3& v = d.Point(i).base;
-    if (scene.Eye(v)[2] + scene.editor.ViewDistance() < 0.8) continue;  // well in front only
+    if (scene.Eye(v)[2] + scene.editor.GetViewpoint().ViewDistance() < 0.8)
+      continue;  // well in front only
     const QPoint p = scene.Pixel(v);
     if ((p - scene.Pixel({0, 0, 0})).manhattanLength() < 12) continue;  // clear of the axes
     const QPoint outwards = p - scene.Pixel({0, 0, 0});
@@ -306,7 +332,7 @@ void RenderTest::ShadedSphereAxesAndMeshPoints() {
   QVERIFY(probed >= 3);
 
   // Sphere off: mesh and mesh points go, the axes stay.
-  scene.editor.ChooseSphereNone();
+  RunCommand(scene.editor, *FindCommand("SphereNone"));
   Probe off(scene.Render(), "sphere_off");
   PROBE(off, Near(centre + QPoint(40, -40), kBlack, 0));
   PROBE(off, Near(centre + QPoint(-40, -40), kBlack, 0));
@@ -323,7 +349,7 @@ void RenderTest::FundamentalZoneOutline() {
   QFETCH(int, kind);
   Scene scene;
   QVERIFY(scene.Ready());
-  if (kind == kOctahedral) scene.editor.NewTiling(kOctahedral);
+  if (kind == kOctahedral) scene.editor.Session().NewTiling(kOctahedral);
   scene.Turn(LookFromOneOneOne());
   ZoneCorner c[4];
   FundamentalZoneCorners(kind, c);
@@ -331,7 +357,7 @@ void RenderTest::FundamentalZoneOutline() {
   // side included, shows, alone and over the shaded sphere (which used to hide the straight
   // sides running under its surface).
   for (const int sphere : {0, 1}) {
-    scene.editor.SetDisplay(DisplayFlags{sphere, 0, 1});
+    Show(scene.editor, sphere != 0, false, true);
     Probe probe(scene.Render(), kind == kOctahedral ? "zone_octahedral" : "zone_icosahedral");
     for (int i = 0; i < 4; ++i) {
       const ZoneCorner& a = c[i];
@@ -341,7 +367,7 @@ void RenderTest::FundamentalZoneOutline() {
       PROBE(probe, Near(scene.Pixel(mid), kRed, 8, 1));
     }
   }
-  scene.editor.ToggleFundamentalZone();
+  RunCommand(scene.editor, *FindCommand("FundamentalZone"));
   Probe off(scene.Render(), "zone_off");
   PROBE(off, Without(scene.Pixel({float(c[0].x), float(c[0].y), float(c[0].z)}), kRed));
 }
@@ -352,14 +378,15 @@ void RenderTest::PointOrbitsInTheirColours() {
   scene.ShowOnlyUserItems();
   scene.AddOrbit(Unit(0.3, 0.5, 0.8));
   scene.AddOrbit(Unit(0.8, -0.3, 0.5));
-  const TilingDocument& d = scene.editor.Document();
+  const TilingDocument& d = scene.editor.Session().Document();
   const int n = d.Group().order;
-  scene.editor.SelectPoint(0);
+  scene.editor.Session().SelectPoint(0);
 
   // Members in front of the sphere centre and at least 7 pixels from every other point.
   std::vector<int> isolated;
   for (int i = 0; i < d.pointCount(); ++i) {
-    if (scene.Eye(d.UserPoints()[i].position)[2] + scene.editor.ViewDistance() < 0.2) continue;
+    if (scene.Eye(d.UserPoints()[i].position)[2] + scene.editor.GetViewpoint().ViewDistance() < 0.2)
+      continue;
     bool alone = true;
     for (int j = 0; j < d.pointCount() && alone; ++j) {
       const QPoint gap =
@@ -390,7 +417,7 @@ void RenderTest::PointOrbitsInTheirColours() {
   }
   QVERIFY(stubs >= 2);
 
-  scene.editor.SelectPoint(NoIndex);
+  scene.editor.Session().SelectPoint(NoIndex);
   Probe plain(scene.Render(), "points_unselected");
   for (int i : isolated)
     PROBE(plain, Near(scene.Pixel(d.UserPoints()[i].position), kPlainPoint, 2));
@@ -407,10 +434,10 @@ void RenderTest::LineOrbitsInTheirColours() {
   scene.AddLineBlock(0, 2);
   // Closer than at the start: the wide frame's field of view spans its height, and at the
   // start distance the lines would crowd too closely to probe many of them.
-  scene.editor.SetView(7.5f, Quaternion{});
-  const TilingDocument& d = scene.editor.Document();
+  scene.editor.GetViewpoint().SetView(7.5f, Quaternion{});
+  const TilingDocument& d = scene.editor.Session().Document();
   const int n = d.Group().order;
-  scene.editor.SelectLine(0, d.lines()[0].end0);
+  scene.editor.Session().SelectLine(0, d.lines()[0].end0);
 
   auto ends = [&](int line) {
     return std::pair{scene.Pixel(d.Point(d.lines()[line].end0).position),
@@ -422,7 +449,7 @@ void RenderTest::LineOrbitsInTheirColours() {
     const TileLine& line = d.lines()[i];
     const Vector3 a = d.Point(line.end0).position, b = d.Point(line.end1).position;
     const Vector3 mid{(a.x + b.x) / 2, (a.y + b.y) / 2, (a.z + b.z) / 2};
-    if (scene.Eye(mid)[2] + scene.editor.ViewDistance() < 0.2) continue;
+    if (scene.Eye(mid)[2] + scene.editor.GetViewpoint().ViewDistance() < 0.2) continue;
     const QPoint at = scene.Pixel(mid);
     // Clear of every other line and of the end dots.
     bool clear = true;
@@ -448,7 +475,7 @@ void RenderTest::TrianglesInFaceColoursFrontOnly() {
   // Six single points (no whole orbit, so no dots): two small triangles facing the eye.
   const Vector3 corners[6] = {Unit(-0.2, -0.1, 1), Unit(0.2, -0.1, 1),  Unit(0, 0.2, 1),
                               Unit(0.3, 0.4, 0.8), Unit(0.6, 0.4, 0.7), Unit(0.45, 0.65, 0.6)};
-  scene.editor.EditDocument("set-up", [&](TilingDocument& d) {
+  scene.editor.Session().EditDocument("set-up", [&](TilingDocument& d) {
     EditTables(d, [&](DocumentTables& t) {
       for (const Vector3& c : corners)
         t.points.push_back({c, 1.0f, c});
@@ -466,7 +493,8 @@ void RenderTest::TrianglesInFaceColoursFrontOnly() {
   const Vector3 front = centroid(0, 1, 2), back = centroid(3, 4, 5);
   // Ambient 0.2 plus the diffuse share of the eye-fixed light (1, 1, 1), normals radial.
   const auto n = scene.Eye(front);
-  const double lit = 0.2 + (n[0] + n[1] + (n[2] + scene.editor.ViewDistance())) / std::sqrt(3.0);
+  const double lit =
+      0.2 + (n[0] + n[1] + (n[2] + scene.editor.GetViewpoint().ViewDistance())) / std::sqrt(3.0);
   const QColor orange = Color(std::min(255, int(255 * lit)), std::min(255, int(128 * lit)), 0);
 
   Probe probe(scene.Render(), "triangles");
@@ -474,7 +502,7 @@ void RenderTest::TrianglesInFaceColoursFrontOnly() {
   PROBE(probe, Near(scene.Pixel(back), kBlack, 0));
 
   // The selected triangle gets its outline even when its fill is culled.
-  scene.editor.SelectTriangle(1);
+  scene.editor.Session().SelectTriangle(1);
   Probe outlined(scene.Render(), "triangle_outline");
   for (auto [a, b] : {std::pair{3, 4}, std::pair{4, 5}, std::pair{5, 3}}) {
     const Vector3 chord{(corners[a].x + corners[b].x) / 2, (corners[a].y + corners[b].y) / 2,
@@ -485,7 +513,7 @@ void RenderTest::TrianglesInFaceColoursFrontOnly() {
 
   // Turned half way round, the front triangle shows its back: nothing is drawn.
   scene.Turn(Quaternion{0.0f, 1.0f, 0.0f, 0.0f});
-  scene.editor.SelectTriangle(NoIndex);
+  scene.editor.Session().SelectTriangle(NoIndex);
   const QPoint behind = scene.Pixel(front);
   Probe turned(scene.Render(), "triangle_behind");
   PROBE(turned, Near(behind, kBlack, 0));
@@ -507,24 +535,24 @@ void RenderTest::AppearanceOptions() {
   QVERIFY(scene.Ready());
   scene.ShowOnlyUserItems();
   scene.AddOrbit(Unit(0.3, 0.5, 0.8));
-  const TilingDocument& d = scene.editor.Document();
+  const TilingDocument& d = scene.editor.Session().Document();
   const int front = scene.FrontMostPoint();
   const QPoint at = scene.Pixel(d.UserPoints()[front].position);
   QCOMPARE(RunWidth(scene.Render(), at, kPlainPoint), 5);
   Appearance a;
   a.sphere = kSphereNone;  // the appearance's sphere style also shows or hides the sphere
   a.unselected.dotSize = 9;
-  scene.editor.SetAppearance(a);
+  SetAppearance(scene.editor, a);
   QCOMPARE(RunWidth(scene.Render(), at, kPlainPoint), 9);
   a.unselected.color = Rgb{1.0f, 1.0f, 0.0f};
-  scene.editor.SetAppearance(a);
+  SetAppearance(scene.editor, a);
   QCOMPARE(RunWidth(scene.Render(), at, Color(255, 255, 0)), 9);
   // The selected class's settings leave the unselected dots alone.
   a.selected = DotStyle{0, 0, 20, Rgb{1.0f, 0.0f, 0.0f}};
-  scene.editor.SetAppearance(a);
+  SetAppearance(scene.editor, a);
   QCOMPARE(RunWidth(scene.Render(), at, Color(255, 255, 0)), 9);
   a.unselected.show = 0;
-  scene.editor.SetAppearance(a);
+  SetAppearance(scene.editor, a);
   Probe hidden(scene.Render(), "dots_hidden");
   PROBE(hidden, Near(at, kBlack, 0));
 }
@@ -534,11 +562,11 @@ void RenderTest::AppearanceOptions() {
 void RenderTest::LineOnTheShadedSphere() {
   Scene scene;
   QVERIFY(scene.Ready());
-  scene.editor.SetDisplay(DisplayFlags{1, 0, 0});
+  Show(scene.editor, true, false, false);
   scene.AddOrbit(Unit(-0.15, 0.1, 1.0));
   scene.AddOrbit(Unit(0.15, -0.1, 1.0));
   scene.AddLineBlock(0, 1);
-  const TilingDocument& d = scene.editor.Document();
+  const TilingDocument& d = scene.editor.Session().Document();
   int front = 0;
   for (int i = 1; i < d.lineCount(); ++i) {
     if (scene.Eye(d.Point(d.lines()[i].end0).position)[2] >
@@ -560,8 +588,8 @@ void RenderTest::WideWindowShowsTheWholeSphere() {
   widget.resize(1000, 300);
   widget.show();
   QVERIFY(QTest::qWaitForWindowExposed(&widget));
-  QTRY_COMPARE(editor.FramebufferHeight(), 300);
-  editor.SetDisplay(DisplayFlags{1, 0, 0});
+  QTRY_COMPARE(editor.GetViewpoint().FramebufferHeight(), 300);
+  Show(editor, true, false, false);
   Probe probe(widget.grabFramebuffer(), "wide");
   PROBE(probe, Near(QPoint(500, 2), kBlack, 0));
   PROBE(probe, Near(QPoint(500, 297), kBlack, 0));
@@ -588,7 +616,7 @@ void RenderTest::VertexArraysDrawTheSamePicture() {
   Scene scene;
   QVERIFY(scene.Ready());
   scene.Turn(LookFromOneOneOne());
-  const TilingDocument& d = scene.editor.Document();
+  const TilingDocument& d = scene.editor.Session().Document();
   const Vector3 seeds[4] = {Unit(0.3, 0.5, 0.8), Unit(0.5, 0.2, 0.84), Unit(0.1, 0.75, 0.65),
                             Unit(0.7, 0.1, 0.2)};
   for (const Vector3& s : seeds)
@@ -598,7 +626,7 @@ void RenderTest::VertexArraysDrawTheSamePicture() {
   scene.AddLineBlock(2, 3);
   // Fans of triangles over the orbits, in runs of faces, facing both ways; some corners on
   // mesh points.
-  scene.editor.EditDocument("set-up", [](TilingDocument& d) {
+  scene.editor.Session().EditDocument("set-up", [](TilingDocument& d) {
     const int n = d.Group().order;
     EditTables(d, [n](DocumentTables& t) {
       for (int f = 1; f < 4; ++f)
@@ -610,9 +638,9 @@ void RenderTest::VertexArraysDrawTheSamePicture() {
       }
     });
   });
-  scene.editor.SelectPoint(65);
-  scene.editor.SelectLine(70, d.lines()[70].end0);
-  scene.editor.SelectTriangle(5);
+  scene.editor.Session().SelectPoint(65);
+  scene.editor.Session().SelectLine(70, d.lines()[70].end0);
+  scene.editor.Session().SelectTriangle(5);
   scene.editor.SetCursor(true, Unit(1, 1, 1));
 
   scene.widget->Renderer().path = DrawPath::kImmediate;
@@ -687,9 +715,9 @@ bool ImageShows(const QImage& image, const std::vector<std::uint8_t>& framebuffe
 // frame before it kept its scene; by the view's renderer unless another is given.
 std::vector<std::uint8_t> DrawInOnePass(Scene& scene, SceneRenderer* renderer = nullptr) {
   scene.widget->makeCurrent();
-  LoadCamera(scene.editor.GetCamera());
+  LoadCamera(scene.editor.GetViewpoint().GetCamera());
   (renderer != nullptr ? *renderer : scene.widget->Renderer())
-      .RenderScene(scene.editor.Document(), scene.editor.Scene());
+      .RenderScene(scene.editor.Session().Document(), scene.editor.Scene());
   scene.widget->doneCurrent();
   return ReadFramebuffer(*scene.widget);
 }
@@ -703,12 +731,12 @@ void RenderTest::BufferObjectsFollowTheTables() {
   scene.Turn(LookFromOneOneOne());
   scene.AddOrbitsLinesAndTriangles();
   const auto edit = [&](const std::function<void(TilingDocument&)>& change) {
-    scene.editor.EditDocument("set-up", change);
+    scene.editor.Session().EditDocument("set-up", change);
   };
   edit([](TilingDocument& d) {
     EditTables(d, [](DocumentTables& t) { t.faceColors.push_back({200, 40, 90, 255}); });
   });
-  scene.editor.SelectPoint(3);
+  scene.editor.Session().SelectPoint(3);
   scene.editor.SetCursor(true, Unit(1, 1, 1));
   scene.Render();
   QVERIFY(scene.widget->Renderer().UsesBufferObjects());
@@ -727,12 +755,14 @@ void RenderTest::BufferObjectsFollowTheTables() {
        }},
       {"lines added", [&] { scene.AddLineBlock(1, 2); }},
       {"a line selected",
-       [&] { scene.editor.SelectLine(70, scene.editor.Document().lines()[70].end0); }},
+       [&] {
+         scene.editor.Session().SelectLine(70, scene.editor.Session().Document().lines()[70].end0);
+       }},
       {"another line colour",
        [&] {
-         Appearance a = scene.editor.GetAppearance();
+         Appearance a = scene.editor.Settings().appearance;
          a.lineColor = Rgb{0.9f, 0.5f, 0.1f};
-         scene.editor.SetAppearance(a);
+         SetAppearance(scene.editor, a);
        }},
       {"a line's end changed",
        [&] {
@@ -757,11 +787,11 @@ void RenderTest::BufferObjectsFollowTheTables() {
        }},
       {"wireframe sphere",
        [&] {
-         Appearance a = scene.editor.GetAppearance();
+         Appearance a = scene.editor.Settings().appearance;
          a.sphere = kSphereWireframe;
-         scene.editor.SetAppearance(a);
+         SetAppearance(scene.editor, a);
        }},
-      {"another group, another mesh", [&] { scene.editor.NewTiling(kOctahedral); }},
+      {"another group, another mesh", [&] { scene.editor.Session().NewTiling(kOctahedral); }},
       {"a tiling again",
        [&] {
          scene.AddOrbit(Unit(0.2, 0.6, 0.7));
@@ -798,9 +828,9 @@ void RenderTest::CursorMovesKeepTheScene() {
   scene.Turn(LookFromOneOneOne());
   scene.AddOrbitsLinesAndTriangles();
   const auto edit = [&](const std::function<void(TilingDocument&)>& change) {
-    scene.editor.EditDocument("set-up", change);
+    scene.editor.Session().EditDocument("set-up", change);
   };
-  scene.editor.SelectPoint(3);
+  scene.editor.Session().SelectPoint(3);
   scene.editor.SetCursor(true, Unit(1, 1, 1));
 
   struct Step {
@@ -830,7 +860,10 @@ void RenderTest::CursorMovesKeepTheScene() {
          });
        },
        true},
-      {"selection", [&] { scene.editor.SelectLine(2, scene.editor.Document().lines()[2].end0); },
+      {"selection",
+       [&] {
+         scene.editor.Session().SelectLine(2, scene.editor.Session().Document().lines()[2].end0);
+       },
        true},
       {"view turns", [&] { scene.Turn(Quaternion{}); }, true},
       {"drawing path", [&] { scene.widget->Renderer().path = DrawPath::kImmediate; }, true},
@@ -852,7 +885,7 @@ void RenderTest::CursorMovesKeepTheScene() {
 void RenderTest::SmoothEdgesChangeOnlyEdges() {
   Scene scene;
   QVERIFY(scene.Ready());
-  scene.editor.SetDisplay(DisplayFlags{1, 0, 0});
+  Show(scene.editor, true, false, false);
   const QImage plain = scene.Render();
   scene.widget->SetRequestedSamples(4);
   const QImage smooth = scene.Render();
@@ -877,7 +910,7 @@ void RenderTest::SmoothEdgesChangeOnlyEdges() {
 void RenderTest::GlStateAndMatricesMatchTheProgram() {
   Scene scene;
   QVERIFY(scene.Ready());
-  scene.editor.SetView(10.78125f, scene.editor.ViewRotation());
+  scene.editor.GetViewpoint().SetView(10.78125f, scene.editor.GetViewpoint().ViewRotation());
   scene.Turn(LookFromOneOneOne());
   scene.Render();
   scene.widget->makeCurrent();
@@ -889,9 +922,9 @@ void RenderTest::GlStateAndMatricesMatchTheProgram() {
   GLint depth = 0;
   GLfloat width = 0, light[4] = {};
   glGetFloatv(GL_PROJECTION_MATRIX, m.data());
-  QVERIFY(m == scene.editor.GetCamera().projection);
+  QVERIFY(m == scene.editor.GetViewpoint().GetCamera().projection);
   glGetFloatv(GL_MODELVIEW_MATRIX, m.data());
-  QVERIFY(m == scene.editor.GetCamera().modelView);
+  QVERIFY(m == scene.editor.GetViewpoint().GetCamera().modelView);
   glGetIntegerv(GL_MODELVIEW_STACK_DEPTH, &depth);
   QCOMPARE(depth, 2);
   glGetFloatv(GL_LINE_WIDTH, &width);
@@ -914,11 +947,11 @@ void RenderTest::GlStateAndMatricesMatchTheProgram() {
   glMatrixMode(GL_MODELVIEW);
   glPushMatrix();
   glLoadIdentity();
-  glTranslatef(0.0f, 0.0f, -scene.editor.ViewDistance());
-  glMultMatrixf(QuaternionToMatrix(scene.editor.ViewRotation()).data());
+  glTranslatef(0.0f, 0.0f, -scene.editor.GetViewpoint().ViewDistance());
+  glMultMatrixf(QuaternionToMatrix(scene.editor.GetViewpoint().ViewRotation()).data());
   glGetFloatv(GL_MODELVIEW_MATRIX, m.data());
   glPopMatrix();
-  QVERIFY(m == scene.editor.GetCamera().modelView);
+  QVERIFY(m == scene.editor.GetViewpoint().GetCamera().modelView);
   scene.widget->doneCurrent();
 }
 
@@ -946,7 +979,7 @@ void RenderTest::ExportedPictureShowsTheView() {
   scene.Turn(LookFromOneOneOne());
   // A small triangle in a face colour, in both windings so that one faces the eye.
   const Vector3 a = Unit(1.0, 0.9, 0.3), b = Unit(1.1, 0.7, 0.3), c = Unit(1.0, 0.8, 0.5);
-  scene.editor.EditDocument("set-up", [&](TilingDocument& d) {
+  scene.editor.Session().EditDocument("set-up", [&](TilingDocument& d) {
     EditTables(d, [&](DocumentTables& t) {
       for (const Vector3& v : {a, b, c})
         t.points.push_back({v, 1.0f, v});
@@ -1014,15 +1047,15 @@ void RenderTest::DotSizeFollowsThePixelRatio() {
   a.sphere = kSphereNone;
   a.unselected.dotSize = 9;
   a.unselected.normal = 0;  // a stub, twice as wide, would lengthen the run
-  scene.editor.SetAppearance(a);
+  SetAppearance(scene.editor, a);
   // The octahedral group's 24 members lie far enough apart for dots twice as large.
-  scene.editor.NewTiling(kOctahedral);
+  scene.editor.Session().NewTiling(kOctahedral);
   scene.AddOrbit(Unit(0.3, 0.5, 0.8));
-  const TilingDocument& d = scene.editor.Document();
+  const TilingDocument& d = scene.editor.Session().Document();
   const int front = scene.FrontMostPoint();
   // The same framebuffer of kWidth × kHeight pixels, at the given ratio.
   scene.editor.Resize(int(kWidth / ratio), int(kHeight / ratio), ratio);
-  QCOMPARE(scene.editor.FramebufferWidth(), kWidth);
+  QCOMPARE(scene.editor.GetViewpoint().FramebufferWidth(), kWidth);
   std::string reason;
   // One sample per pixel: the dot is a square.
   const QImage picture =

@@ -29,7 +29,7 @@ inline Vector3 Unit(double x, double y, double z) {
 // The framebuffer pixel (x right, y down, not rounded) where the view shows p, from the
 // camera the editor keeps.
 inline QPointF FramebufferPoint(const Editor& editor, const Vector3& p) {
-  const PickView view = editor.CurrentPickView();
+  const PickView view = editor.GetViewpoint().CurrentPickView();
   double x = 0, y = 0, z = 0;
   gluProject(p.x, p.y, p.z, view.modelView, view.projection, view.viewport, &x, &y, &z);
   return QPointF(x, view.viewport[3] - 1 - y);
@@ -37,7 +37,7 @@ inline QPointF FramebufferPoint(const Editor& editor, const Vector3& p) {
 
 // The position on the view widget (window units) where the view shows p.
 inline QPoint ScreenPoint(const Editor& editor, const Vector3& p) {
-  const QPointF f = FramebufferPoint(editor, p) / editor.DevicePixelRatio();
+  const QPointF f = FramebufferPoint(editor, p) / editor.GetViewpoint().DevicePixelRatio();
   return QPoint(int(std::lround(f.x())), int(std::lround(f.y())));
 }
 
@@ -45,8 +45,9 @@ inline QPoint ScreenPoint(const Editor& editor, const Vector3& p) {
 // false when the ray misses.
 inline bool SphereHit(const Editor& editor, QPoint at, Vector3& hit) {
   Vector3 origin, direction, reflected;
-  return MouseRay(editor.CurrentPickView(), editor.ToFramebuffer(at.x()),
-                  editor.ToFramebuffer(at.y()), origin, direction) &&
+  return MouseRay(editor.GetViewpoint().CurrentPickView(),
+                  editor.GetViewpoint().ToFramebuffer(at.x()),
+                  editor.GetViewpoint().ToFramebuffer(at.y()), origin, direction) &&
          IntersectRaySphere(origin, direction, Vector3{}, 1.0f, hit, reflected);
 }
 

@@ -82,10 +82,17 @@ void WindowTest::StartUpMenus() {
   // The file's name (none yet) with the modified mark; Qt adds the program's name.
   QCOMPARE(window.windowTitle(), QString("Untitled[*]"));
   const QList<QAction*> bar = window.menuBar()->actions();
-  const char* titles[] = {"&File", "&Edit", "&View", "&Select", "&Tiling", "&Effects", "&Help"};
+  const char* titles[] = {"&File", "&Edit", "&View", "&Select", "&Tiling", "Effe&cts", "&Help"};
   QCOMPARE(bar.size(), qsizetype(std::size(titles)));
   for (std::size_t i = 0; i < std::size(titles); ++i)
     QCOMPARE(bar[qsizetype(i)]->menu(), window.Menu(titles[i]));
+  // The menu bar's mnemonics are unique too.
+  QSet<QChar> barLetters;
+  for (QAction* action : bar) {
+    const QChar letter = action->text()[action->text().indexOf('&') + 1].toUpper();
+    QVERIFY2(!barLetters.contains(letter), qPrintable(action->text()));
+    barLetters.insert(letter);
+  }
 
   // Items whose command the program does not carry out are grayed.
   ExpectItems(window.Menu("&File"), {{"&New", true, false},
@@ -106,12 +113,15 @@ void WindowTest::StartUpMenus() {
                                              {"S&TL...", true, false},
                                              {"&glTF...", true, false},
                                              {"&3MF...", true, false},
-                                             {"Paper &Net...", true, false}});
+                                             {"Tile &Kit...", true, false},
+                                             {"Paper &Net...", true, false},
+                                             {nullptr, false, false},
+                                             {"Export O&ptions...", true, false}});
   // The usual keys of a desktop editor.
-  const std::pair<CommandId, const char*> keys[] = {
-      {CommandId::New, "Ctrl+N"},  {CommandId::LoadTiling, "Ctrl+O"},
-      {CommandId::Save, "Ctrl+S"}, {CommandId::SaveTiling, "Ctrl+Shift+S"},
-      {CommandId::Exit, "Ctrl+Q"},
+  const std::pair<const char*, const char*> keys[] = {
+      {"New", "Ctrl+N"},  {"LoadTiling", "Ctrl+O"},
+      {"Save", "Ctrl+S"}, {"SaveTiling", "Ctrl+Shift+S"},
+      {"Exit", "Ctrl+Q"},
   };
   for (const auto& [id, key] : keys)
     QCOMPARE(window.Action(id)->shortcut(), QKeySequence(key));
@@ -131,22 +141,21 @@ void WindowTest::StartUpMenus() {
   QCOMPARE(window.Menu("&View")->actions()[0]->menu(), window.Menu("&View/&Sphere"));
   QCOMPARE(window.Menu("&View")->actions()[1]->menu(), window.Menu("&View/&Points"));
   QCOMPARE(window.Menu("&View")->actions()[2]->menu(), window.Menu("&View/&Lines"));
-  QCOMPARE(window.Menu("&View")->actions()[3], window.Action(CommandId::FundamentalZone));
-  QCOMPARE(window.Menu("&View")->actions()[4], window.Action(CommandId::Basis));
-  QCOMPARE(window.Menu("&View")->actions()[5], window.Action(CommandId::SmoothEdges));
-  QCOMPARE(window.Menu("&View")->actions()[6], window.Action(CommandId::RestoreAppearance));
+  QCOMPARE(window.Menu("&View")->actions()[3], window.Action("FundamentalZone"));
+  QCOMPARE(window.Menu("&View")->actions()[4], window.Action("Basis"));
+  QCOMPARE(window.Menu("&View")->actions()[5], window.Action("SmoothEdges"));
+  QCOMPARE(window.Menu("&View")->actions()[6], window.Action("RestoreAppearance"));
   QVERIFY(window.Menu("&View")->actions()[7]->isSeparator());
-  QCOMPARE(window.Menu("&View")->actions()[8], window.Action(CommandId::FaceDialog));
-  QCOMPARE(window.Menu("&View")->actions()[9], window.Action(CommandId::ResetView));
+  QCOMPARE(window.Menu("&View")->actions()[8], window.Action("FaceDialog"));
+  QCOMPARE(window.Menu("&View")->actions()[9], window.Action("ResetView"));
   // Multisampling costs the software renderer several times the frame: off at first.
-  QVERIFY(window.Action(CommandId::SmoothEdges)->isCheckable() &&
-          !window.Action(CommandId::SmoothEdges)->isChecked());
-  QVERIFY(window.Action(CommandId::FundamentalZone)->isChecked() &&
-          window.Action(CommandId::FundamentalZone)->isEnabled());
-  QVERIFY(window.Action(CommandId::Basis)->isChecked() &&
-          window.Action(CommandId::Basis)->isEnabled());
-  QCOMPARE(window.Action(CommandId::FaceDialog)->text(), QString("Face Dialog"));
-  QVERIFY(window.Action(CommandId::FaceDialog)->isEnabled());
+  QVERIFY(window.Action("SmoothEdges")->isCheckable() &&
+          !window.Action("SmoothEdges")->isChecked());
+  QVERIFY(window.Action("FundamentalZone")->isChecked() &&
+          window.Action("FundamentalZone")->isEnabled());
+  QVERIFY(window.Action("Basis")->isChecked() && window.Action("Basis")->isEnabled());
+  QCOMPARE(window.Action("FaceDialog")->text(), QString("Face Dialog"));
+  QVERIFY(window.Action("FaceDialog")->isEnabled());
   ExpectItems(window.Menu("&View/&Sphere"), {{"&None", true, false},
                                              {"&Wireframe", true, false},
                                              {"&Solid", true, true},
@@ -179,7 +188,7 @@ void WindowTest::StartUpMenus() {
                                        {"Fill Region and Its &Images\tShift+F", false, false},
                                        {"Fill Region by &Hull\tC", false, false},
                                        {"Fill by Hull with Its I&mages\tShift+C", false, false}});
-  ExpectItems(window.Menu("&Effects"),
+  ExpectItems(window.Menu("Effe&cts"),
               {{"&Raise Current Face", true, false}, {"Check &Solid", true, false}});
   ExpectItems(window.Menu("&Help"),
               {{"&Controls", true, false}, {"&About Orvalis...", true, false}});
@@ -190,16 +199,16 @@ void WindowTest::StartUpState() {
   window.show();
   QVERIFY(QTest::qWaitForWindowExposed(&window));
   const Editor& editor = window.GetEditor();
-  QCOMPARE(editor.SelectMode(), 0);
-  QCOMPARE(editor.SelectedPoint(), NoIndex);
-  QCOMPARE(editor.ViewDistance(), 10.0f);
-  QVERIFY(editor.ViewRotation() == Quaternion{});
-  QCOMPARE(editor.Document().Group().kind, std::int32_t(kIcosahedral));
-  QCOMPARE(editor.Document().meshPointCount(), 62);
+  QCOMPARE(editor.Session().SelectMode(), 0);
+  QCOMPARE(editor.Session().SelectedPoint(), NoIndex);
+  QCOMPARE(editor.GetViewpoint().ViewDistance(), 10.0f);
+  QVERIFY(editor.GetViewpoint().ViewRotation() == Quaternion{});
+  QCOMPARE(editor.Session().Document().Group().kind, std::int32_t(kIcosahedral));
+  QCOMPARE(editor.Session().Document().meshPointCount(), 62);
   // The editor's sizes are the view's.
-  QCOMPARE(editor.CenterX(), window.View()->width() / 2);
-  QCOMPARE(editor.CenterY(), window.View()->height() / 2);
-  QCOMPARE(editor.FramebufferWidth(),
+  QCOMPARE(editor.GetViewpoint().CenterX(), window.View()->width() / 2);
+  QCOMPARE(editor.GetViewpoint().CenterY(), window.View()->height() / 2);
+  QCOMPARE(editor.GetViewpoint().FramebufferWidth(),
            qRound(window.View()->width() * window.View()->devicePixelRatioF()));
   if (!OpenGlAvailable()) QSKIP("no OpenGL on this display");
   QVERIFY(window.GlView() != nullptr);
@@ -226,16 +235,17 @@ void WindowTest::ViewToggles() {
   const Editor& editor = window.GetEditor();
   QAction* basis = window.Menu("&View")->actions()[4];
   basis->trigger();
-  QCOMPARE(editor.Display().showBasis, 0);
+  QCOMPARE(editor.Settings().showBasis, 0);
   QVERIFY(!basis->isChecked());
   basis->trigger();
-  QCOMPARE(editor.Display().showBasis, 1);
+  QCOMPARE(editor.Settings().showBasis, 1);
   QVERIFY(basis->isChecked());
 
   QAction* zone = window.Menu("&View")->actions()[3];
   zone->trigger();
-  QCOMPARE(editor.Display().showFundamentalZone, 0);
+  QCOMPARE(editor.Settings().showFundamentalZone, 0);
   QVERIFY(!zone->isChecked());
+  zone->trigger();  // as at the start, for the windows of the tests after this one
 
   QAction* none = window.Menu("&View/&Sphere")->actions()[0];
   QAction* wireframe = window.Menu("&View/&Sphere")->actions()[1];
@@ -251,18 +261,18 @@ void WindowTest::ViewToggles() {
         Step{wireframe, 1, kSphereWireframe}, Step{wireframe, 1, kSphereWireframe},
         Step{solid, 1, kSphereSolid}, Step{solid, 1, kSphereSolid}}) {
     step.action->trigger();
-    QCOMPARE(editor.Display().showSphere, step.showSphere);
-    QCOMPARE(editor.GetAppearance().sphere, step.style);
+    QCOMPARE(editor.Settings().ShowSphere(), step.showSphere != 0);
+    QCOMPARE(editor.Settings().appearance.sphere, step.style);
     QCOMPARE(none->isChecked(), step.style == kSphereNone);
     QCOMPARE(wireframe->isChecked(), step.style == kSphereWireframe);
     QCOMPARE(solid->isChecked(), step.style == kSphereSolid);
   }
   // Changing the appearance is no step of the history.
-  QVERIFY(!editor.History().CanUndo());
+  QVERIFY(!editor.Session().History().CanUndo());
 }
 
-// Every appearance choice is kept in the settings: a new window starts with it, the toggles'
-// check marks follow it, and Restore Default Appearance brings back the first start's look.
+// Every view setting is kept in the settings: a new window starts with it, the toggles' check
+// marks follow it, and Restore Default Appearance brings back the first start's look.
 void WindowTest::AppearanceSurvivesARestart() {
   Appearance changed;
   changed.sphere = kSphereWireframe;
@@ -274,32 +284,39 @@ void WindowTest::AppearanceSurvivesARestart() {
   changed.lineWidth = 4;
   {
     MainWindow first;
-    QVERIFY(first.GetEditor().GetAppearance() == Appearance{});
-    first.Action(CommandId::CursorNormal)->trigger();
-    QCOMPARE(first.GetEditor().GetAppearance().cursor.normal, 0);
-    QVERIFY(!first.Action(CommandId::CursorNormal)->isChecked());
-    first.SetAppearance(changed);
-    first.Action(CommandId::SmoothEdges)->trigger();
-    QVERIFY(first.SmoothEdges());
+    QVERIFY(first.GetEditor().Settings().appearance == Appearance{});
+    first.Action("CursorNormal")->trigger();
+    QCOMPARE(first.GetEditor().Settings().appearance.cursor.normal, 0);
+    QVERIFY(!first.Action("CursorNormal")->isChecked());
+    ViewSettings settings = first.GetEditor().Settings();
+    settings.appearance = changed;
+    first.Apply(first.GetEditor().SetSettings(settings));
+    first.Action("SmoothEdges")->trigger();
+    QCOMPARE(first.GetEditor().Settings().smoothEdges, 1);
+    first.Action("Basis")->trigger();
   }
   {
     MainWindow second;
-    QVERIFY(second.GetEditor().GetAppearance() == changed);
-    QCOMPARE(second.GetEditor().Display().showSphere, 1);
-    QVERIFY(second.Action(CommandId::SphereWireframe)->isChecked());
-    QVERIFY(!second.Action(CommandId::SelectedShow)->isChecked());
-    QVERIFY(second.Action(CommandId::SelectedNormal)->isChecked());
-    QVERIFY(!second.Action(CommandId::UnselectedNormal)->isChecked());
-    QVERIFY(!second.Action(CommandId::CursorShow)->isChecked());
-    QVERIFY(second.Action(CommandId::SmoothEdges)->isChecked());
+    QVERIFY(second.GetEditor().Settings().appearance == changed);
+    QVERIFY(second.GetEditor().Settings().ShowSphere());
+    QVERIFY(!second.Action("Basis")->isChecked());
+    QVERIFY(second.Action("SphereWireframe")->isChecked());
+    QVERIFY(!second.Action("SelectedShow")->isChecked());
+    QVERIFY(second.Action("SelectedNormal")->isChecked());
+    QVERIFY(!second.Action("UnselectedNormal")->isChecked());
+    QVERIFY(!second.Action("CursorShow")->isChecked());
+    QVERIFY(second.Action("SmoothEdges")->isChecked());
     if (second.GlView() != nullptr) QCOMPARE(second.GlView()->RequestedSamples(), 4);
-    second.Action(CommandId::RestoreAppearance)->trigger();
-    QVERIFY(!second.Action(CommandId::SmoothEdges)->isChecked());
-    QVERIFY(second.GetEditor().GetAppearance() == Appearance{});
-    QVERIFY(second.Action(CommandId::SphereSolid)->isChecked());
+    second.Action("RestoreAppearance")->trigger();
+    QVERIFY(!second.Action("SmoothEdges")->isChecked());
+    QVERIFY(second.GetEditor().Settings().appearance == Appearance{});
+    QVERIFY(second.Action("SphereSolid")->isChecked());
+    // The look only: the basis stays hidden.
+    QVERIFY(!second.Action("Basis")->isChecked());
+    second.Action("Basis")->trigger();
   }
   MainWindow third;
-  QVERIFY(third.GetEditor().GetAppearance() == Appearance{});
+  QVERIFY(third.GetEditor().Settings() == ViewSettings{});
 }
 
 void WindowTest::DragsOnTheView() {
@@ -308,21 +325,21 @@ void WindowTest::DragsOnTheView() {
   QVERIFY(QTest::qWaitForWindowExposed(&window));
   QWidget* view = window.View();
   const Editor& editor = window.GetEditor();
-  const QPoint centre(editor.CenterX(), editor.CenterY());
+  const QPoint centre(editor.GetViewpoint().CenterX(), editor.GetViewpoint().CenterY());
 
   MoveMouse(view, centre, Qt::NoButton);
   MoveMouse(view, centre + QPoint(40, 0), Qt::RightButton);
-  QVERIFY(!(editor.ViewRotation() == Quaternion{}));
-  QCOMPARE(editor.ViewDistance(), 10.0f);
+  QVERIFY(!(editor.GetViewpoint().ViewRotation() == Quaternion{}));
+  QCOMPARE(editor.GetViewpoint().ViewDistance(), 10.0f);
 
-  const Quaternion turned = editor.ViewRotation();
+  const Quaternion turned = editor.GetViewpoint().ViewRotation();
   MoveMouse(view, centre + QPoint(40, -100), Qt::RightButton, Qt::ShiftModifier);
-  QCOMPARE(editor.ViewDistance(), 10.78125f);
-  QVERIFY(editor.ViewRotation() == turned);
+  QCOMPARE(editor.GetViewpoint().ViewDistance(), 10.78125f);
+  QVERIFY(editor.GetViewpoint().ViewRotation() == turned);
 
   MoveMouse(view, centre, Qt::NoButton, Qt::ShiftModifier);
-  QCOMPARE(editor.ViewDistance(), 10.78125f);
-  QVERIFY(editor.ViewRotation() == turned);
+  QCOMPARE(editor.GetViewpoint().ViewDistance(), 10.78125f);
+  QVERIFY(editor.GetViewpoint().ViewRotation() == turned);
   QCOMPARE(editor.LastMouseX(), centre.x());
   QCOMPARE(editor.LastMouseY(), centre.y());
 }
@@ -382,9 +399,9 @@ void WindowTest::AboutBoxOpens() {
     sawOk = about->okButton->text() == "OK" && about->okButton->isDefault();
     QTest::mouseClick(about->okButton, Qt::LeftButton);
   });
-  window.Action(CommandId::About)->trigger();
+  window.Action("About")->trigger();
   QCOMPARE(title, QString("About Orvalis"));
-  QCOMPARE(firstLine, QString("Orvalis Version 1.0"));
+  QCOMPARE(firstLine, QString("Orvalis Version " ORVALIS_VERSION));
   QVERIFY(sawOk);
 }
 
@@ -405,7 +422,7 @@ void WindowTest::ExitClosesTheWindow() {
   MainWindow window;
   window.show();
   QVERIFY(QTest::qWaitForWindowExposed(&window));
-  window.Action(CommandId::Exit)->trigger();
+  window.Action("Exit")->trigger();
   QVERIFY(!window.isVisible());
 }
 

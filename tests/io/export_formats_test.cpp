@@ -9,6 +9,7 @@
 #include <limits>
 
 #include "file_fixtures.h"
+#include "geometry/rounding.h"
 #include "io/mesh_formats.h"
 #include "io/slide_export.h"
 #include "support/test_support.h"
@@ -45,6 +46,7 @@ TEST(ExportFormatsTest, TableAndSuffixes) {
     EXPECT_NE(std::string(formats[i].filter).find(std::string("*.") + formats[i].suffix),
               std::string::npos);
     EXPECT_EQ(formats[i].warnWhenNotClosed, i == 2 || i == 4) << names[i];
+    EXPECT_EQ(formats[i].sized, i != 0) << names[i];
   }
   EXPECT_EQ(ExportFormatForPath("Tiling.GLB"), &formats[3]);
   EXPECT_EQ(ExportFormatForPath("x.tar.obj"), &formats[1]);
@@ -74,27 +76,87 @@ TEST(ExportFormatsTest, ObjAndMtlText) {
   d->AppendTriangle(a, b, -1, 1);
   d->AppendTriangle(b, a, -2, 0);
   ScratchFolder folder;
-  ASSERT_EQ(ExportTiling(*d, Format("obj"), folder.Path("tile.v2.obj")), 1);
+  // In millimetres: a sphere 4 mm across doubles every coordinate.
+  ASSERT_EQ(ExportTiling(*d, Format("obj"), folder.Path("tile.v2.obj"), ExportOptions{4.0}), 1);
   const Vector3 m1 = d->Point(-1).position, m2 = d->Point(-2).position;
   std::string v1, v2;
   for (const auto& [out, p] : {std::pair{&v1, m1}, std::pair{&v2, m2}}) {
-    AppendShortestFloat(*out, p.x);
+    AppendShortestFloat(*out, float(p.x * 2.0));
     *out += ' ';
-    AppendShortestFloat(*out, p.y);
+    AppendShortestFloat(*out, float(p.y * 2.0));
     *out += ' ';
-    AppendShortestFloat(*out, p.z);
+    AppendShortestFloat(*out, float(p.z * 2.0));
   }
   EXPECT_EQ(ReadFileBytes(folder.Path("tile.v2.obj")),
             "# Orvalis tiling\nmtllib tile.v2.mtl\n"
-            "v 0 1 0\nv 1.1 0 0\nv " +
+            "v 0 2 0\nv 2.2 0 0\nv " +
                 v2 + "\nv " + v1 +
                 "\n"
                 "g face00000\nusemtl face00000\nf 1 2 3\n"
                 "g face00001\nusemtl face00001\nf 2 1 4\n");
+  // The colour is the diffuse colour alone: no ambient colour of its own.
   EXPECT_EQ(ReadFileBytes(folder.Path("tile.v2.mtl")),
             "# Orvalis tiling: one material per face\n"
-            "\nnewmtl face00000\nKa 0 1 1\nKd 0 1 1\nillum 1\n"
-            "\nnewmtl face00001\nKa 0.5019608 0 1\nKd 0.5019608 0 1\nillum 1\n");
+            "\nnewmtl face00000\nKa 0 0 0\nKd 0 1 1\nillum 1\n"
+            "\nnewmtl face00001\nKa 0 0 0\nKd 0.5019608 0 1\nillum 1\n");
+}
+
+// The diameter sizes STL, OBJ and 3MF in millimetres and glTF in metres, coordinate by
+// coordinate in double then rounded to float; SLIDE keeps the unit sphere.
+TEST(ExportFormatsTest, TheDiameterSizesTheMeshFormats) {
+  auto document = testing::MakeDocument();
+  testing::BuildClosedTiling(*document, true);
+  SurfaceMesh mesh;
+  ASSERT_EQ(BuildSurfaceMesh(*document, mesh), SurfaceMeshStatus::Built);
+  ScratchFolder folder;
+  ASSERT_EQ(ExportTiling(*document, Format("slf"), folder.Path("unit.slf")), 1);
+  for (const double diameter : {2.0, kDefaultDiameterMm, 37.5, 1e6}) {
+    SCOPED_TRACE(diameter);
+    const ExportOptions options{diameter};
+    ASSERT_EQ(ExportTiling(*document, Format("stl"), folder.Path("t.stl"), options), 1);
+    ASSERT_EQ(ExportTiling(*document, Format("glb"), folder.Path("t.glb"), options), 1);
+    ASSERT_EQ(ExportTiling(*document, Format("slf"), folder.Path("t.slf"), options), 1);
+    const std::string stl = ReadFileBytes(folder.Path("t.stl"));
+    const std::string glb = ReadFileBytes(folder.Path("t.glb"));
+    // The glTF buffer (after the JSON chunk and the binary chunk's header) starts with the
+    // positions.
+    const std::size_t positions = 20 + U32At(glb, 12) + 8;
+    ASSERT_EQ(stl.size(), 84 + 50 * mesh.triangles.size());
+    for (std::size_t t = 0; t < mesh.triangles.size(); ++t) {
+      for (int k = 0; k < 3; ++k) {
+        const std::uint32_t v = mesh.triangles[t][std::size_t(k)];
+        const Vector3 mm = ScaleInDouble(mesh.vertices[v], diameter / 2);
+        const Vector3 metres = ScaleInDouble(mesh.vertices[v], diameter / 2 / 1000);
+        const std::size_t at = 84 + 50 * t + 12 + 12 * std::size_t(k);
+        EXPECT_EQ((Vector3{FloatAt(stl, at), FloatAt(stl, at + 4), FloatAt(stl, at + 8)}), mm);
+        const std::size_t in = positions + 12 * v;
+        EXPECT_EQ((Vector3{FloatAt(glb, in), FloatAt(glb, in + 4), FloatAt(glb, in + 8)}), metres);
+      }
+    }
+    EXPECT_EQ(ReadFileBytes(folder.Path("t.slf")), ReadFileBytes(folder.Path("unit.slf")));
+  }
+  // A sphere 2 mm across is the unit sphere: the coordinates keep every bit.
+  ASSERT_EQ(ExportTiling(*document, Format("stl"), folder.Path("t.stl"), ExportOptions{2.0}), 1);
+  EXPECT_EQ(ReadFileBytes(folder.Path("t.stl")), FormatStl(mesh));
+}
+
+// A diameter that is no size refuses every format before anything is written.
+TEST(ExportFormatsTest, RefusesADiameterThatIsNoSize) {
+  auto document = testing::MakeDocument();
+  testing::BuildClosedTiling(*document, false);
+  for (const double diameter : {0.0, -10.0, 1.0000001e6, std::numeric_limits<double>::infinity(),
+                                std::numeric_limits<double>::quiet_NaN()}) {
+    SCOPED_TRACE(diameter);
+    for (const ExportFormat& format : ExportFormats()) {
+      ScratchFolder folder;
+      std::string reason;
+      EXPECT_EQ(ExportTiling(*document, format, folder.Path(std::string("x.") + format.suffix),
+                             ExportOptions{diameter}, &reason),
+                0);
+      EXPECT_NE(reason.find("diameter"), std::string::npos) << reason;
+      EXPECT_TRUE(folder.Entries().empty());
+    }
+  }
 }
 
 TEST(ExportFormatsTest, ShortestFloatsReadBackExactly) {
@@ -109,13 +171,16 @@ TEST(ExportFormatsTest, ShortestFloatsReadBackExactly) {
 }
 
 // STL: header, count, and per facet its normal, its corners at their drawn positions in
-// the order they run, and a zero attribute word.
+// millimetres in the order they run, and a zero attribute word.
 TEST(ExportFormatsTest, StlLayout) {
   auto document = testing::MakeDocument();
   testing::BuildClosedTiling(*document, true);
   SurfaceMesh mesh;
   ASSERT_EQ(BuildSurfaceMesh(*document, mesh), SurfaceMeshStatus::Built);
-  const std::string stl = FormatStl(mesh);
+  ScratchFolder folder;
+  ASSERT_EQ(ExportTiling(*document, Format("stl"), folder.Path("t.stl")), 1);
+  const std::string stl = ReadFileBytes(folder.Path("t.stl"));
+  const double mm = MillimetresPerUnit(kDefaultDiameterMm);
   ASSERT_EQ(stl.size(), 84u + 50u * 126u);
   EXPECT_FALSE(stl.starts_with("solid"));
   EXPECT_EQ(U32At(stl, 80), 126u);
@@ -125,9 +190,9 @@ TEST(ExportFormatsTest, StlLayout) {
     const std::int32_t corners[3] = {source.corner0, source.corner1, source.corner2};
     for (int k = 0; k < 3; ++k) {
       const Vector3& p = document->Point(corners[k]).position;
-      EXPECT_EQ(FloatAt(stl, at + 12 + 12 * k), p.x);
-      EXPECT_EQ(FloatAt(stl, at + 16 + 12 * k), p.y);
-      EXPECT_EQ(FloatAt(stl, at + 20 + 12 * k), p.z);
+      EXPECT_EQ(FloatAt(stl, at + 12 + 12 * k), float(p.x * mm));
+      EXPECT_EQ(FloatAt(stl, at + 16 + 12 * k), float(p.y * mm));
+      EXPECT_EQ(FloatAt(stl, at + 20 + 12 * k), float(p.z * mm));
     }
     // Outward: on the sphere's triangles (not the raised tile's walls, face 3, which stand
     // almost radially) the normal points away from the centre, as the first corner does.

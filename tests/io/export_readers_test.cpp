@@ -12,6 +12,8 @@
 #include <functional>
 
 #include "file_fixtures.h"
+#include "geometry/model_size.h"
+#include "geometry/rounding.h"
 #include "io/export_formats.h"
 #include "support/test_support.h"
 #include "surface/surface_mesh.h"
@@ -21,8 +23,9 @@ namespace {
 
 using testing::ScratchFolder;
 
-// Drawn positions must come back within this distance in each coordinate.
-constexpr double kPositionTolerance = 1e-6;
+// Drawn positions, in millimetres at the default diameter, must come back within this
+// distance in each coordinate.
+constexpr double kPositionTolerance = 1e-4;
 // Colours come back as floats from c · (1/255).
 constexpr double kColorTolerance = 1e-6;
 
@@ -166,7 +169,8 @@ void ExpectCorners(const TilingDocument& document, const aiMesh& mesh, unsigned 
   ASSERT_EQ(mesh.mFaces[f].mNumIndices, 3u);
   for (int k = 0; k < 3; ++k) {
     const aiVector3D& v = mesh.mVertices[mesh.mFaces[f].mIndices[k]];
-    const Vector3& p = document.Point(corners[k]).position;
+    const Vector3 p =
+        ScaleInDouble(document.Point(corners[k]).position, MillimetresPerUnit(kDefaultDiameterMm));
     EXPECT_NEAR(v.x, p.x, kPositionTolerance);
     EXPECT_NEAR(v.y, p.y, kPositionTolerance);
     EXPECT_NEAR(v.z, p.z, kPositionTolerance);
@@ -210,8 +214,8 @@ TEST(ExportReadersTest, AssimpReadsTheObjExport) {
   }
 }
 
-// 3MF: Assimp reads the object as one mesh and the base materials as materials, one per face
-// group in order (it does not split the mesh by the triangles' materials).
+// 3MF: Assimp reads the object as one mesh in millimetres. (Assimp 5.2 reads no colour
+// groups; lib3mf_reader_test checks the colours.)
 TEST(ExportReadersTest, AssimpReadsThe3mfExport) {
   for (const Fixture& fixture : kFixtures) {
     SCOPED_TRACE(fixture.name);
@@ -226,14 +230,6 @@ TEST(ExportReadersTest, AssimpReadsThe3mfExport) {
     ASSERT_EQ(mesh.mNumFaces, in.expected.triangles.size());
     for (unsigned f = 0; f < mesh.mNumFaces; ++f) {
       ExpectCorners(*in.document, mesh, f, in.expected.sourceTriangles[f]);
-    }
-    ASSERT_EQ(in.scene->mNumMaterials, in.expected.groups.size());
-    for (unsigned m = 0; m < in.scene->mNumMaterials; ++m) {
-      SCOPED_TRACE(m);
-      const SurfaceFaceGroup& group = in.expected.groups[m];
-      EXPECT_TRUE(std::string(in.scene->mMaterials[m]->GetName().C_Str())
-                      .ends_with("face0000" + std::to_string(group.face)));
-      ExpectColor(DiffuseOf(*in.scene->mMaterials[m]), group.color);
     }
   }
 }

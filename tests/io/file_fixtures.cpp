@@ -158,6 +158,84 @@ void BuildClosedTiling(TilingDocument& d, bool raise) {
   ASSERT_EQ(RaiseCurrentFace(d, 2), 3);
 }
 
+void BuildCheckerboard(TilingDocument& d, int kind, bool raise, bool userCorners) {
+  if (kind == kOctahedral) {
+    d.InitOctahedral();
+  } else {
+    d.InitIcosahedral();
+  }
+  d.ClearTiling();
+  ASSERT_EQ(d.AppendFaceColor(240, 200, 40, 255), 1);
+  const SphereMesh& mesh = d.sphereMesh();
+  const std::int32_t m = d.meshPointCount();
+  // Of a mesh triangle's corners, exactly one is a vertex of the base polyhedron (the most
+  // triangles meet there) and one an edge's midpoint (four meet there); the triangles whose
+  // corner after the vertex is the midpoint alternate with the others.
+  std::vector<int> valence(std::size_t(mesh.VertexCount()), 0);
+  for (const MeshTriangle& t : mesh.triangles) {
+    for (int c : {t.corner0, t.corner1, t.corner2})
+      ++valence[std::size_t(c)];
+  }
+  const int most = *std::max_element(valence.begin(), valence.end());
+  DocumentTables tables = TablesOf(d);
+  if (userCorners) {
+    for (std::int32_t v = 0; v < m; ++v) {
+      TilePoint p = d.Point(v - m);
+      p.weight = 1.0f;
+      p.position = p.base;
+      tables.points.push_back(p);
+    }
+  }
+  const std::int32_t offset = userCorners ? 0 : -m;
+  for (const MeshTriangle& t : mesh.triangles) {
+    const int c[3] = {t.corner0, t.corner1, t.corner2};
+    const int at = valence[std::size_t(c[0])] == most   ? 0
+                   : valence[std::size_t(c[1])] == most ? 1
+                                                        : 2;
+    const std::int32_t face = valence[std::size_t(c[(at + 1) % 3])] == 4 ? 0 : 1;
+    tables.triangles.push_back({c[0] + offset, c[1] + offset, c[2] + offset, face});
+    if (face == 0) {
+      for (int k = 0; k < 3; ++k)
+        tables.lines.push_back({c[k] + offset, c[(k + 1) % 3] + offset});
+    }
+  }
+  LoadTables(d, tables);
+  if (raise) {
+    ASSERT_EQ(RaiseCurrentFace(d, 0), 2);
+  }
+}
+
+void BuildOctants(TilingDocument& d) {
+  d.InitOctahedral();
+  d.ClearTiling();
+  ASSERT_EQ(d.AppendFaceColor(30, 90, 220, 255), 1);
+  const std::int32_t m = d.meshPointCount();
+  const SphereMesh& mesh = d.sphereMesh();
+  for (std::int32_t t = 0; t < mesh.TriangleCount(); ++t) {
+    const MeshTriangle& tri = mesh.triangles[std::size_t(t)];
+    // The octant of the base face the triangle came from: its first child's centre.
+    const MeshTriangle& first = mesh.triangles[std::size_t(t / 6 * 6)];
+    double centre[3] = {0.0, 0.0, 0.0};
+    for (int c : {first.corner0, first.corner1, first.corner2}) {
+      centre[0] += mesh.vertices[std::size_t(c)].x;
+      centre[1] += mesh.vertices[std::size_t(c)].y;
+      centre[2] += mesh.vertices[std::size_t(c)].z;
+    }
+    const std::int32_t face = centre[0] * centre[1] * centre[2] > 0.0 ? 0 : 1;
+    ASSERT_NE(d.AppendTriangle(tri.corner0 - m, tri.corner1 - m, tri.corner2 - m, face), NoIndex);
+  }
+}
+
+const std::vector<TilingFixture>& ClosedFixtures() {
+  static const std::vector<TilingFixture> fixtures = {
+      {"icosahedral, two colours", [](TilingDocument& d) { BuildClosedTiling(d, false); }},
+      {"octahedral octants", [](TilingDocument& d) { BuildOctants(d); }},
+      {"raised face", [](TilingDocument& d) { BuildClosedTiling(d, true); }},
+      {"raised checkerboard", [](TilingDocument& d) { BuildCheckerboard(d, kIcosahedral, true); }},
+  };
+  return fixtures;
+}
+
 ::testing::AssertionResult SameTiling(const TilingDocument& a, const TilingDocument& b) {
   std::ostringstream why;
   if (a.Group().kind != b.Group().kind || a.Group().order != b.Group().order ||

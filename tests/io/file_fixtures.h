@@ -52,6 +52,29 @@ void BuildSampleTiling(TilingDocument& document);
 // as "Raise Current Face" does: three duplicate points and six wall triangles in face 3.
 void BuildClosedTiling(TilingDocument& document, bool raise);
 
+// A closed tiling of the group's sphere mesh (kind 1: 120 triangles, kind 2: 48), one
+// triangle per mesh triangle, with corners on the reserved mesh points, or, with
+// userCorners, on single user points at the same places. Its mesh triangles alternate like
+// a checkerboard (no two of a kind share a side): one kind goes into face 0, the other into
+// face 1, coloured (240, 200, 40). Face 0 has a line along every side, so its triangles meet
+// each other only at corners. With raise, face 0 is raised as "Raise Current Face" does.
+void BuildCheckerboard(TilingDocument& document, int kind, bool raise, bool userCorners = false);
+
+// A closed octahedral tiling: one triangle per mesh triangle (48, on the reserved mesh
+// points), each face of the base octahedron (an octant, six mesh triangles) in face 0 when
+// the signs of its centre's coordinates multiply to +, else in face 1, coloured (30, 90,
+// 220): neighbouring octants differ.
+void BuildOctants(TilingDocument& document);
+
+// The tilings the tile kit and the 3-D exports are checked on, all closed: a closed
+// icosahedral tiling of two colours, an octahedral one, one with a raised face and a raised
+// checkerboard.
+struct TilingFixture {
+  const char* name;
+  void (*build)(TilingDocument&);
+};
+const std::vector<TilingFixture>& ClosedFixtures();
+
 // Kind, order, counts, the user tables up to their counts (bit for bit) and the face colours.
 ::testing::AssertionResult SameTiling(const TilingDocument& a, const TilingDocument& b);
 

@@ -1,4 +1,5 @@
 // Saving never reports success for a file that was not written and never loses the old one.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -6,8 +7,10 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <ctime>
 #include <filesystem>
 #include <functional>
+#include <utility>
 
 #include "file_fixtures.h"
 #include "io/safe_file.h"
@@ -141,6 +144,104 @@ TEST(SafeSaveTest, NewFileGetsTheUsualMode) {
   ASSERT_EQ(stat(folder.Path("new").c_str(), &info), 0);
   EXPECT_EQ(info.st_mode & 07777, 0644u);
   EXPECT_EQ(ReadFileBytes(folder.Path("new")), "bytes");
+}
+
+// A save clears what a killed save of this program left in its folder: temporaries of a
+// process that is gone, and any that has been there longer than a save can take.
+TEST(SafeSaveTest, StaleTemporariesAreCleared) {
+  ScratchFolder folder;
+  // A process number that is free again: a child that has ended and been waited for.
+  const pid_t gone = fork();
+  if (gone == 0) _exit(0);
+  ASSERT_GT(gone, 0);
+  int status = 0;
+  ASSERT_EQ(waitpid(gone, &status, 0), gone);
+  const std::string own = std::to_string(getpid());
+  const std::string dead = ".orvalis-" + std::to_string(gone) + "-3.tmp";
+  const std::string fresh = ".orvalis-" + own + "-900.tmp";
+  const std::string old = ".orvalis-" + own + "-901.tmp";
+  for (const std::string& name :
+       {dead, fresh, old, std::string(".orvalis-notes.tmp"), std::string("orvalis-1-2.tmp")}) {
+    WriteFileBytes(folder.Path(name), "left over");
+  }
+  std::filesystem::create_directory(folder.Path(".orvalis-1-1.tmp"));
+  const timespec hoursAgo[2] = {{0, UTIME_OMIT}, {std::time(nullptr) - 2 * 3600, 0}};
+  ASSERT_EQ(utimensat(AT_FDCWD, folder.Path(old).c_str(), hoursAgo, 0), 0);
+
+  ASSERT_EQ(ReplaceFileContents(folder.Path("saved.til"), "bytes"), 1);
+  EXPECT_EQ(folder.Entries(),
+            (std::vector<std::string>{".orvalis-1-1.tmp", fresh, ".orvalis-notes.tmp",
+                                      "orvalis-1-2.tmp", "saved.til"}));
+}
+
+// Another user's file keeps its owner and group: the superuser gives them to the new file;
+// anyone else (here the superuser become "nobody" in a child process) writes the file in
+// place once the copy is made, or fails with the reason when even that is not allowed.
+TEST(SafeSaveTest, AnotherUsersFileKeepsItsOwner) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs the superuser to make files of other users";
+  constexpr uid_t kOwner = 4242;
+  constexpr gid_t kGroup = 4343;
+  constexpr uid_t kNobody = 65534;
+  ScratchFolder folder;
+  ASSERT_EQ(chmod(folder.Path().c_str(), 0777), 0);
+  const std::string path = folder.Path("shared.til");
+  const auto prepare = [&](mode_t mode) {
+    WriteFileBytes(path, std::string(300, 'o'));
+    ASSERT_EQ(chown(path.c_str(), kOwner, kGroup), 0);
+    ASSERT_EQ(chmod(path.c_str(), mode), 0);
+  };
+  const auto owners = [&] {
+    struct stat info {};
+    EXPECT_EQ(stat(path.c_str(), &info), 0);
+    return std::make_pair(info.st_uid, info.st_gid);
+  };
+
+  prepare(0640);
+  ASSERT_EQ(ReplaceFileContents(path, "by the superuser"), 1);
+  EXPECT_EQ(owners(), std::make_pair(kOwner, kGroup));
+  EXPECT_EQ(ReadFileBytes(path), "by the superuser");
+
+  // A child as "nobody": 1 written, 0 refused (its reason after the status byte).
+  const auto saveAsNobody = [&](const std::string& bytes, std::string& reason) {
+    int channel[2];
+    EXPECT_EQ(pipe(channel), 0);
+    const pid_t child = fork();
+    if (child == 0) {
+      close(channel[0]);
+      if (setgid(kNobody) != 0 || setuid(kNobody) != 0) _exit(100);
+      std::string why;
+      const int result = ReplaceFileContents(path, bytes, &why);
+      if (write(channel[1], why.data(), why.size()) < 0) _exit(101);
+      _exit(result);
+    }
+    close(channel[1]);
+    char buffer[256];
+    const ssize_t got = read(channel[0], buffer, sizeof buffer);
+    close(channel[0]);
+    reason.assign(buffer, got > 0 ? std::size_t(got) : 0);
+    int status = 0;
+    EXPECT_EQ(waitpid(child, &status, 0), child);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  };
+  std::string reason;
+  prepare(0666);
+  struct stat before {};
+  ASSERT_EQ(stat(path.c_str(), &before), 0);
+  EXPECT_EQ(saveAsNobody("in place", reason), 1) << reason;
+  struct stat after {};
+  ASSERT_EQ(stat(path.c_str(), &after), 0);
+  EXPECT_EQ(owners(), std::make_pair(kOwner, kGroup));
+  EXPECT_EQ(after.st_ino, before.st_ino);
+  EXPECT_EQ(after.st_mode & 07777, 0666u);
+  EXPECT_EQ(ReadFileBytes(path), "in place");
+  EXPECT_EQ(folder.Entries(), std::vector<std::string>{"shared.til"});
+
+  prepare(0644);
+  EXPECT_EQ(saveAsNobody("refused", reason), 0);
+  EXPECT_EQ(reason, "cannot write the file in place to keep its owner (Permission denied)");
+  EXPECT_EQ(owners(), std::make_pair(kOwner, kGroup));
+  EXPECT_EQ(ReadFileBytes(path), std::string(300, 'o'));
+  EXPECT_EQ(folder.Entries(), std::vector<std::string>{"shared.til"});
 }
 
 }  // namespace

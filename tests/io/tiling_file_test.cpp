@@ -1,5 +1,7 @@
 // The .til tiling file: reference bytes, round trips, and every kind of malformed file.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <climits>
 #include <cmath>
@@ -290,10 +292,30 @@ TEST_F(RefusedFileTest, EveryTruncation) {
   }
 }
 
-TEST_F(RefusedFileTest, PathsThatAreNoReadableFile) {
+// Only a regular file is read, and anything else is refused at once: a named pipe without a
+// writer would block the open for ever, a device may never end. A regression that waits is
+// ended by the alarm (the test program dies) instead of hanging the suite.
+TEST_F(RefusedFileTest, PathsThatAreNoRegularFile) {
   ScratchFolder folder;
-  ExpectRefused(folder.Path("missing.til"), "cannot open");
-  ExpectRefused(folder.Path(""), "cannot read");  // the folder itself
+  ASSERT_EQ(mkfifo(folder.Path("pipe.til").c_str(), 0644), 0);
+  ASSERT_EQ(symlink("pipe.til", folder.Path("link.til").c_str()), 0);
+  struct Case {
+    std::string path;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {folder.Path("missing.til"), "cannot open the file (No such file or directory)"},
+      {folder.Path(""), "not a regular file (a folder)"},
+      {folder.Path("pipe.til"), "not a regular file (a named pipe)"},
+      {folder.Path("link.til"), "not a regular file (a named pipe)"},
+      {"/dev/zero", "not a regular file (a device)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    alarm(20);
+    ExpectRefused(c.path, c.reason);
+    alarm(0);
+  }
 }
 
 TEST(TilingFileTest, MeshPointCountsMatchTheRebuiltMeshes) {

@@ -1,11 +1,18 @@
 // Raising a face: rim duplicates, walls, neighbours handed over, lifted weights, refusals.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstring>
 #include <limits>
 
+#include "edit/history.h"
 #include "edit_support.h"
+#include "file_fixtures.h"
+#include "geometry/rounding.h"
+#include "io/tiling_file.h"
 #include "support/test_support.h"
 #include "surface/raise_face.h"
+#include "surface/solid_check.h"
 
 namespace orvalis {
 namespace {
@@ -142,21 +149,115 @@ TEST(RaiseFaceTest, RimVariants) {
   }
 }
 
-TEST(RaiseFaceTest, MeshPointOfTheFaceIsLiftedAndDuplicated) {
+// A reserved mesh point keeps its place (a file does not store mesh points): the face's
+// corner on it becomes a single point of its own at the raised position, after the
+// duplicates, and every triangle moves to it. Its lines stay on the mesh point, and a second
+// raise still finds them.
+TEST(RaiseFaceTest, MeshPointOfTheFaceGetsACornerOfItsOwn) {
   auto d = SingleTriangle();
   const std::int32_t mesh = d->NearestMeshPoint(Unit(0, 1, 0));
   EditTables(*d, [&](DocumentTables& t) { t.triangles[0].corner2 = mesh; });  // A B mesh
   d->AppendLine(B, mesh);
   d->AppendLine(mesh, A);
-  const Vector3 base = d->Point(mesh).base;
+  const TilePoint before = d->Point(mesh);
   ASSERT_TRUE(RaiseFace(*d, 1, 0, 0.1f));
-  EXPECT_EQ(d->Point(mesh).weight, Lifted(1.0f));
-  EXPECT_EQ(d->Point(mesh).position.y, base.y * Lifted(1.0f));
-  // Rim lines in order: AB (row 2), B-mesh, mesh-A: duplicates A, B, mesh.
-  ASSERT_EQ(d->pointCount(), 9);
-  EXPECT_EQ(d->UserPoints()[8].base, base);
+  EXPECT_EQ(std::memcmp(&d->Point(mesh), &before, sizeof before), 0);
+  // Rim lines in order: AB (row 2), B-mesh, mesh-A: duplicates A, B, mesh; then the corner.
+  ASSERT_EQ(d->pointCount(), 10);
+  EXPECT_EQ(d->UserPoints()[8].base, before.base);
   EXPECT_EQ(d->UserPoints()[8].weight, 1.0f);
+  const TilePoint& corner = d->UserPoints()[9];
+  EXPECT_EQ(corner.base, before.base);
+  EXPECT_EQ(corner.weight, Lifted(1.0f));
+  EXPECT_EQ(corner.position, ScaleInFloat(before.base, Lifted(1.0f)));
+  ExpectTriangle(d->triangles()[0], A, B, 9, 1);
+  for (std::int32_t t = 0; t < d->triangleCount(); ++t) {
+    const TileTriangle& tri = d->triangles()[t];
+    EXPECT_TRUE(tri.corner0 != mesh && tri.corner1 != mesh && tri.corner2 != mesh) << t;
+  }
+  EXPECT_EQ(d->lines()[5].end1, mesh);
   EXPECT_TRUE(IsSound(*d, false));
+
+  const std::int32_t triangles = d->triangleCount();
+  ASSERT_TRUE(RaiseFace(*d, 1, 0, 0.1f));
+  EXPECT_EQ(d->triangleCount() - triangles, 6);
+  EXPECT_EQ(d->UserPoints()[9].weight, Lifted(Lifted(1.0f)));
+  EXPECT_EQ(d->pointCount(), 13);  // three duplicates, no new corner
+}
+
+// Raised faces whose surface was closed stay closed, every edge on two triangles, however
+// their triangles meet (at sides, or only at corners: a checkerboard), on reserved mesh
+// points or user points, raised once or twice; and they come back byte for byte from their
+// file. Undo takes a raise back to the byte.
+TEST(RaiseFaceTest, RaisedSurfacesStayClosedThroughSaveAndLoad) {
+  struct Case {
+    const char* name;
+    void (*build)(TilingDocument&);
+  };
+  const Case cases[] = {
+      {"closed, one triangle on mesh points",
+       [](TilingDocument& d) { testing::BuildClosedTiling(d, true); }},
+      {"octahedral checkerboard on mesh points",
+       [](TilingDocument& d) { testing::BuildCheckerboard(d, kOctahedral, true); }},
+      {"icosahedral checkerboard on user points",
+       [](TilingDocument& d) { testing::BuildCheckerboard(d, kIcosahedral, true, true); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto d = MakeDocument();
+    c.build(*d);
+    SurfaceMeshStatus status;
+    SolidCheck check = CheckSolid(*d, status);
+    EXPECT_TRUE(check.Closed()) << check.openEdges << " open, " << check.oversharedEdges
+                                << " overshared, " << check.degenerateTriangles << " degenerate";
+    EXPECT_GT(check.signedVolume6, 0.0);
+
+    testing::ScratchFolder folder;
+    ASSERT_EQ(WriteTiling(*d, folder.Path("raised.til")), 1);
+    auto loaded = MakeDocument(kOctahedral + kIcosahedral - d->Group().kind);
+    ASSERT_EQ(ReadTiling(*loaded, folder.Path("raised.til")), 1);
+    EXPECT_TRUE(DocumentStateBytes(*loaded) == DocumentStateBytes(*d));
+    const SolidCheck again = CheckSolid(*loaded, status);
+    EXPECT_TRUE(again.Closed());
+    EXPECT_EQ(again.signedVolume6, check.signedVolume6);
+
+    // Raised a second time, in one step that Undo takes back to the byte.
+    const std::string before = DocumentStateBytes(*loaded);
+    EditHistory history;
+    const std::int32_t raisedFace = loaded->triangles()[0].face;
+    history.Record(*loaded, "Raise", [&] { return RaiseCurrentFace(*loaded, raisedFace); });
+    check = CheckSolid(*loaded, status);
+    EXPECT_TRUE(check.Closed()) << check.openEdges << " open, " << check.oversharedEdges
+                                << " overshared, " << check.degenerateTriangles << " degenerate";
+    ASSERT_TRUE(history.Undo(*loaded));
+    EXPECT_TRUE(DocumentStateBytes(*loaded) == before);
+  }
+}
+
+// Where the face meets itself only at a corner, each fan of its triangles there gets a
+// corner of its own a hair into the fan, and the walls of different fans share no edge.
+TEST(RaiseFaceTest, FansMeetingAtACornerArePartedAHairApart) {
+  auto d = MakeDocument();
+  testing::BuildCheckerboard(*d, kOctahedral, false);
+  const std::int32_t points = d->pointCount();
+  ASSERT_EQ(RaiseCurrentFace(*d, 0), 2);
+  // 26 duplicates, then the corners: one per fan, 48 · 3 / 2 in all.
+  ASSERT_EQ(d->pointCount() - points, 26 + 72);
+  for (std::int32_t p = points + 26; p < d->pointCount(); ++p) {
+    const TilePoint& corner = d->UserPoints()[p];
+    const Vector3& original = d->Point(d->NearestMeshPoint(corner.base)).base;
+    const double apart =
+        std::sqrt((double(corner.base.x) - original.x) * (corner.base.x - original.x) +
+                  (double(corner.base.y) - original.y) * (corner.base.y - original.y) +
+                  (double(corner.base.z) - original.z) * (corner.base.z - original.z));
+    EXPECT_GT(apart, 1e-5) << p;
+    EXPECT_LT(apart, 3e-5) << p;
+    EXPECT_EQ(corner.weight, Lifted(1.0f));
+  }
+  SurfaceMeshStatus status;
+  const SolidCheck check = CheckSolid(*d, status);
+  EXPECT_EQ(check.oversharedEdges, 0);
+  EXPECT_TRUE(check.Closed());
 }
 
 TEST(RaiseFaceTest, RefusalsChangeNothing) {

@@ -138,7 +138,7 @@ class Monkey : public QObject {
 
  private:
   Editor& editor() { return window_->GetEditor(); }
-  const TilingDocument& document() { return window_->GetEditor().Document(); }
+  const TilingDocument& document() { return window_->GetEditor().Session().Document(); }
   QWidget* view() { return window_->View(); }
   QWindow* windowHandle() { return window_->windowHandle(); }
 
@@ -293,14 +293,14 @@ void Monkey::RandomEvents() {
 // false when that is not a finite position.
 bool Monkey::Project(const Vector3& p, double& x, double& y, double& depth) {
   const Editor& e = editor();
-  const PickView v = e.CurrentPickView();
+  const PickView v = e.GetViewpoint().CurrentPickView();
   double wx = 0, wy = 0;
   if (gluProject(p.x, p.y, p.z, v.modelView, v.projection, v.viewport, &wx, &wy, &depth) !=
       GL_TRUE) {
     return false;
   }
-  x = wx / e.DevicePixelRatio();
-  y = (v.viewport[3] - 1 - wy) / e.DevicePixelRatio();
+  x = wx / e.GetViewpoint().DevicePixelRatio();
+  y = (v.viewport[3] - 1 - wy) / e.GetViewpoint().DevicePixelRatio();
   return std::isfinite(x) && std::isfinite(y) && std::isfinite(depth);
 }
 
@@ -655,7 +655,7 @@ void Monkey::ModeKey() {
   Note(QString("key %1%2 mode %3%4")
            .arg(QKeySequence(key).toString())
            .arg(modifiers ? " shift" : "")
-           .arg(editor().SelectMode())
+           .arg(editor().Session().SelectMode())
            .arg(repeats ? QString(" x%1").arg(repeats + 1) : QString()));
   Key(key, modifiers, repeats);
 }
@@ -688,25 +688,24 @@ void Monkey::MenuCommand() {
   const int roll = Uniform(0, 99);
   if (roll < 50) {
     // The Select menu, lines and points most.
-    QAction* modes[] = {w.Action(CommandId::SelectPoints),    w.Action(CommandId::SelectLines),
-                        w.Action(CommandId::SelectLines),     w.Action(CommandId::SelectPoints),
-                        w.Action(CommandId::SelectTriangles), w.Action(CommandId::SelectFaces)};
+    QAction* modes[] = {w.Action("SelectPoints"),    w.Action("SelectLines"),
+                        w.Action("SelectLines"),     w.Action("SelectPoints"),
+                        w.Action("SelectTriangles"), w.Action("SelectFaces")};
     const int pick = Uniform(0, 5);
     Trigger(modes[pick], "Select mode");
   } else if (roll < 62) {
-    QAction* toggles[] = {w.Action(CommandId::SphereNone), w.Action(CommandId::SphereWireframe),
-                          w.Action(CommandId::SphereSolid), w.Action(CommandId::Basis),
-                          w.Action(CommandId::FundamentalZone)};
+    QAction* toggles[] = {w.Action("SphereNone"), w.Action("SphereWireframe"),
+                          w.Action("SphereSolid"), w.Action("Basis"), w.Action("FundamentalZone")};
     Trigger(toggles[Uniform(0, 4)], "View toggle");
   } else if (roll < 74) {
-    Trigger(w.Action(CommandId::FaceDialog), "Face Dialog");
+    Trigger(w.Action("FaceDialog"), "Face Dialog");
   } else if (roll < 92) {
-    Trigger(w.Action(CommandId::RaiseCurrentFace), "Raise Current Face");
+    Trigger(w.Action("RaiseCurrentFace"), "Raise Current Face");
   } else if (roll < 98) {
     const bool cubic = Chance(0.4);
     const int answer = Uniform(0, 3);  // OK (twice as likely), Cancel, Escape
     ++tally_.news;
-    TriggerAnswered(w.Action(CommandId::New), cubic ? "New (cubic choice)" : "New",
+    TriggerAnswered(w.Action("New"), cubic ? "New (cubic choice)" : "New",
                     [cubic, answer](QWidget* modal) {
                       auto* dialog = qobject_cast<SymmetryDialog*>(modal);
                       if (dialog == nullptr) return false;
@@ -721,7 +720,7 @@ void Monkey::MenuCommand() {
                       return true;
                     });
   } else {
-    TriggerAnswered(w.Action(CommandId::About), "About", [](QWidget* modal) {
+    TriggerAnswered(w.Action("About"), "About", [](QWidget* modal) {
       auto* dialog = qobject_cast<AboutDialog*>(modal);
       if (dialog == nullptr) return false;
       dialog->okButton->click();
@@ -734,7 +733,7 @@ void Monkey::MenuCommand() {
 void Monkey::FacesDialogCommand() {
   FacesDialog* faces = window_->Faces();
   if (faces == nullptr || !faces->isVisible()) {
-    Trigger(window_->Action(CommandId::FaceDialog), "Face Dialog");
+    Trigger(window_->Action("FaceDialog"), "Face Dialog");
     return;
   }
   const int roll = Uniform(0, 99);
@@ -751,10 +750,10 @@ void Monkey::FacesDialogCommand() {
     Note("New Face");
     QTest::mouseClick(faces->newFaceButton, Qt::LeftButton);
   } else if (roll < 45) {
-    Note(QString("Delete Face (current %1)").arg(editor().CurrentFace()));
+    Note(QString("Delete Face (current %1)").arg(editor().Session().CurrentFace()));
     QTest::mouseClick(faces->deleteFaceButton, Qt::LeftButton);
   } else if (roll < 55) {
-    Note(QString("Clear Triangles (current %1)").arg(editor().CurrentFace()));
+    Note(QString("Clear Triangles (current %1)").arg(editor().Session().CurrentFace()));
     QTest::mouseClick(faces->clearTrianglesButton, Qt::LeftButton);
   } else if (roll < 70) {
     // The user picks an entry from the list.
@@ -802,8 +801,8 @@ void Monkey::FacesDialogCommand() {
 // line orbits around small regions.
 void Monkey::CloseLoop() {
   Note("gesture: close a loop");
-  if (editor().SelectMode() != kSelectPoints)
-    Trigger(window_->Action(CommandId::SelectPoints), "Select Points");
+  if (editor().Session().SelectMode() != kSelectPoints)
+    Trigger(window_->Action("SelectPoints"), "Select Points");
   const Vector3 centre = RandomFrontPoint();
   const double size = 0.03 + 0.15 * Uniform(0, 100) / 100.0;
   const double turn = Uniform(0, 628) / 100.0;
@@ -823,9 +822,9 @@ void Monkey::CloseLoop() {
     Note(QString("  shift-click %1,%2").arg(at.x()).arg(at.y()));
     Click(Qt::LeftButton, Qt::ShiftModifier, at);
     Count();
-    if (k == 0) first = editor().SelectedPoint();
-    if (k < 2 && document().IsPointIndex(editor().SelectedPoint()))
-      corners[k] = document().Point(editor().SelectedPoint()).base;
+    if (k == 0) first = editor().Session().SelectedPoint();
+    if (k < 2 && document().IsPointIndex(editor().Session().SelectedPoint()))
+      corners[k] = document().Point(editor().Session().SelectedPoint()).base;
     if (failure_.isEmpty()) Fail(SelectionProblem());
   }
   if (!failure_.isEmpty()) return;
@@ -845,8 +844,8 @@ void Monkey::CloseLoop() {
 // another point (merge), on a mesh point or empty space (snap).
 void Monkey::Grab() {
   Note("gesture: grab");
-  if (editor().SelectMode() != kSelectPoints)
-    Trigger(window_->Action(CommandId::SelectPoints), "Select Points");
+  if (editor().Session().SelectMode() != kSelectPoints)
+    Trigger(window_->Action("SelectPoints"), "Select Points");
   QPoint at = Target();
   Note(QString("  click %1,%2").arg(at.x()).arg(at.y()));
   Click(Qt::LeftButton, Qt::NoModifier, at);
@@ -866,9 +865,10 @@ void Monkey::Grab() {
 void Monkey::WorkOnTriangles() {
   Note("gesture: work on triangles");
   if (document().triangleCount() == 0) return;
-  if (editor().SelectMode() != kSelectTriangles && editor().SelectMode() != kSelectFaces) {
-    QAction* mode = Chance(0.8) ? window_->Action(CommandId::SelectTriangles)
-                                : window_->Action(CommandId::SelectFaces);
+  if (editor().Session().SelectMode() != kSelectTriangles &&
+      editor().Session().SelectMode() != kSelectFaces) {
+    QAction* mode =
+        Chance(0.8) ? window_->Action("SelectTriangles") : window_->Action("SelectFaces");
     Trigger(mode, "Select Triangles or Faces");
   }
   const int picks = Uniform(1, 4);
@@ -882,10 +882,10 @@ void Monkey::WorkOnTriangles() {
       const int repeats = Chance(0.2) ? Uniform(1, 4) : 0;
       Note(QString("  key Del x%1").arg(repeats + 1));
       Key(Qt::Key_Delete, Qt::NoModifier, repeats);
-    } else if (next < 8 && document().IsTriangleIndex(editor().SelectedTriangle())) {
-      const int face = document().triangles()[editor().SelectedTriangle()].face;
+    } else if (next < 8 && document().IsTriangleIndex(editor().Session().SelectedTriangle())) {
+      const int face = document().triangles()[editor().Session().SelectedTriangle()].face;
       if (window_->Faces() == nullptr || !window_->Faces()->isVisible())
-        Trigger(window_->Action(CommandId::FaceDialog), "Face Dialog");
+        Trigger(window_->Action("FaceDialog"), "Face Dialog");
       FacesDialog* faces = window_->Faces();
       if (face < faces->faceList->count()) {
         Note(QString("  choose Face %1").arg(face));
@@ -913,8 +913,8 @@ void Monkey::WorkOnALine() {
 // fill, a triangle or a delete.
 void Monkey::WorkOnALine(const Vector3& a, const Vector3& b) {
   Note("gesture: work on a line");
-  if (editor().SelectMode() != kSelectLines)
-    Trigger(window_->Action(CommandId::SelectLines), "Select Lines");
+  if (editor().Session().SelectMode() != kSelectLines)
+    Trigger(window_->Action("SelectLines"), "Select Lines");
   const QPoint at = AimAtLine(a, b);
   Note(QString("  click %1,%2").arg(at.x()).arg(at.y()));
   Click(Qt::LeftButton, Qt::NoModifier, at);
@@ -935,8 +935,8 @@ void Monkey::WorkOnALine(const Vector3& a, const Vector3& b) {
 // the same time) and a few clicks more have been refused. The run then goes on with full tables.
 void Monkey::FillTables() {
   Note("gesture: fill the tables");
-  if (editor().SelectMode() != kSelectPoints)
-    Trigger(window_->Action(CommandId::SelectPoints), "Select Points");
+  if (editor().Session().SelectMode() != kSelectPoints)
+    Trigger(window_->Action("SelectPoints"), "Select Points");
   const TilingDocument& d = document();
   int refused = 0;
   for (int clicks = 0; refused < 5 && clicks < 1000 && failure_.isEmpty(); ++clicks) {
@@ -1010,16 +1010,16 @@ void Monkey::Observe(int points, int lines, int triangles, int faces) {
 // The editor's own promise between two events.
 QString Monkey::SelectionProblem() {
   const Editor& e = editor();
-  if (e.SelectionsAreSound()) return QString();
+  if (e.Session().SelectionsAreSound()) return QString();
   return QString(
              "selections name nothing: mode %1, point %2, line %3, triangle %4, grab %5 "
              "of point %6; %7 points, %8 lines, %9 triangles")
-      .arg(e.SelectMode())
-      .arg(e.SelectedPoint())
-      .arg(e.SelectedLine())
-      .arg(e.SelectedTriangle())
-      .arg(e.GrabPending() ? 1 : 0)
-      .arg(e.GrabbedPoint())
+      .arg(e.Session().SelectMode())
+      .arg(e.Session().SelectedPoint())
+      .arg(e.Session().SelectedLine())
+      .arg(e.Session().SelectedTriangle())
+      .arg(e.Session().GrabPending() ? 1 : 0)
+      .arg(e.Session().GrabbedPoint())
       .arg(document().pointCount())
       .arg(document().lineCount())
       .arg(document().triangleCount());
@@ -1036,9 +1036,10 @@ QString Monkey::FullProblem() {
   if (QApplication::activeModalWidget() != nullptr) return "a modal dialog is open";
 
   const Editor& e = editor();
-  if (!(e.ViewDistance() >= kMinViewDistance && e.ViewDistance() <= kMaxViewDistance))
-    return QString("view distance %1").arg(e.ViewDistance());
-  const Quaternion& q = e.ViewRotation();
+  if (!(e.GetViewpoint().ViewDistance() >= kMinViewDistance &&
+        e.GetViewpoint().ViewDistance() <= kMaxViewDistance))
+    return QString("view distance %1").arg(e.GetViewpoint().ViewDistance());
+  const Quaternion& q = e.GetViewpoint().ViewRotation();
   const double norm = double(q.x) * q.x + double(q.y) * q.y + double(q.z) * q.z + double(q.w) * q.w;
   if (!(norm > 0.5 && norm < 2.0)) return QString("view rotation of squared length %1").arg(norm);
   if (!IsFinite(e.CursorPoint())) return "cursor point not finite";
@@ -1046,19 +1047,19 @@ QString Monkey::FullProblem() {
   const MainWindow& w = *window_;
   const QList<QAction*> modes = w.Menu("&Select")->actions();
   for (int i = 0; i < modes.size(); ++i) {
-    if (modes[i]->isChecked() != (i == e.SelectMode()))
-      return QString("Select menu item %1 checked wrongly in mode %2").arg(i).arg(e.SelectMode());
+    if (modes[i]->isChecked() != (i == e.Session().SelectMode()))
+      return QString("Select menu item %1 checked wrongly in mode %2")
+          .arg(i)
+          .arg(e.Session().SelectMode());
   }
-  const bool wireframe = e.GetAppearance().sphere == kSphereWireframe;
-  if (w.Action(CommandId::SphereNone)->isChecked() == (e.Display().showSphere != 0) ||
-      w.Action(CommandId::SphereWireframe)->isChecked() !=
-          (e.Display().showSphere != 0 && wireframe) ||
-      w.Action(CommandId::SphereSolid)->isChecked() !=
-          (e.Display().showSphere != 0 && !wireframe)) {
-    return QString("Sphere menu checks wrong for showSphere %1").arg(e.Display().showSphere);
+  const bool wireframe = e.Settings().appearance.sphere == kSphereWireframe;
+  if (w.Action("SphereNone")->isChecked() == (e.Settings().ShowSphere() != 0) ||
+      w.Action("SphereWireframe")->isChecked() != (e.Settings().ShowSphere() != 0 && wireframe) ||
+      w.Action("SphereSolid")->isChecked() != (e.Settings().ShowSphere() != 0 && !wireframe)) {
+    return QString("Sphere menu checks wrong for showSphere %1").arg(e.Settings().ShowSphere());
   }
-  if (w.Action(CommandId::Basis)->isChecked() != (e.Display().showBasis != 0) ||
-      w.Action(CommandId::FundamentalZone)->isChecked() != (e.Display().showFundamentalZone != 0)) {
+  if (w.Action("Basis")->isChecked() != (e.Settings().showBasis != 0) ||
+      w.Action("FundamentalZone")->isChecked() != (e.Settings().showFundamentalZone != 0)) {
     return "View menu checks out of step";
   }
   if (const FacesDialog* faces = w.Faces()) {
@@ -1069,6 +1070,12 @@ QString Monkey::FullProblem() {
       if (list->itemText(i) != QString("Face %1").arg(i))
         return QString("face list entry %1 reads %2").arg(i).arg(list->itemText(i));
     }
+    // The list shows the current face, which the session alone keeps.
+    const std::int32_t face = e.Session().CurrentFace();
+    if (list->currentIndex() != (face < d.faceCount() ? face : -1))
+      return QString("face list shows entry %1, the current face is %2")
+          .arg(list->currentIndex())
+          .arg(face);
   }
   return QString();
 }

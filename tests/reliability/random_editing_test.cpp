@@ -8,7 +8,11 @@
 // selections remembered from earlier steps (stale after deletes, raises, fills and loads) and
 // sometimes from just outside the tables. Every step is a step of an edit history, and now and
 // then one is undone or redone: that must give back the document bit for bit as it was before
-// or after the step. After every step the document must be sound, and
+// or after the step. Between the edits the tiling's file session opens files, starts new
+// tilings, restores, saves and saves as, as the File menu does, and now and then a load or New
+// goes past the session (as a script may): each of them starts a new history that no Undo
+// leaves, and Save must never write a tiling under a file name that is not its own. After
+// every step the document must be sound, and
 // its line blocks whole unless a single-line operation has run since the last fresh start.
 // Operations that must refuse (a stale index, a fill whose walk does not close) must leave
 // the document exactly as it was.
@@ -32,6 +36,7 @@
 #include <vector>
 
 #include "edit/commands.h"
+#include "edit/file_session.h"
 #include "edit/history.h"
 #include "io/slide_export.h"
 #include "io/tiling_file.h"
@@ -90,6 +95,8 @@ class RandomEditor {
         Undo();
       } else if (pick < 8) {
         Undo(true);
+      } else if (pick < 12 && !nested_) {
+        FileStep();
       } else {
         RecordedStep();
       }
@@ -135,6 +142,129 @@ class RandomEditor {
   }
 
   TilingDocument& D() { return *document_; }
+
+  // --- The tiling's file ------------------------------------------------------------------
+  //
+  // Every start of the history (a load, New or restore, through the session or past it) begins
+  // a new lineage of tilings; the session's file belongs to the lineage that opened, restored
+  // or saved it. A save under the file's own name must come from that lineage.
+
+  void FileStep() {
+    static const char* const kNames[] = {"first.til", "second.til", "third.til"};
+    const std::string name = folder_.File(kNames[Uniform(0, 2)]);
+    std::string reason;
+    switch (Uniform(0, 6)) {
+      case 0: {
+        // A file another program wrote, or one saved earlier.
+        if (Chance(0.5) || !std::filesystem::exists(name)) WriteOtherTiling(name);
+        Note("session: open " + name);
+        ASSERT_EQ(session_.Open(D(), selection_, edits_, name, &reason), 1) << reason;
+        NewLineage(true);
+        EXPECT_FALSE(session_.IsModified(edits_));
+        break;
+      }
+      case 1: {
+        const bool octahedral = Chance(0.5);
+        Note(octahedral ? "session: New octahedral" : "session: New icosahedral");
+        session_.New(D(), selection_, edits_, octahedral ? kOctahedral : kIcosahedral);
+        NewLineage(true);
+        wholeBlocks_ = true;
+        break;
+      }
+      case 2:
+      case 3:
+        SaveToOwnFile();
+        break;
+      case 4: {
+        Note("session: save as " + name);
+        ASSERT_EQ(session_.SaveAs(D(), edits_, name, &reason), 1) << reason;
+        fileLineage_ = lineage_;
+        EXPECT_EQ(ReadBytes(name), StoredPart(D()));
+        break;
+      }
+      case 5: {
+        WriteOtherTiling(name);
+        const std::string original = Chance(0.3) ? "" : folder_.File(kNames[Uniform(0, 2)]);
+        Note("session: restore " + name + " as " + (original.empty() ? "untitled" : original));
+        ASSERT_EQ(session_.Restore(D(), selection_, edits_, name, original, &reason), 1) << reason;
+        NewLineage(true);
+        EXPECT_TRUE(session_.IsModified(edits_));
+        break;
+      }
+      default: {
+        // Past the session: the tiling is no longer its file's.
+        if (Chance(0.5)) {
+          WriteOtherTiling(name);
+          Note("open past the session " + name);
+          ASSERT_EQ(OpenTiling(D(), selection_, edits_, name, &reason), 1) << reason;
+        } else {
+          Note("New past the session");
+          StartNewTiling(D(), selection_, edits_, Chance(0.5) ? kOctahedral : kIcosahedral);
+        }
+        NewLineage(false);
+        EXPECT_FALSE(session_.HasOwnFile(edits_));
+        EXPECT_TRUE(session_.IsModified(edits_));
+        break;
+      }
+    }
+  }
+
+  // After a start of the history: nothing to undo or redo, and the tiling a lineage of its own.
+  void NewLineage(bool session) {
+    EXPECT_FALSE(edits_.CanUndo() || edits_.CanRedo()) << "a start of the history left steps";
+    undoPrints_.clear();
+    redoPrints_.clear();
+    lineage_ = ++lineages_;
+    if (session) fileLineage_ = lineage_;
+    wholeBlocks_ = false;
+  }
+
+  // Ctrl+S: written only when the session has a file and the tiling is that file's, and then
+  // exactly the tiling; refused otherwise, with no file touched.
+  void SaveToOwnFile() {
+    Note("session: save " + session_.File());
+    std::vector<std::pair<std::string, std::string>> files;
+    for (const char* n : {"first.til", "second.til", "third.til"})
+      files.emplace_back(folder_.File(n), ReadBytes(folder_.File(n)));
+    std::string reason;
+    const int saved = session_.SaveToOwnFile(D(), edits_, &reason);
+    const bool own = !session_.File().empty() && lineage_ == fileLineage_;
+    ASSERT_EQ(saved, own ? 1 : 0) << "lineage " << lineage_ << ", the file's " << fileLineage_
+                                  << ": " << reason << "\nlast steps:\n"
+                                  << History();
+    for (const auto& [path, bytes] : files) {
+      if (saved == 1 && path == session_.File()) {
+        EXPECT_TRUE(ReadBytes(path) == StoredPart(D())) << "Save wrote something else";
+      } else {
+        EXPECT_TRUE(ReadBytes(path) == bytes) << "Save wrote " << path << "\nlast steps:\n"
+                                              << History();
+      }
+    }
+    if (saved == 1) {
+      EXPECT_FALSE(session_.IsModified(edits_));
+    }
+  }
+
+  // Another tiling, made by a short random run, written to path.
+  void WriteOtherTiling(const std::string& path) {
+    RandomEditor other(unsigned(rng_()), folder_);
+    other.nested_ = true;
+    other.Run(Uniform(0, 30));
+    std::string reason;
+    ASSERT_EQ(WriteTiling(other.D(), path, &reason), 1) << reason;
+  }
+
+  static std::string ReadBytes(const std::string& path) {
+    std::string bytes;
+    if (FILE* file = std::fopen(path.c_str(), "rb")) {
+      char buffer[65536];
+      std::size_t got;
+      while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0)
+        bytes.append(buffer, got);
+      std::fclose(file);
+    }
+    return bytes;
+  }
 
   int Uniform(int low, int high) { return std::uniform_int_distribution<int>(low, high)(rng_); }
   bool Chance(double p) { return std::bernoulli_distribution(p)(rng_); }
@@ -525,6 +655,12 @@ class RandomEditor {
   std::vector<std::int32_t> remembered_;
   // A small budget, so that dropping the oldest steps is exercised too.
   EditHistory edits_{std::size_t(8) << 20};
+  FileSession session_{edits_};
+  Selection selection_;
+  // The lineage of the tiling being edited and that of the session's file.
+  int lineages_ = 0;
+  int lineage_ = 0;
+  int fileLineage_ = 0;
   std::vector<std::string> undoPrints_;
   std::vector<std::string> redoPrints_;
   std::deque<std::string> history_;

@@ -13,6 +13,7 @@
 #include "net_checks.h"
 #include "support/net_tilings.h"
 #include "support/test_support.h"
+#include "surface/tile_kit.h"
 
 namespace orvalis {
 namespace {
@@ -84,24 +85,25 @@ TEST(PaperNetTest, FixtureTilingsUnfoldIntoSoundNets) {
     const char* name;
     std::function<void(TilingDocument&)> build;
     PaperSize paper;
-    bool valleys;      // a raise folds inwards somewhere
+    bool valleys;      // the surface folds inwards somewhere
     bool nonConvex;    // the tile has a notch
     bool sharedLabel;  // a part maps onto itself, so several of its sides share a seam orbit
+    bool walls;        // a raise's walls, in no tile of the kit: the sides along them are open
   };
   const Case cases[] = {
       {"closed icosahedral", [](TilingDocument& d) { testing::BuildClosedTiling(d, false); },
-       PaperSize::A4, false, false, false},
+       PaperSize::A4, false, false, false, false},
       {"raised face", [](TilingDocument& d) { testing::BuildClosedTiling(d, true); },
-       PaperSize::Letter, true, false, false},
+       PaperSize::Letter, false, false, false, true},
       {"closed octahedral",
        [](TilingDocument& d) {
          d.InitOctahedral();
          testing::BuildGeodesicSphere(d, 2);
          testing::ColourByOrbit(d, 3, [](std::int32_t orbit) { return orbit % 3; });
        },
-       PaperSize::A4, false, false, false},
+       PaperSize::A4, false, false, false, false},
       {"non-convex star", [](TilingDocument& d) { testing::BuildStarTiling(d); }, PaperSize::A4,
-       false, true, true},
+       false, true, true, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -113,7 +115,7 @@ TEST(PaperNetTest, FixtureTilingsUnfoldIntoSoundNets) {
     const Sides sides = CountSides(net);
     EXPECT_GT(sides.mountain, 0);
     EXPECT_EQ(sides.valley > 0, c.valleys);
-    EXPECT_EQ(sides.open, 0) << "a closed tiling has no open side";
+    EXPECT_EQ(sides.open > 0, c.walls) << "a closed tiling's only open sides are along walls";
     EXPECT_GT(sides.cut, 0);
     if (c.nonConvex) {
       EXPECT_TRUE(HasNonConvexPiece(net));
@@ -126,6 +128,54 @@ TEST(PaperNetTest, FixtureTilingsUnfoldIntoSoundNets) {
       EXPECT_EQ(net.pieces.size(), net.parts.size());
     }
   }
+}
+
+// The net prints the tile kit's parts: part i of the net is part i of the kit, with its face,
+// its count and its own tile's triangles, named by its letters; the copies of the parts print
+// every tile once. On the kit's fixtures (among them a raised face and a raised checkerboard),
+// the star and random tilings.
+TEST(PaperNetTest, PartsAreTheTileKits) {
+  std::vector<std::pair<std::string, std::function<void(TilingDocument&)>>> tilings;
+  for (const testing::TilingFixture& fixture : testing::ClosedFixtures())
+    tilings.push_back({fixture.name, fixture.build});
+  tilings.push_back({"star", [](TilingDocument& d) { testing::BuildStarTiling(d); }});
+  std::mt19937 random(7);
+  for (int i = 0; i < 3; ++i) {
+    tilings.push_back({"random " + std::to_string(i),
+                       [&random](TilingDocument& d) { testing::BuildRandomNetTiling(d, random); }});
+  }
+  for (const auto& [name, build] : tilings) {
+    SCOPED_TRACE(name);
+    auto document = testing::MakeDocument();
+    build(*document);
+    TileKit kit;
+    std::string reason;
+    ASSERT_TRUE(BuildTileKit(*document, TileKitOptions{}, kit, &reason)) << reason;
+    PaperNet net;
+    ASSERT_EQ(BuildPaperNet(*document, kit.options.diameterMm, net), PaperNetStatus::Built);
+    ASSERT_EQ(net.parts.size(), kit.parts.size());
+    std::int32_t copies = 0;
+    for (std::size_t p = 0; p < kit.parts.size(); ++p) {
+      const KitPart& expected = kit.parts[p];
+      const NetPart& part = net.parts[p];
+      EXPECT_EQ(part.name, PartLetters(p));
+      EXPECT_EQ(part.face, expected.face);
+      EXPECT_EQ(std::size_t(part.count), expected.placements.size());
+      std::vector<std::int32_t> tile;
+      for (const std::uint32_t t : kit.tiling.tiles[std::size_t(expected.tiles.front())].triangles)
+        tile.push_back(kit.tiling.mesh.sourceTriangles[t]);
+      std::vector<std::int32_t> printed = part.triangles;
+      std::sort(tile.begin(), tile.end());
+      std::sort(printed.begin(), printed.end());
+      EXPECT_EQ(printed, tile) << "part " << part.name;
+      copies += part.count;
+    }
+    EXPECT_EQ(copies, kit.pieces);
+  }
+  const std::pair<std::size_t, const char*> letters[] = {
+      {0, "A"}, {25, "Z"}, {26, "AA"}, {51, "AZ"}, {52, "BA"}, {701, "ZZ"}, {702, "AAA"}};
+  for (const auto& [index, expected] : letters)
+    EXPECT_EQ(PartLetters(index), expected) << index;
 }
 
 TEST(PaperNetTest, RandomTilingsUnfoldIntoSoundNets) {
@@ -165,6 +215,13 @@ TEST(PaperNetTest, RefusesWhatHasNoNet) {
   testing::EditTables(*broken, [](testing::DocumentTables& t) {
     t.points[0].position.x = std::numeric_limits<float>::infinity();
   });
+  // A triangle whose corners turn clockwise seen from outside faces the centre: no tile.
+  auto inward = testing::MakeDocument();
+  inward->ClearTiling();
+  const std::int32_t a = inward->AppendPoint({0.0f, 0.0f, 1.0f}, 1.0f);
+  const std::int32_t b = inward->AppendPoint({0.3f, 0.0f, 0.95f}, 1.0f);
+  const std::int32_t c = inward->AppendPoint({0.0f, 0.3f, 0.95f}, 1.0f);
+  ASSERT_NE(inward->AppendTriangle(a, c, b, 0), NoIndex);
   struct Case {
     const char* name;
     const TilingDocument& document;
@@ -179,6 +236,7 @@ TEST(PaperNetTest, RefusesWhatHasNoNet) {
       {"over a kilometre", *closed, 1.5e6, PaperNetStatus::BadDiameter},
       {"no number", *closed, NAN, PaperNetStatus::BadDiameter},
       {"corner at infinity", *broken, 100.0, PaperNetStatus::NotFinite},
+      {"only a triangle facing inward", *inward, 100.0, PaperNetStatus::NoTiles},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -15,6 +15,7 @@
 
 #include "file_fixtures.h"
 #include "io/export_formats.h"
+#include "io/kit_export.h"
 #include "io/net_export.h"
 #include "io/slide_export.h"
 #include "io/tiling_file.h"
@@ -38,8 +39,9 @@ struct ConverterRun {
 // fileSizeLimit, no file the program writes may grow past that many bytes (the write fails,
 // as on a full disk; even root is held to it).
 ConverterRun RunConverter(const ScratchFolder& folder, const std::vector<std::string>& arguments,
-                          rlim_t fileSizeLimit = RLIM_INFINITY) {
-  const std::string outPath = folder.Path("stdout.txt");
+                          rlim_t fileSizeLimit = RLIM_INFINITY,
+                          const std::string& standardOutput = "") {
+  const std::string outPath = standardOutput.empty() ? folder.Path("stdout.txt") : standardOutput;
   const std::string errPath = folder.Path("stderr.txt");
   std::vector<char*> argv;
   std::string program = ORVALIS_CONVERT_PATH;
@@ -66,9 +68,11 @@ ConverterRun RunConverter(const ScratchFolder& folder, const std::vector<std::st
   if (child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status)) {
     run.status = WEXITSTATUS(status);
   }
-  run.out = ReadFileBytes(outPath);
+  if (standardOutput.empty()) {
+    run.out = ReadFileBytes(outPath);
+    unlink(outPath.c_str());
+  }
   run.err = ReadFileBytes(errPath);
-  unlink(outPath.c_str());
   unlink(errPath.c_str());
   return run;
 }
@@ -143,7 +147,8 @@ TEST(ConvertTest, HelpAndUsage) {
   ScratchFolder folder;
   const ConverterRun help = RunConverter(folder, {"--help"});
   EXPECT_EQ(help.status, 0);
-  EXPECT_TRUE(help.out.starts_with("Usage: orvalis-convert INPUT.til OUTPUT\n")) << help.out;
+  EXPECT_TRUE(help.out.starts_with("Usage: orvalis-convert [--diameter MM] INPUT.til OUTPUT\n"))
+      << help.out;
   for (const ExportFormat& format : ExportFormats()) {
     EXPECT_NE(help.out.find(std::string("  .") + format.suffix), std::string::npos) << format.name;
   }
@@ -165,6 +170,65 @@ TEST(ConvertTest, HelpAndUsage) {
     EXPECT_NE(run.err.find("--help"), std::string::npos) << run.err;
   }
   EXPECT_TRUE(folder.Entries().empty());
+
+  // Output that cannot be written is a failure, not a silent success.
+  for (const char* option : {"--help", "--version"}) {
+    SCOPED_TRACE(option);
+    const ConverterRun full = RunConverter(folder, {option}, RLIM_INFINITY, "/dev/full");
+    EXPECT_EQ(full.status, 1);
+    EXPECT_EQ(full.err, "orvalis-convert: cannot write the output (No space left on device)\n");
+  }
+  // An unknown option is reported as such, wherever it stands, and nothing is written.
+  WriteFileBytes(folder.Path("in.til"), SampleFile());
+  for (const std::vector<std::string>& arguments :
+       {std::vector<std::string>{"--bogus", folder.Path("in.til")},
+        {folder.Path("in.til"), folder.Path("out.stl"), "-x"},
+        {"--check", "--verbose", folder.Path("in.til")}}) {
+    SCOPED_TRACE(arguments[0]);
+    const ConverterRun run = RunConverter(folder, arguments);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_TRUE(run.err.starts_with("orvalis-convert: unknown option -")) << run.err;
+    EXPECT_EQ(folder.Entries(), std::vector<std::string>{"in.til"});
+  }
+}
+
+// A named pipe as the input is refused at once, as the editor refuses it: nothing waits for a
+// writer (a regression that does is ended by the alarm instead of hanging the suite).
+TEST(ConvertTest, ANamedPipeIsNoInput) {
+  ScratchFolder folder;
+  ASSERT_EQ(mkfifo(folder.Path("pipe.til").c_str(), 0644), 0);
+  for (const std::vector<std::string>& arguments :
+       {std::vector<std::string>{folder.Path("pipe.til"), folder.Path("out.stl")},
+        {"--check", folder.Path("pipe.til")}}) {
+    SCOPED_TRACE(arguments[0]);
+    alarm(20);
+    const ConverterRun run = RunConverter(folder, arguments);
+    alarm(0);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find("not a regular file (a named pipe)"), std::string::npos) << run.err;
+    EXPECT_EQ(folder.Entries(), std::vector<std::string>{"pipe.til"});
+  }
+}
+
+// The output may not be the input itself, named the same, through a symbolic link or a hard
+// link: the tiling would be lost for its own export.
+TEST(ConvertTest, RefusesToReplaceItsInput) {
+  ScratchFolder folder;
+  const std::string tiling = SampleFile();
+  WriteFileBytes(folder.Path("t.stl"), tiling);
+  ASSERT_EQ(symlink("t.stl", folder.Path("soft.stl").c_str()), 0);
+  ASSERT_EQ(link(folder.Path("t.stl").c_str(), folder.Path("hard.stl").c_str()), 0);
+  for (const char* output : {"t.stl", "./t.stl", "soft.stl", "hard.stl"}) {
+    SCOPED_TRACE(output);
+    const ConverterRun run = RunConverter(folder, {folder.Path("t.stl"), folder.Path(output)});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find("the output is the input file itself"), std::string::npos) << run.err;
+    EXPECT_EQ(ReadFileBytes(folder.Path("t.stl")), tiling);
+  }
+  // Through a link to the input as input, too.
+  const ConverterRun linked = RunConverter(folder, {folder.Path("soft.stl"), folder.Path("t.stl")});
+  EXPECT_EQ(linked.status, 1);
+  EXPECT_EQ(ReadFileBytes(folder.Path("t.stl")), tiling);
 }
 
 std::string ClosedFile(bool raise) {
@@ -237,6 +301,51 @@ TEST(ConvertTest, EveryFormat) {
       EXPECT_EQ(folder.Entries(), before);
     }
     EXPECT_EQ(ReadFileBytes(folder.Path("old") + suffix), "old export\n");
+  }
+}
+
+// --diameter gives the export the editor writes at that size, wherever the option stands;
+// a value that is no size is refused before anything is written.
+TEST(ConvertTest, DiameterSizesTheExport) {
+  const std::string closed = ClosedFile(true);
+  ScratchFolder folder;
+  WriteFileBytes(folder.Path("in.til"), closed);
+  auto editor = testing::MakeDocument(kIcosahedral);
+  ASSERT_EQ(ReadTiling(*editor, folder.Path("in.til")), 1);
+  for (const char* suffix : {".stl", ".3mf", ".glb"}) {
+    SCOPED_TRACE(suffix);
+    const ExportFormat& format = *ExportFormatForPath(suffix);
+    ASSERT_EQ(ExportTiling(*editor, format, folder.Path("editor") + suffix, ExportOptions{64.5}),
+              1);
+    const ConverterRun before = RunConverter(
+        folder, {"--diameter", "64.5", folder.Path("in.til"), folder.Path("a") + suffix});
+    const ConverterRun after = RunConverter(
+        folder, {folder.Path("in.til"), folder.Path("b") + suffix, "--diameter", "64.5"});
+    EXPECT_EQ(before.status, 0) << before.err;
+    EXPECT_EQ(after.status, 0) << after.err;
+    EXPECT_EQ(ReadFileBytes(folder.Path("a") + suffix),
+              ReadFileBytes(folder.Path("editor") + suffix));
+    EXPECT_EQ(ReadFileBytes(folder.Path("b") + suffix),
+              ReadFileBytes(folder.Path("editor") + suffix));
+  }
+  // The default is 100 mm.
+  ASSERT_EQ(ExportTiling(*editor, *ExportFormatForPath(".stl"), folder.Path("d.stl")), 1);
+  EXPECT_EQ(RunConverter(folder, {folder.Path("in.til"), folder.Path("c.stl")}).status, 0);
+  EXPECT_EQ(ReadFileBytes(folder.Path("c.stl")), ReadFileBytes(folder.Path("d.stl")));
+
+  for (const std::vector<std::string>& arguments :
+       {std::vector<std::string>{"--diameter", "0", folder.Path("in.til"), folder.Path("x.stl")},
+        {"--diameter", "-5", folder.Path("in.til"), folder.Path("x.stl")},
+        {"--diameter", "10mm", folder.Path("in.til"), folder.Path("x.stl")},
+        {"--diameter", "nan", folder.Path("in.til"), folder.Path("x.stl")},
+        {folder.Path("in.til"), folder.Path("x.stl"), "--diameter"},
+        {"--check", "--diameter", "50", folder.Path("in.til")}}) {
+    SCOPED_TRACE(arguments[1]);
+    const ConverterRun run = RunConverter(folder, arguments);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find("--"), std::string::npos) << run.err;
+    EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << "not one line: " << run.err;
+    EXPECT_FALSE(testing::PathExists(folder.Path("x.stl")));
   }
 }
 
@@ -322,10 +431,13 @@ TEST(ConvertTest, PaperNet) {
   const Refusal refusals[] = {
       {"no triangles", {folder.Path("empty.til"), out}, "the tiling has no triangles to unfold"},
       {"page size", {"--page", "A5", in, out}, "--page A5: expected A4 or Letter"},
-      {"no size", {"--diameter", "0", in, out}, "--diameter 0: expected millimetres"},
-      {"not a number", {"--diameter", "ten", in, out}, "--diameter ten: expected millimetres"},
-      {"unknown option", {"--scale", "2", in, out}, "--scale: unknown option"},
-      {"not a net", {"--diameter", "50", in, folder.Path("refused.stl")}, "apply to a paper net"},
+      {"no size", {"--diameter", "0", in, out}, "--diameter: the diameter must be"},
+      {"not a number", {"--diameter", "ten", in, out}, "--diameter ten: not a number"},
+      {"unknown option", {"--scale", "2", in, out}, "unknown option --scale"},
+      {"page of no net",
+       {"--page", "A4", in, folder.Path("refused.stl")},
+       "applies to a paper net"},
+      {"page of a kit", {"--tiles", "--page", "A4", in, folder.Path("kit")}, "not to --tiles"},
   };
   const auto before = folder.Entries();
   for (const Refusal& r : refusals) {
@@ -335,6 +447,105 @@ TEST(ConvertTest, PaperNet) {
     EXPECT_NE(refused.err.find(r.message), std::string::npos) << refused.err;
     EXPECT_EQ(refused.err.find('\n'), refused.err.size() - 1) << "not one line: " << refused.err;
     EXPECT_EQ(folder.Entries(), before);
+  }
+}
+
+// The two ways a raise used to break, each through save, load, export and --check: a face on
+// reserved mesh points (its raise was lost on loading: degenerate walls), and a face whose
+// triangles meet only at corners (edges on four triangles). Now the file brings back the
+// surface the editor exports, and --check finds it closed.
+TEST(ConvertTest, RaisedFacesSurviveSaveLoadExportAndCheck) {
+  struct Case {
+    const char* name;
+    void (*build)(TilingDocument&);
+  };
+  const Case cases[] = {
+      {"face on mesh points", [](TilingDocument& d) { testing::BuildClosedTiling(d, true); }},
+      {"checkerboard", [](TilingDocument& d) { testing::BuildCheckerboard(d, kOctahedral, true); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto d = testing::MakeDocument();
+    c.build(*d);
+    ScratchFolder folder;
+    ASSERT_EQ(WriteTiling(*d, folder.Path("raised.til")), 1);
+    ASSERT_EQ(ExportTiling(*d, *ExportFormatForPath(".stl"), folder.Path("editor.stl")), 1);
+
+    const ConverterRun exported =
+        RunConverter(folder, {folder.Path("raised.til"), folder.Path("loaded.stl")});
+    EXPECT_EQ(exported.status, 0) << exported.err;
+    EXPECT_EQ(ReadFileBytes(folder.Path("loaded.stl")), ReadFileBytes(folder.Path("editor.stl")));
+
+    const ConverterRun check = RunConverter(folder, {"--check", folder.Path("raised.til")});
+    EXPECT_EQ(check.status, 0);
+    for (const char* line : {"\nopen edges: 0\n", "\nedges shared by more than two triangles: 0\n",
+                             "\ndegenerate triangles: 0\n", "\nclosed: yes\n"}) {
+      EXPECT_NE(check.out.find(line), std::string::npos) << line << check.out;
+    }
+  }
+}
+
+// --tiles writes the kit the editor writes; every refusal writes nothing.
+TEST(ConvertTest, TilesWritesTheKit) {
+  ScratchFolder folder;
+  WriteFileBytes(folder.Path("in.til"), ClosedFile(false));
+  auto editor = testing::MakeDocument(kIcosahedral);
+  ASSERT_EQ(ReadTiling(*editor, folder.Path("in.til")), 1);
+  TileKitOptions options{80.0, 4.0, 0.25, 6.0, 2.0};
+  ASSERT_EQ(ExportTileKit(*editor, options, folder.Path("editor")), 1);
+  const ConverterRun run =
+      RunConverter(folder, {"--tiles", "--diameter", "80", "--thickness", "4", "--clearance",
+                            "0.25", "--magnet", "6x2", folder.Path("in.til"), folder.Path("kit")});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.err, "");
+  const std::vector<std::string> files = {"assembly.txt", "kit.3mf", "manifest.json", "part-01.stl",
+                                          "part-02.stl"};
+  for (const std::string& name : files) {
+    EXPECT_EQ(ReadFileBytes(folder.Path("kit/" + name)),
+              ReadFileBytes(folder.Path("editor/" + name)))
+        << name;
+  }
+  // The band round the equator has its centre outside it: no pocket, and the run says so.
+  EXPECT_EQ(run.out, "no magnet pocket fits in part-02.stl\n");
+
+  struct Refusal {
+    const char* name;
+    std::vector<std::string> options;
+    const char* says;
+  };
+  const Refusal refusals[] = {
+      {"thickness the radius", {"--thickness", "50"}, "thickness"},
+      {"no size", {"--diameter", "0"}, "diameter"},
+      {"clearance the thickness", {"--clearance", "3"}, "clearance"},
+      {"magnet deeper than the thickness", {"--magnet", "6x3.5"}, "deep"},
+      {"magnet with no depth", {"--magnet", "6"}, "DIAMETERxDEPTH"},
+      {"thickness no number", {"--thickness", "thick"}, "--thickness"},
+  };
+  for (const Refusal& r : refusals) {
+    SCOPED_TRACE(r.name);
+    std::vector<std::string> arguments = {"--tiles"};
+    arguments.insert(arguments.end(), r.options.begin(), r.options.end());
+    arguments.push_back(folder.Path("in.til"));
+    arguments.push_back(folder.Path("refused"));
+    const ConverterRun refused = RunConverter(folder, arguments);
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_NE(refused.err.find(r.says), std::string::npos) << refused.err;
+    EXPECT_EQ(refused.err.find('\n'), refused.err.size() - 1) << "not one line: " << refused.err;
+    EXPECT_FALSE(testing::PathExists(folder.Path("refused")));
+  }
+  // Sizes of the kit alone need --tiles; a folder whose parent is missing, or a file in its
+  // place, is refused.
+  const ConverterRun alone =
+      RunConverter(folder, {"--thickness", "4", folder.Path("in.til"), folder.Path("x.stl")});
+  EXPECT_EQ(alone.status, 1);
+  EXPECT_NE(alone.err.find("--tiles"), std::string::npos) << alone.err;
+  WriteFileBytes(folder.Path("file"), "not a folder");
+  for (const char* out : {"missing/kit", "file"}) {
+    const ConverterRun bad =
+        RunConverter(folder, {"--tiles", folder.Path("in.til"), folder.Path(out)});
+    EXPECT_EQ(bad.status, 1) << out;
+    EXPECT_FALSE(testing::PathExists(folder.Path("missing")));
+    EXPECT_EQ(ReadFileBytes(folder.Path("file")), "not a folder");
   }
 }
 

@@ -102,9 +102,9 @@ TEST_F(SolidEdgesRenderTest, RenderSceneDrawsTheEdgesGivenInTheState) {
   const std::vector<SolidEdge> edges = {
       {{-0.9f, 0.2f, 0.0f}, {0.9f, 0.2f, 0.0f}, SolidEdgeKind::Open}};
   SceneState state;
-  state.showSphere = 0;
-  state.showBasis = 0;
-  state.showFundamentalZone = 0;
+  state.settings.appearance.sphere = kSphereNone;
+  state.settings.showBasis = 0;
+  state.settings.showFundamentalZone = 0;
   SceneRenderer renderer;
   renderer.RenderScene(*document, state);
   EXPECT_FALSE(NearEdgeColor(Picture().pixelColor(16, kSize / 2 - 6)));
