@@ -68,7 +68,7 @@ void BM_StlReference(benchmark::State& state) {
   std::vector<ExportFile> files;
   for (auto _ : state) {
     files.clear();
-    stl.format(Tiling(int(state.range(0))), "bench.stl", files, nullptr);
+    stl.format(Tiling(int(state.range(0))), "bench.stl", ExportOptions{}, files, nullptr);
     benchmark::DoNotOptimize(files.data());
   }
   state.SetLabel(Name(int(state.range(0))));
