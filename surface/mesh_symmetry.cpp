@@ -3,6 +3,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <tuple>
+
+#include "geometry/grid_cell.h"
 
 namespace orvalis {
 namespace {
@@ -10,28 +13,13 @@ namespace {
 // Grid cells a hundred times the tolerance: the ball an image may lie in mostly falls into
 // one cell, whose few vertices are then compared.
 constexpr double kCell = 100 * kImageTolerance;
-// Each cell coordinate takes 21 bits; positions beyond about ±1000 (far beyond any raise)
-// are not indexed, and their images are then not found.
-constexpr std::int64_t kCellBias = std::int64_t(1) << 20;
 
 struct Position {
   double x, y, z;
 };
 
-bool CellOf(const Position& p, std::int64_t cell[3]) {
-  const double c[3] = {p.x / kCell, p.y / kCell, p.z / kCell};
-  for (int i = 0; i < 3; ++i) {
-    if (!(std::fabs(c[i]) < double(kCellBias - 2))) return false;
-    cell[i] = std::int64_t(std::floor(c[i]));
-  }
-  return true;
-}
-
-std::uint64_t CellKey(const std::int64_t cell[3]) {
-  std::uint64_t key = 0;
-  for (int i = 0; i < 3; ++i)
-    key = (key << 21) | std::uint64_t(cell[i] + kCellBias);
-  return key;
+GridCell CellOf(const Position& p) {
+  return GridCellOf(p.x, p.y, p.z, kCell);
 }
 
 std::uint64_t EdgeKey(std::uint32_t a, std::uint32_t b) {
@@ -46,6 +34,12 @@ Position Rotated(const Matrix& m, const Vector3& v) {
 }
 
 }  // namespace
+
+bool MeshSymmetry::CellBefore(const std::pair<GridCell, std::int32_t>& a,
+                              const std::pair<GridCell, std::int32_t>& b) {
+  return std::tie(a.first.x, a.first.y, a.first.z, a.second) <
+         std::tie(b.first.x, b.first.y, b.first.z, b.second);
+}
 
 MeshSymmetry::MeshSymmetry(const SurfaceMesh& mesh, const RotationGroup& group)
     : mesh_(mesh), group_(group) {
@@ -63,10 +57,9 @@ MeshSymmetry::MeshSymmetry(const SurfaceMesh& mesh, const RotationGroup& group)
   vertexCells_.reserve(mesh.vertices.size());
   for (std::size_t v = 0; v < mesh.vertices.size(); ++v) {
     const Vector3& p = mesh.vertices[v];
-    std::int64_t cell[3];
-    if (CellOf({p.x, p.y, p.z}, cell)) vertexCells_.push_back({CellKey(cell), std::int32_t(v)});
+    vertexCells_.push_back({CellOf({p.x, p.y, p.z}), std::int32_t(v)});
   }
-  std::sort(vertexCells_.begin(), vertexCells_.end());
+  std::sort(vertexCells_.begin(), vertexCells_.end(), CellBefore);
 
   std::vector<std::pair<std::uint64_t, std::int32_t>> sides;
   sides.reserve(mesh.triangles.size() * 3);
@@ -97,21 +90,19 @@ std::int32_t MeshSymmetry::ImageOfVertex(std::int32_t v, std::int32_t g) const {
 std::int32_t MeshSymmetry::FindImage(std::int32_t v, std::int32_t g) const {
   const Position p = Rotated(group_.rotations[std::size_t(g)], mesh_.vertices[std::size_t(v)]);
   // The cells the ball of radius kImageTolerance around p touches: at most two per axis.
-  std::int64_t low[3], high[3];
-  if (!CellOf({p.x - kImageTolerance, p.y - kImageTolerance, p.z - kImageTolerance}, low) ||
-      !CellOf({p.x + kImageTolerance, p.y + kImageTolerance, p.z + kImageTolerance}, high)) {
-    return -1;
-  }
+  const GridCell low =
+      CellOf({p.x - kImageTolerance, p.y - kImageTolerance, p.z - kImageTolerance});
+  const GridCell high =
+      CellOf({p.x + kImageTolerance, p.y + kImageTolerance, p.z + kImageTolerance});
   std::int32_t best = -1;
   double bestDistance = kImageTolerance * kImageTolerance;
-  std::int64_t near[3];
-  for (near[0] = low[0]; near[0] <= high[0]; ++near[0]) {
-    for (near[1] = low[1]; near[1] <= high[1]; ++near[1]) {
-      for (near[2] = low[2]; near[2] <= high[2]; ++near[2]) {
-        const std::uint64_t key = CellKey(near);
+  GridCell near;
+  for (near.x = low.x; near.x <= high.x; ++near.x) {
+    for (near.y = low.y; near.y <= high.y; ++near.y) {
+      for (near.z = low.z; near.z <= high.z; ++near.z) {
         auto it = std::lower_bound(vertexCells_.begin(), vertexCells_.end(),
-                                   std::pair<std::uint64_t, std::int32_t>{key, -1});
-        for (; it != vertexCells_.end() && it->first == key; ++it) {
+                                   std::pair<GridCell, std::int32_t>{near, -1}, CellBefore);
+        for (; it != vertexCells_.end() && it->first == near; ++it) {
           const Vector3& q = mesh_.vertices[std::size_t(it->second)];
           const double ex = q.x - p.x, ey = q.y - p.y, ez = q.z - p.z;
           const double distance = ex * ex + ey * ey + ez * ez;

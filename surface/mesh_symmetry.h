@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "geometry/grid_cell.h"
 #include "geometry/rotation_group.h"
 #include "surface/surface_mesh.h"
 
@@ -53,7 +54,9 @@ class MeshSymmetry {
   const RotationGroup& group_;
   std::vector<char> rotation_;  // per element: IsRotation
   // Vertices sorted by the grid cell their position falls in, for the image lookups.
-  std::vector<std::pair<std::uint64_t, std::int32_t>> vertexCells_;
+  std::vector<std::pair<GridCell, std::int32_t>> vertexCells_;
+  static bool CellBefore(const std::pair<GridCell, std::int32_t>& a,
+                         const std::pair<GridCell, std::int32_t>& b);
   // Sides sorted by their undirected edge (smaller vertex in the high half).
   std::vector<std::uint64_t> edgeKeys_;
   std::vector<std::int32_t> edgeSides_;
