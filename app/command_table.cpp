@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "edit/commands.h"
+#include "geometry/symmetry_kind.h"
 #include "io/export_formats.h"
 
 namespace orvalis {
@@ -285,6 +286,12 @@ std::vector<CommandRow> MakeTable() {
                    &LineWidthOf)),
       Item("FundamentalZone", "&View", "&Fundamental Zone", "", Toggle(&S::showFundamentalZone))
           .Checked(IsOn(&S::showFundamentalZone)),
+      Item("MirrorCircles", "&View", "&Mirror Circles", "", Toggle(&S::showMirrorCircles))
+          .When([](const Ed& e) {
+            const SymmetryKind* kind = FindSymmetryKind(e.Session().Document().Group().kind);
+            return kind != nullptr && kind->hasMirrors;
+          })
+          .Checked(IsOn(&S::showMirrorCircles)),
       Item("Basis", "&View", "&Basis", "", Toggle(&S::showBasis)).Checked(IsOn(&S::showBasis)),
       Item("SmoothEdges", "&View", "Smooth &Edges", "", Toggle(&S::smoothEdges))
           .When([](const Ed& e) { return e.Window().CanSmoothEdges(); })
@@ -378,7 +385,7 @@ std::vector<CommandRow> MakeTable() {
           .On(Key(kSelectLines, kKeyF | kKeyShift))
           .When(If(&E::LineIsSelected))
           .Hint("fill with its images")
-          .Help("fill the region on the walk's right and its images under every rotation")
+          .Help("fill the region on the walk's right and its images under the group")
           .Step("Fill Region and Images"),
       // C goes on to the window's default handling, as Shift+C does.
       Item("FillRegionByHull", "&Tiling", "Fill Region by &Hull", "",
@@ -393,7 +400,7 @@ std::vector<CommandRow> MakeTable() {
           .On(KeyPassedOn(kSelectLines, kKeyC | kKeyShift))
           .When(If(&E::LineIsSelected))
           .Hint("hull with images")
-          .Help("fill the region by its convex hull, and its images under every rotation")
+          .Help("fill the region by its convex hull, and its images under the group")
           .Step("Fill by Hull with Images"),
       KeyRow("DeleteLines", Key(kSelectLines, kKeyDelete), Change(&DeleteSelectedLineBlock),
              If(&E::LineIsSelected))

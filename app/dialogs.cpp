@@ -1,6 +1,7 @@
 // The symmetry choice and About dialogs.
 #include "app/dialogs.h"
 
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -8,14 +9,29 @@
 #include <QVBoxLayout>
 
 #include "app/program_icon.h"
-#include "geometry/rotation_group.h"
+#include "geometry/symmetry_kind.h"
 
 namespace orvalis {
 
 SymmetryDialog::SymmetryDialog(QWidget* parent) : QDialog(parent) {
   setWindowTitle("Choose Symmetry");
-  icosahedralButton = new QRadioButton("Icosahedral/Dodecahedral", this);
-  cubicButton = new QRadioButton("Cubic/Octahedral", this);
+  // The buttons are children of the dialog alone: Qt's auto-exclusive radio buttons form one
+  // group among siblings.
+  auto* choices = new QVBoxLayout;
+  for (const SymmetryKind& kind : SymmetryKinds()) {
+    auto* button = new QRadioButton(kind.choice, this);
+    auto* line = new QLabel(
+        QString("%1, order %2: %3").arg(kind.symbol).arg(kind.order).arg(kind.description), this);
+    line->setEnabled(false);  // drawn like a remark, in the palette's dimmer text
+    line->setContentsMargins(QFontMetrics(font()).horizontalAdvance("MM"), 0, 0, 4);
+    // As wide as their text: a click beside it, in a stretched button, would not count.
+    choices->addWidget(button, 0, Qt::AlignLeft);
+    choices->addWidget(line);
+    kindButtons.push_back(button);
+    kindLines.push_back(line);
+  }
+  icosahedralButton = ButtonOf(kIcosahedral);
+  cubicButton = ButtonOf(kOctahedral);
   icosahedralButton->setChecked(true);
   okButton = new QPushButton("OK", this);
   okButton->setDefault(true);
@@ -23,9 +39,6 @@ SymmetryDialog::SymmetryDialog(QWidget* parent) : QDialog(parent) {
   connect(okButton, &QPushButton::clicked, this, &SymmetryDialog::accept);
   connect(cancelButton, &QPushButton::clicked, this, &SymmetryDialog::reject);
 
-  auto* choices = new QVBoxLayout;
-  choices->addWidget(icosahedralButton);
-  choices->addWidget(cubicButton);
   choices->addStretch();
   auto* buttons = new QVBoxLayout;
   buttons->addWidget(okButton);
@@ -38,16 +51,21 @@ SymmetryDialog::SymmetryDialog(QWidget* parent) : QDialog(parent) {
   layout->setSizeConstraint(QLayout::SetFixedSize);
 }
 
+QRadioButton* SymmetryDialog::ButtonOf(std::int32_t kind) const {
+  for (std::size_t i = 0; i < kindButtons.size(); ++i) {
+    if (SymmetryKinds()[i].value == kind) return kindButtons[i];
+  }
+  return nullptr;
+}
+
 void SymmetryDialog::showEvent(QShowEvent* event) {
   icosahedralButton->setChecked(true);
   QDialog::showEvent(event);
 }
 
 void SymmetryDialog::accept() {
-  if (cubicButton->isChecked()) {
-    chosenKind = kOctahedral;
-  } else if (icosahedralButton->isChecked()) {
-    chosenKind = kIcosahedral;
+  for (std::size_t i = 0; i < kindButtons.size(); ++i) {
+    if (kindButtons[i]->isChecked()) chosenKind = SymmetryKinds()[i].value;
   }
   QDialog::accept();
 }

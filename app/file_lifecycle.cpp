@@ -120,6 +120,16 @@ void FileLifecycle::New() {
   if (!MaybeSave()) return;
   const std::int32_t kind = dialogs_.AskSymmetry();
   if (kind == 0) return;
+  Create(kind);
+}
+
+bool FileLifecycle::NewAfterAsking(std::int32_t kind) {
+  if (!MaybeSave()) return false;
+  Create(kind);
+  return true;
+}
+
+void FileLifecycle::Create(std::int32_t kind) {
   Replace(
       [this, kind](TilingDocument& d, Selection& s, EditHistory& h, std::string*) {
         session_.New(d, s, h, kind);

@@ -30,7 +30,7 @@ class FileDialogs {
 
   // "Save changes to <name>?" before a modified tiling is dropped.
   virtual SaveChoice AskSaveChanges(const QString& name) = 0;
-  // The symmetry of a new tiling: kIcosahedral or kOctahedral, 0 when cancelled.
+  // The symmetry of a new tiling: a SymmetryKind value, 0 when cancelled.
   virtual std::int32_t AskSymmetry() = 0;
   // A tiling to open, or a name to save as; current is the tiling's file ("" untitled).
   virtual QString AskOpenName(const QString& current) = 0;
@@ -66,6 +66,9 @@ class FileLifecycle {
 
   // File > New: the save question, the symmetry dialog, then an untitled empty tiling.
   void New();
+  // The same for the kind (a SymmetryKind value) without the symmetry dialog (start-up's
+  // --new GROUP). True unless the save question was cancelled.
+  bool NewAfterAsking(std::int32_t kind);
   // File > Load Tiling...: the save question, the file dialog, then OpenFile.
   void Load();
   // Ctrl+S: writes to the tiling's own file, or asks for a name when it has none. Before
@@ -127,6 +130,8 @@ class FileLifecycle {
   // Writes the tiling to path (bytes) after the questions a save asks; own: Ctrl+S to the
   // tiling's own file. True when written.
   bool WriteTo(const std::string& path, bool own);
+  // The untitled empty tiling of kind in place of the present one.
+  void Create(std::int32_t kind);
   // Loads a recovery file as RestoreRecovery does; a refusal only gives its reason.
   bool Restore(const QString& recoveryPath, const std::string& originalFile, std::string* reason);
   // Replaces the tiling through the session; a refusal is reported as "Could not <what>".

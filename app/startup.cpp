@@ -2,6 +2,7 @@
 #include "app/startup.h"
 
 #include <QApplication>
+#include <QCommandLineOption>
 #include <QCommandLineParser>
 
 #include <cerrno>
@@ -12,6 +13,7 @@
 #include "app/file_names.h"
 #include "app/main_window.h"
 #include "app/user_settings.h"
+#include "geometry/symmetry_kind.h"
 #include "io/export_formats.h"
 #include "io/net_export.h"
 
@@ -39,11 +41,40 @@ QString Description() {
   return text + "orvalis-convert makes the same exports from the command line.";
 }
 
+// "T, Td, Th, O, Oh, I, Ih", in the New dialog's order.
+QString GroupSymbols() {
+  QStringList symbols;
+  for (const SymmetryKind& kind : SymmetryKinds())
+    symbols << kind.symbol;
+  return symbols.join(", ");
+}
+
 void DescribeCommandLine(QCommandLineParser& parser) {
   parser.setApplicationDescription(Description());
   parser.addHelpOption();
   parser.addVersionOption();
+  parser.addOption(QCommandLineOption(
+      "new", "Start with a new tiling of the symmetry group GROUP: one of " + GroupSymbols() + ".",
+      "GROUP"));
   parser.addPositionalArgument("FILE", "The tiling (.til) to open.", "[FILE.til]");
+}
+
+// The kind --new names, 0 without the option; -1, after a line on standard error, for a
+// group that names none or a file given as well.
+std::int32_t NewKindOf(const QCommandLineParser& parser) {
+  if (!parser.isSet("new")) return 0;
+  const QString group = parser.value("new");
+  const SymmetryKind* kind = FindSymmetryKindBySymbol(group.toStdString());
+  if (kind == nullptr) {
+    std::fprintf(stderr, "orvalis: unknown group \"%s\" for --new (one of %s)\n", qPrintable(group),
+                 qPrintable(GroupSymbols()));
+    return -1;
+  }
+  if (!parser.positionalArguments().isEmpty()) {
+    std::fprintf(stderr, "orvalis: --new and a file cannot be given together\n");
+    return -1;
+  }
+  return kind->value;
 }
 
 // Prints text on standard output; 0 when all of it was written, else 1 after a line on
@@ -95,6 +126,7 @@ int AnswerHelpOrVersion(const QStringList& arguments) {
   if (!parser.parse(arguments)) return -1;
   if (parser.isSet("help")) return Print(HelpText(parser));
   if (parser.isSet("version")) return Print(VersionText());
+  if (NewKindOf(parser) < 0) return 1;
   return -1;
 }
 
@@ -124,6 +156,11 @@ CommandLine ParseCommandLine(const QStringList& arguments) {
     return line;
   }
   if (!files.isEmpty()) line.file = files.first();
+  line.newKind = NewKindOf(parser);
+  if (line.newKind < 0) {
+    line.newKind = 0;
+    line.exitStatus = 1;
+  }
   return line;
 }
 
@@ -133,6 +170,10 @@ bool OfferRecovery(MainWindow& window) {
 
 void StartUp(MainWindow& window, const CommandLine& commandLine) {
   const bool restored = OfferRecovery(window);
+  if (commandLine.newKind != 0) {
+    window.Files().NewAfterAsking(commandLine.newKind);
+    return;
+  }
   if (commandLine.file.isEmpty()) return;
   if (restored) {
     window.Files().OpenAfterAsking(commandLine.file);

@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <cstdint>
+
 namespace orvalis {
 
 class MainWindow;
@@ -17,27 +19,30 @@ void SetUpApplication();
 QString SettingsProblem();
 
 struct CommandLine {
-  QString file;  // the tiling to open, or ""
+  QString file;              // the tiling to open, or ""
+  std::int32_t newKind = 0;  // --new GROUP: start with a new tiling of this kind; 0 without
   // -1 to go on; otherwise the program ends at once with this status, its text printed
   // (--help, --version, a command line it cannot read).
   int exitStatus = -1;
 };
 
-// Reads `orvalis [FILE.til]`. --help and --version print their text to standard output
-// (status 1 when that cannot be written, as to a full disk); an unknown option or a second
-// file is reported on standard error (status 1).
+// Reads `orvalis [--new GROUP] [FILE.til]`, GROUP a Schoenflies symbol (T, Td, Th, O, Oh, I,
+// Ih). --help and --version print their text to standard output (status 1 when that cannot
+// be written, as to a full disk); an unknown option, a second file, a GROUP that names no
+// group or --new with a file is reported on standard error (status 1).
 CommandLine ParseCommandLine(const QStringList& arguments);
-// The same before the application object exists, for --help and --version only, so that they
-// work without a display: -1 when the line asks for neither or holds the toolkit's own
-// options, which only the application takes out.
+// The same before the application object exists, for --help, --version and a --new that
+// cannot be followed only, so that they work without a display: -1 when the line asks for none
+// of these or holds the toolkit's own options, which only the application takes out.
 int AnswerHelpOrVersion(const QStringList& arguments);
 
 // The command line as text: each argument decoded as a file name (FileNameText), so that a
 // file named in the system's encoding is found again.
 QStringList ArgumentsOf(int argc, char** argv);
 
-// What the shown window does first: the recovery offer, then the command line's file. A file
-// that cannot be loaded leaves the empty tiling after a message with the reason.
+// What the shown window does first: the recovery offer, then the command line's file or new
+// tiling (after the save question, when a restored tiling is there). A file that cannot be
+// loaded leaves the empty tiling after a message with the reason.
 bool OfferRecovery(MainWindow& window);
 void StartUp(MainWindow& window, const CommandLine& commandLine);
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "edit/file_session.h"
+#include "geometry/symmetry_kind.h"
 
 namespace orvalis {
 namespace {
@@ -78,7 +79,8 @@ const char* SelectModeName(std::int32_t mode) {
 }
 
 const char* GroupName(std::int32_t kind) {
-  return kind == kIcosahedral ? "Icosahedral" : kind == kOctahedral ? "Octahedral" : "";
+  const SymmetryKind* k = FindSymmetryKind(kind);
+  return k != nullptr ? k->name : "";
 }
 
 TilingSession::TilingSession() : document_(std::make_unique<TilingDocument>()) {}

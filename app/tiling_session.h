@@ -35,7 +35,8 @@ enum SelectModes : std::int32_t {
   kSelectFaces = 3
 };
 
-// The name of a selection mode ("Points") and of a group kind ("Icosahedral").
+// The name of a selection mode ("Points") and of a group kind ("Icosahedral"; "" for a value
+// that names no kind).
 const char* SelectModeName(std::int32_t mode);
 const char* GroupName(std::int32_t kind);
 
@@ -128,8 +129,8 @@ class TilingSession {
   using TilingReplacement =
       std::function<int(TilingDocument&, Selection&, EditHistory&, std::string* reason)>;
   Outcome ReplaceTiling(const TilingReplacement& replace);
-  // The same without a file session (scripted set-ups): File > New with chosenKind (1
-  // icosahedral, 2 octahedral, anything else keeps the present group), and a load.
+  // The same without a file session (scripted set-ups): File > New with chosenKind (a
+  // SymmetryKind value; anything else keeps the present group), and a load.
   Outcome NewTiling(std::int32_t chosenKind);
   Outcome LoadTiling(const std::string& path);
 

@@ -224,11 +224,7 @@ std::int32_t RaiseSelectedFace(TilingDocument& d, const Selection& s) {
 // Besides the tables, the triangle selection and the grab go too: the items they named are
 // gone.
 void NewTiling(TilingDocument& d, Selection& s, std::int32_t chosenKind) {
-  if (chosenKind == kIcosahedral) {
-    d.InitIcosahedral();
-  } else if (chosenKind == kOctahedral) {
-    d.InitOctahedral();
-  }
+  d.Init(chosenKind);  // an unknown kind keeps the present group
   d.ClearTiling();
   s.Clear();
   s.currentFace = 0;

@@ -96,7 +96,7 @@ std::int32_t RaiseSelectedFace(TilingDocument& document, const Selection& select
 
 // --- Whole tilings --------------------------------------------------------------------------
 
-// New: an empty tiling with one face in the group of chosenKind (kIcosahedral or kOctahedral;
+// New: an empty tiling with one face in the group of chosenKind (a SymmetryKind value;
 // anything else keeps the present group); nothing selected, face 0 current.
 void NewTiling(TilingDocument& document, Selection& selection, std::int32_t chosenKind);
 

@@ -45,12 +45,9 @@ void CaptureSnapshot(const TilingDocument& d, DocumentSnapshot& s) {
 }
 
 void RestoreSnapshot(TilingDocument& d, const DocumentSnapshot& s) {
+  // A snapshot's kind is one a document had, so Init knows it.
   if (d.Group().kind != s.kind || std::size_t(d.meshPointCount()) != s.meshPoints.size()) {
-    if (s.kind == kOctahedral) {
-      d.InitOctahedral();
-    } else {
-      d.InitIcosahedral();
-    }
+    d.Init(s.kind);
   }
   d.ReplaceMeshPoints(s.meshPoints);
   d.ReplaceUserTables(s.points, s.lines, s.triangles);

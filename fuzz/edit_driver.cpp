@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "edit/commands.h"
+#include "geometry/symmetry_kind.h"
 #include "io/tiling_file.h"
 #include "surface/raise_face.h"
 #include "surface/region_fill.h"
@@ -439,9 +440,9 @@ bool EditDriver::Step(TilingDocument& d) {
     }
     default: {
       // File > New: initialise the chosen kind, then clear.
-      const bool octahedral = Byte() & 1;
-      Note("New", {octahedral ? 2 : 1});
-      NewTiling(d, s, octahedral ? kOctahedral : kIcosahedral);
+      const std::int32_t kind = SymmetryKinds()[Byte() % SymmetryKinds().size()].value;
+      Note("New", {kind});
+      NewTiling(d, s, kind);
       break;
     }
   }

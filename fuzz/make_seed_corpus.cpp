@@ -1,6 +1,6 @@
 // orvalis-fuzz-seeds FOLDER: writes the seed corpus of the tiling reader's fuzz harness.
 //
-// Valid files of both kinds made by the editing operations (orbits, line blocks around
+// Valid files of every kind made by the editing operations (orbits, line blocks around
 // regions, fills, faces, a raised face), a file without its face block, a file at each
 // table's capacity, and copies of the small ones followed by a script of editing steps.
 #include <cstdio>
@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "geometry/symmetry_kind.h"
 #include "io/tiling_file.h"
 #include "model/tiling_document.h"
 #include "surface/raise_face.h"
@@ -21,11 +22,7 @@ using orvalis::TilingDocument;
 
 std::unique_ptr<TilingDocument> NewDocument(int kind) {
   auto d = std::make_unique<TilingDocument>();
-  if (kind == orvalis::kOctahedral) {
-    d->InitOctahedral();
-  } else {
-    d->InitIcosahedral();
-  }
+  d->Init(kind);
   d->ClearTiling();
   return d;
 }
@@ -172,6 +169,17 @@ int main(int argc, char** argv) {
     for (int f = 0; f < orvalis::kMaxFaces; ++f)
       d->AppendTriangle(-1 - f % 26, -1 - (f + 1) % 26, -1 - (f + 2) % 26, f);
     small.push_back(Save(*d, path("faces_at_capacity.til")));
+  }
+
+  // The kinds added after the first two, each empty and with the sample, after the seeds
+  // above so that those stay as they were.
+  for (const orvalis::SymmetryKind& kind : orvalis::SymmetryKinds()) {
+    if (kind.value == orvalis::kIcosahedral || kind.value == orvalis::kOctahedral) continue;
+    auto empty = NewDocument(kind.value);
+    small.push_back(Save(*empty, path((std::string("empty_") + kind.symbol + ".til").c_str())));
+    auto sample = NewDocument(kind.value);
+    BuildSample(*sample);
+    small.push_back(Save(*sample, path((std::string("sample_") + kind.symbol + ".til").c_str())));
   }
 
   // The small files again, each followed by a script of editing steps.

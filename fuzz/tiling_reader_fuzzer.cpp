@@ -101,7 +101,24 @@ Verdict Judge(const std::uint8_t* data, std::size_t size) {
   const std::int64_t points = Int32At(data, 19);
   const std::int64_t lines = Int32At(data, 23);
   const std::int64_t triangles = Int32At(data, 27);
-  if (kind != orvalis::kIcosahedral && kind != orvalis::kOctahedral) return v;
+  // The reserved mesh points of each kind, written out here rather than taken from the
+  // program: the harness judges the reader independently.
+  std::int64_t meshPoints = 0;
+  switch (kind) {
+    case 1:  // I
+    case 7:  // Ih
+      meshPoints = 62;
+      break;
+    case 2:  // O
+    case 3:  // T
+    case 4:  // Td
+    case 5:  // Th
+    case 6:  // Oh
+      meshPoints = 26;
+      break;
+    default:
+      return v;
+  }
   if (points < 0 || points > orvalis::kMaxUserPoints || lines < 0 || lines > orvalis::kMaxLines ||
       triangles < 0 || triangles > orvalis::kMaxTriangles) {
     return v;
@@ -122,7 +139,7 @@ Verdict Judge(const std::uint8_t* data, std::size_t size) {
   for (std::size_t at = pointsAt; at < linesAt; at += 4) {
     if (!FiniteFloatAt(data, at)) return v;
   }
-  const std::int64_t lowest = kind == orvalis::kIcosahedral ? -62 : -26;
+  const std::int64_t lowest = -meshPoints;
   const auto namesPoint = [&](std::int64_t i) { return i >= lowest && i < points; };
   for (std::size_t at = linesAt; at < trianglesAt; at += 4) {
     if (!namesPoint(Int32At(data, at))) return v;

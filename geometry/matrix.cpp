@@ -26,32 +26,39 @@ void Matrix::SetElements(const double* source) {
   std::copy(source, source + elements_.size(), elements_.begin());
 }
 
-void Matrix::Fill(double value) { std::fill(elements_.begin(), elements_.end(), value); }
+void Matrix::Fill(double value) {
+  std::fill(elements_.begin(), elements_.end(), value);
+}
 
 void Matrix::MakeIdentity() {
   Resize(3, 3);
   Fill(0.0);
-  for (std::size_t e = 0; e < elements_.size(); e += columns_ + 1) elements_[e] = 1.0;
+  for (std::size_t e = 0; e < elements_.size(); e += columns_ + 1)
+    elements_[e] = 1.0;
 }
 
 void Matrix::NegateRow1() {
   if (!IsSquare3()) return;
-  for (int c = 0; c < 3; ++c) At(1, c) = -At(1, c);
+  for (int c = 0; c < 3; ++c)
+    At(1, c) = -At(1, c);
 }
 
 void Matrix::NegateRow2() {
   if (!IsSquare3()) return;
-  for (int c = 0; c < 3; ++c) At(2, c) = -At(2, c);
+  for (int c = 0; c < 3; ++c)
+    At(2, c) = -At(2, c);
 }
 
 void Matrix::NegateColumn1() {
   if (!IsSquare3()) return;
-  for (int r = 0; r < 3; ++r) At(r, 1) = -At(r, 1);
+  for (int r = 0; r < 3; ++r)
+    At(r, 1) = -At(r, 1);
 }
 
 void Matrix::NegateColumn2() {
   if (!IsSquare3()) return;
-  for (int r = 0; r < 3; ++r) At(r, 2) = -At(r, 2);
+  for (int r = 0; r < 3; ++r)
+    At(r, 2) = -At(r, 2);
 }
 
 void Matrix::PreRotateX(double theta) {
@@ -101,10 +108,18 @@ void Matrix::MultiplyBy(const Matrix& b) {
   for (int r = 0; r < rows_; ++r) {
     for (int c = 0; c < columns_; ++c) {
       double sum = 0.0;
-      for (int k = 0; k < columns_; ++k) sum += t.At(r, k) * b.At(k, c);
+      for (int k = 0; k < columns_; ++k)
+        sum += t.At(r, k) * b.At(k, c);
       At(r, c) = sum;
     }
   }
+}
+
+double Determinant(const Matrix& m) {
+  if (!m.IsSquare3()) return 0.0;
+  return m.At(0, 0) * (m.At(1, 1) * m.At(2, 2) - m.At(1, 2) * m.At(2, 1)) -
+         m.At(0, 1) * (m.At(1, 0) * m.At(2, 2) - m.At(1, 2) * m.At(2, 0)) +
+         m.At(0, 2) * (m.At(1, 0) * m.At(2, 1) - m.At(1, 1) * m.At(2, 0));
 }
 
 double MaxAbsDifference(const Matrix& a, const Matrix& b) {

@@ -55,6 +55,10 @@ class Matrix {
 // The largest |a(e) − b(e)| over all positions of two matrices of equal shape.
 double MaxAbsDifference(const Matrix& a, const Matrix& b);
 
+// The determinant of a 3 × 3 matrix (0 for any other shape), in double: +1 for a rotation,
+// −1 for a reflection or rotoreflection, up to rounding.
+double Determinant(const Matrix& m);
+
 // p′ = M · p for a 3 × 3 matrix, products formed in double from the float coordinates and
 // the result stored as float. Copy j of an orbit created from p is Transform(R_j, p).
 Vector3 Transform(const Matrix& m, const Vector3& p);

@@ -1,6 +1,7 @@
-// Builds the two rotation groups in their fixed element order and their product table.
+// Builds the symmetry groups in their fixed element order and their product table.
 #include "geometry/rotation_group.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace orvalis {
@@ -82,11 +83,23 @@ void RotationGroup::StoreWithHalfTurn(int& e, const RotationPair& p) {
   ++e;
 }
 
-// Elements 12o + {0, 1} are P^o and H · P^o; elements 12o + 2 + 2n and 12o + 3 + 2n are
-// P^n · X(α) · Y(π/5) · P^o and H times it, with P = Y(2π/5), o, n = 0 … 4.
 void RotationGroup::BuildIcosahedral() {
   kind = kIcosahedral;
   PrepareStorage(60);
+  StoreIcosahedralElements();
+  BuildProductTable();
+}
+
+void RotationGroup::BuildOctahedral() {
+  PrepareStorage(24);
+  kind = kOctahedral;
+  StoreOctahedralElements();
+  BuildProductTable();
+}
+
+// Elements 12o + {0, 1} are P^o and H · P^o; elements 12o + 2 + 2n and 12o + 3 + 2n are
+// P^n · X(α) · Y(π/5) · P^o and H times it, with P = Y(2π/5), o, n = 0 … 4.
+void RotationGroup::StoreIcosahedralElements() {
   RotationPair a = IdentityPair();
   int e = 0;
   for (int o = 0; o < 5; ++o) {
@@ -100,14 +113,11 @@ void RotationGroup::BuildIcosahedral() {
     }
     a.PreRotateY(kTwoPiOver5);
   }
-  BuildProductTable();
 }
 
 // Elements 6o + {0, 1} are Q^o and H · Q^o; elements 6o + 2 + n are Q^n · X(π/2) · Q^o,
 // with Q = Y(π/2), o, n = 0 … 3.
-void RotationGroup::BuildOctahedral() {
-  PrepareStorage(24);
-  kind = kOctahedral;
+void RotationGroup::StoreOctahedralElements() {
   RotationPair a = IdentityPair();
   int e = 0;
   for (int o = 0; o < 4; ++o) {
@@ -120,18 +130,144 @@ void RotationGroup::BuildOctahedral() {
     }
     a.PreRotateY(kPiOver2);
   }
+}
+
+namespace {
+
+// −M, entry by entry: exact, so the images under −R are the images under R negated bit for
+// bit.
+Matrix Negated(const Matrix& m) {
+  double entries[9];
+  for (int e = 0; e < 9; ++e)
+    entries[e] = -m.Elements()[e];
+  Matrix r = m;
+  r.SetElements(entries);
+  return r;
+}
+
+// For an element of O (a signed permutation, entries 0 or ±1 up to 1e-16): true when it maps
+// the tetrahedron (1,1,1), (1,−1,−1), (−1,1,−1), (−1,−1,1) onto itself, that is when
+// R · (1, 1, 1) is one of these corners, the points of the cube whose coordinates multiply
+// to +1.
+bool KeepsTetrahedron(const Matrix& r) {
+  double product = 1.0;
+  for (int row = 0; row < 3; ++row)
+    product *= r.At(row, 0) + r.At(row, 1) + r.At(row, 2);
+  return product > 0.0;
+}
+
+bool Always(const Matrix&) {
+  return true;
+}
+
+bool Never(const Matrix&) {
+  return false;
+}
+
+bool MovesTetrahedron(const Matrix& r) {
+  return !KeepsTetrahedron(r);
+}
+
+}  // namespace
+
+void RotationGroup::BuildFrom(std::int32_t newKind, const RotationGroup& source,
+                              bool (*keep)(const Matrix&), bool (*negate)(const Matrix&)) {
+  int count = 0;
+  for (const Matrix& r : source.rotations)
+    count += int(keep(r)) + int(negate(r));
+  PrepareStorage(count);
+  kind = newKind;
+  int e = 0;
+  for (int i = 0; i < source.order; ++i) {
+    if (!keep(source.rotations[i])) continue;
+    rotations[e] = source.rotations[i];
+    inverses[e] = source.inverses[i];
+    ++e;
+  }
+  // The inverse of −R is −R⁻¹.
+  for (int i = 0; i < source.order; ++i) {
+    if (!negate(source.rotations[i])) continue;
+    rotations[e] = Negated(source.rotations[i]);
+    inverses[e] = Negated(source.inverses[i]);
+    ++e;
+  }
   BuildProductTable();
 }
 
+// The elements of I or O without their product table, the source of the other groups.
+RotationGroup RotationGroup::IcosahedralElements() {
+  RotationGroup g;
+  g.PrepareStorage(60);
+  g.StoreIcosahedralElements();
+  return g;
+}
+
+RotationGroup RotationGroup::OctahedralElements() {
+  RotationGroup g;
+  g.PrepareStorage(24);
+  g.StoreOctahedralElements();
+  return g;
+}
+
+void RotationGroup::BuildTetrahedral() {
+  BuildFrom(kTetrahedral, OctahedralElements(), KeepsTetrahedron, Never);
+}
+
+void RotationGroup::BuildFullTetrahedral() {
+  BuildFrom(kFullTetrahedral, OctahedralElements(), KeepsTetrahedron, MovesTetrahedron);
+}
+
+void RotationGroup::BuildPyritohedral() {
+  BuildFrom(kPyritohedral, OctahedralElements(), KeepsTetrahedron, KeepsTetrahedron);
+}
+
+void RotationGroup::BuildFullOctahedral() {
+  BuildFrom(kFullOctahedral, OctahedralElements(), Always, Always);
+}
+
+void RotationGroup::BuildFullIcosahedral() {
+  BuildFrom(kFullIcosahedral, IcosahedralElements(), Always, Always);
+}
+
+// A reflection is I − 2nnᵀ: its trace is 1 (a rotoreflection's is below 1, −I's is −3), and
+// every column of I − R is a multiple of n. The longest column gives n best.
+std::vector<SphereDirection> MirrorNormals(const RotationGroup& group) {
+  std::vector<SphereDirection> normals;
+  for (int i = 0; i < group.order; ++i) {
+    const Matrix& r = group.rotations[std::size_t(i)];
+    if (!r.IsSquare3() || !group.IsImproper(i)) continue;
+    const double trace = r.At(0, 0) + r.At(1, 1) + r.At(2, 2);
+    if (std::fabs(trace - 1.0) > 1e-6) continue;
+    double best[3] = {0.0, 0.0, 0.0};
+    double bestLength = 0.0;
+    for (int c = 0; c < 3; ++c) {
+      const double column[3] = {(c == 0) - r.At(0, c), (c == 1) - r.At(1, c),
+                                (c == 2) - r.At(2, c)};
+      const double length =
+          std::sqrt(column[0] * column[0] + column[1] * column[1] + column[2] * column[2]);
+      if (length > bestLength) {
+        bestLength = length;
+        std::copy(column, column + 3, best);
+      }
+    }
+    normals.push_back({best[0] / bestLength, best[1] / bestLength, best[2] / bestLength});
+  }
+  return normals;
+}
+
 // The product goes to its nearest element in the largest-entry distance. Distinct elements
-// differ by at least 0.809 in some entry while a product matches its element to about 1e-10,
-// so an element whose every entry lies within kSameElement of the product is the nearest one:
+// differ by at least 2/3 in some entry (0.809 within I; R and −R′ of Ih differ by at least 2 in
+// the Frobenius norm, so by 2/3 in some entry) while a product matches its element to about
+// 1e-10, so an element whose every entry lies within kSameElement of the product is the
+// nearest one:
 // the search takes the first such element and drops a candidate at its first entry that is
 // farther off. Only if no element is that near does the full search decide. Either way the
 // table is the one the full search gives, without its cost (it is rebuilt on every New and
 // every load).
 void RotationGroup::BuildProductTable() {
-  constexpr double kSameElement = 0.4;  // below half the least distance between two elements
+  // Below the least distance between two elements less the product's error: no other
+  // element passes.
+  constexpr double kSameElement = 0.4;
   for (int i = 0; i < order; ++i) {
     for (int j = 0; j < order; ++j) {
       int best = -1;

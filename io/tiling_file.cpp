@@ -15,6 +15,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "geometry/symmetry_kind.h"
 #include "io/file_status.h"
 #include "io/safe_file.h"
 #include "model/document_invariants.h"
@@ -184,8 +185,9 @@ bool ReadHeader(InputFile& file, LoadedTiling& tiling, std::string* reason) {
   tiling.pointCount = header[1];
   tiling.lineCount = header[2];
   tiling.triangleCount = header[3];
-  if (tiling.kind != kIcosahedral && tiling.kind != kOctahedral) {
-    Fail(reason, "unknown symmetry kind " + std::to_string(tiling.kind) + " (expected 1 or 2)");
+  if (FindSymmetryKind(tiling.kind) == nullptr) {
+    Fail(reason, "unknown symmetry kind " + std::to_string(tiling.kind) + " (expected 1 to " +
+                     std::to_string(SymmetryKinds().size()) + ")");
     return false;
   }
   return Passes(CheckCount("point", tiling.pointCount, kMaxUserPoints), reason) &&
@@ -238,9 +240,8 @@ bool ReadAndCheck(const std::string& path, LoadedTiling& tiling, std::string* re
 }  // namespace
 
 int MeshPointCountOfKind(std::int32_t kind) {
-  if (kind == kIcosahedral) return kIcosahedralSphereVertices;
-  if (kind == kOctahedral) return kOctahedralSphereVertices;
-  return 0;
+  const SymmetryKind* k = FindSymmetryKind(kind);
+  return k != nullptr ? k->meshPointCount : 0;
 }
 
 int WriteTiling(const TilingDocument& document, const std::string& path) {
@@ -298,13 +299,9 @@ int ReadTiling(TilingDocument& document, const std::string& path, std::string* r
   } else {
     document.ReplaceFaceColors(std::span(&kDefaultFaceColor, 1), 1);
   }
-  // The group, the meshes and the reserved mesh points follow from the kind alone; the
-  // stored negative indices name the rebuilt mesh points again.
-  if (t.kind == kIcosahedral) {
-    document.InitIcosahedral();
-  } else {
-    document.InitOctahedral();
-  }
+  // The group, the meshes and the reserved mesh points follow from the kind alone (checked
+  // above); the stored negative indices name the rebuilt mesh points again.
+  document.Init(t.kind);
   return 1;
 }
 

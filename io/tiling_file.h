@@ -24,7 +24,8 @@ inline constexpr int kTriangleRecordSize = 16;
 inline constexpr int kFaceRecordSize = 4;
 
 // The number of reserved mesh points that loading a file of this kind rebuilds (the vertex
-// count of the kind's sphere mesh): 62 for kind 1, 26 for kind 2, 0 for any other kind.
+// count of the kind's sphere mesh): 62 for kinds 1 and 7 (I, Ih), 26 for kinds 2 to 6 (O, T,
+// Td, Th, Oh), 0 for a value that names no kind.
 int MeshPointCountOfKind(std::int32_t kind);
 
 // Saves the document's kind, user points, lines, triangles and face colours. The file is
@@ -45,7 +46,7 @@ std::string DocumentStateBytes(const TilingDocument& document);
 // Loads a tiling file into the document. Only a regular file is read: a folder, a named pipe,
 // a device or a socket is refused at once ("not a regular file (a named pipe)"), without
 // waiting for a pipe's writer. The whole file is checked first: the magic, the
-// kind (1 or 2), every count within its table, every promised record present, every line
+// kind (1 to 7), every count within its table, every promised record present, every line
 // end and triangle corner naming a point of the file (−m … P − 1, m from the file's kind),
 // every face number in 0 … 99 and every coordinate and weight finite. A file that fails a
 // check is refused (0) and the document is left exactly as it was.

@@ -3,6 +3,8 @@
 
 #include <cmath>
 
+#include "geometry/symmetry_kind.h"
+
 namespace orvalis {
 
 namespace {
@@ -83,7 +85,12 @@ std::string CheckTableRecords(const TableRecords& t) {
 
 std::string CheckDocumentInvariants(const TilingDocument& d) {
   const std::int32_t n = d.Group().order;
-  if (n != 60 && n != 24) return "group order " + std::to_string(n) + " is not 60 or 24";
+  const SymmetryKind* kind = FindSymmetryKind(d.Group().kind);
+  if (kind == nullptr) return "group kind " + std::to_string(d.Group().kind) + " is unknown";
+  if (n != kind->order) {
+    return "group order " + std::to_string(n) + " is not the " + kind->symbol + " group's " +
+           std::to_string(kind->order);
+  }
   if (std::int32_t(d.Group().rotations.size()) != n ||
       std::int32_t(d.Group().inverses.size()) != n ||
       std::int32_t(d.Group().productTable.size()) != n * n) {

@@ -39,8 +39,8 @@ std::string CheckTableRecords(const TableRecords& tables);
 // "" when the document is sound, else a short description of the first violation found.
 // Sound means what every operation may rely on and what every file the reader accepts
 // must satisfy:
-//  - the group is built (order 60 or 24 with its tables) and meshPointCount matches the
-//    sphere mesh and fits the reserved slots;
+//  - the group is built (a known kind, its order and its tables) and meshPointCount matches
+//    the sphere mesh and fits the reserved slots;
 //  - every count lies between 0 and its table's capacity (faceCount may be 0: the last
 //    face can be deleted);
 //  - every line end and triangle corner names a stored user point or a reserved mesh point;

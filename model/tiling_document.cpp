@@ -3,6 +3,8 @@
 
 #include <algorithm>
 
+#include "geometry/symmetry_kind.h"
+
 namespace orvalis {
 
 TilingDocument::TilingDocument() {
@@ -27,22 +29,16 @@ bool TilingDocument::IsBuiltFor(std::int32_t kind) const {
   return group_.kind == kind && sphereMesh_.VertexCount() > 0;
 }
 
-void TilingDocument::InitIcosahedral() {
-  if (!IsBuiltFor(kIcosahedral)) {
-    BuildBaseIcosahedron(baseMesh_);
+bool TilingDocument::Init(std::int32_t kind) {
+  const SymmetryKind* k = FindSymmetryKind(kind);
+  if (k == nullptr) return false;
+  if (!IsBuiltFor(kind)) {
+    k->buildBaseMesh(baseMesh_);
     BuildSphereMesh(sphereMesh_, baseMesh_);
-    group_.BuildIcosahedral();
+    (group_.*k->buildGroup)();
   }
   PublishMeshPoints();
-}
-
-void TilingDocument::InitOctahedral() {
-  if (!IsBuiltFor(kOctahedral)) {
-    BuildBaseOctahedron(baseMesh_);
-    BuildSphereMesh(sphereMesh_, baseMesh_);
-    group_.BuildOctahedral();
-  }
-  PublishMeshPoints();
+  return true;
 }
 
 bool TilingDocument::ReplaceUserTables(std::span<const TilePoint> userPoints,

@@ -28,8 +28,8 @@ inline constexpr int kMaxFaces = 100;
 // points anyone could place by hand.
 inline constexpr float kOrbitTolerance = 1e-5f;
 
-// The largest group order: the orbit operations keep per-member tables of it.
-inline constexpr int kMaxOrder = 60;
+// The largest group order (Ih): the orbit operations keep per-member tables of it.
+inline constexpr int kMaxOrder = 120;
 
 // 28 bytes, the record of the tiling file. position = base × weight, recomputed by every
 // operation that writes base or weight.
@@ -64,7 +64,7 @@ struct FaceColor {
 
 inline constexpr FaceColor kDefaultFaceColor{0, 255, 255, 255};
 
-// The document holds its rotation group (Group(): kind, order, rotations, inverses and
+// The document holds its symmetry group (Group(): kind, order, elements, inverses and
 // productTable). Point index i >= 0 is user point i, in slot kReservedPointSlots + i of
 // points; indices −meshPointCount … −1 are the reserved mesh points (sphere-mesh vertex
 // meshPointCount + i). User point i is member i mod order of orbit i / order.
@@ -79,7 +79,8 @@ class TilingDocument {
  public:
   TilingDocument();
 
-  // The rotation group of the current kind; built by InitIcosahedral / InitOctahedral.
+  // The symmetry group of the current kind (its elements need not all be rotations); built
+  // by Init.
   const RotationGroup& Group() const { return group_; }
 
   // --- The tables, read only -------------------------------------------------------------
@@ -109,9 +110,11 @@ class TilingDocument {
 
   // Empties the user tables and leaves the single default face; group and meshes stay.
   void ClearTiling();
-  // Build meshes, group and reserved mesh points for kind 1 or 2; user tables are kept.
-  void InitIcosahedral();
-  void InitOctahedral();
+  // Builds meshes, group and reserved mesh points for the kind (a SymmetryKind value); the
+  // user tables are kept. False, and nothing changes, for a value that names no kind.
+  bool Init(std::int32_t kind);
+  void InitIcosahedral() { Init(kIcosahedral); }
+  void InitOctahedral() { Init(kOctahedral); }
 
   // --- Whole tables (a file's load, an undo) ---------------------------------------------
   // The user points, lines and triangles become copies of the given records and the counts

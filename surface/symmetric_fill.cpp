@@ -110,11 +110,7 @@ ImageResult AppendImages(TilingDocument& d, const std::vector<TileTriangle>& reg
 }  // namespace
 
 bool IsImproper(const Matrix& m) {
-  if (!m.IsSquare3()) return false;
-  const double det = m.At(0, 0) * (m.At(1, 1) * m.At(2, 2) - m.At(1, 2) * m.At(2, 1)) -
-                     m.At(0, 1) * (m.At(1, 0) * m.At(2, 2) - m.At(1, 2) * m.At(2, 0)) +
-                     m.At(0, 2) * (m.At(1, 0) * m.At(2, 1) - m.At(1, 1) * m.At(2, 0));
-  return det < 0.0;
+  return Determinant(m) < 0.0;  // 0 for a matrix that is not 3 × 3
 }
 
 bool CornerImages::Add(const TilingDocument& d, std::int32_t p) {

@@ -102,13 +102,13 @@ void AppendSplit(const Vector3& a, const Vector3& b, const Vector3& c, int level
 }
 
 std::vector<ZoneCorner> ZoneOutline(std::int32_t kind) {
-  ZoneCorner corners[4];
-  FundamentalZoneCorners(kind, corners);
+  const std::span<const ZoneCorner> corners = FundamentalZoneCorners(kind);
+  const std::size_t n = corners.size();
   std::vector<ZoneCorner> outline;
-  outline.reserve(4 * kZoneArcPieces);
-  for (int k = 0; k < 4; ++k) {
+  outline.reserve(n * kZoneArcPieces);
+  for (std::size_t k = 0; k < n; ++k) {
     const ZoneCorner& from = corners[k];
-    const ZoneCorner& to = corners[(k + 1) % 4];
+    const ZoneCorner& to = corners[(k + 1) % n];
     for (int piece = 0; piece < kZoneArcPieces; ++piece) {
       const double t = double(piece) / kZoneArcPieces;
       double x = from.x + (to.x - from.x) * t, y = from.y + (to.y - from.y) * t,
@@ -125,20 +125,37 @@ std::vector<ZoneCorner> ZoneOutline(std::int32_t kind) {
   return outline;
 }
 
-void FundamentalZoneCorners(std::int32_t kind, ZoneCorner corners[4]) {
-  if (kind == kIcosahedral) {
-    corners[0] = {0.0, 1.0, 0.0};
-    corners[1] = {0.30901699415116024, 0.850650808, -0.42532540388251733};
-    corners[2] = {0.0, 0.794654472, -0.607061998};
-    corners[3] = {-0.30901699415116024, 0.850650808, -0.42532540388251733};
-    return;
+std::span<const ZoneCorner> FundamentalZoneCorners(std::int32_t kind) {
+  const SymmetryKind* k = FindSymmetryKind(kind);
+  if (k == nullptr) return {};
+  return k->zone;
+}
+
+// Two unit vectors u, v spanning the plane: u across the normal's smallest component, so
+// that it is never near the normal, and v = n × u.
+std::vector<ZoneCorner> MirrorCircle(const SphereDirection& n) {
+  const double ax = std::fabs(n.x), ay = std::fabs(n.y), az = std::fabs(n.z);
+  // u = n × e for the axis e of the smallest component, normalised.
+  double ux, uy, uz;
+  if (ax <= ay && ax <= az) {
+    ux = 0.0, uy = n.z, uz = -n.y;
+  } else if (ay <= az) {
+    ux = -n.z, uy = 0.0, uz = n.x;
+  } else {
+    ux = n.y, uy = -n.x, uz = 0.0;
   }
-  const double quarter = 0.7853981633974483;  // 45°
-  const double c = double(float(1.0 / std::sqrt(3.0)));
-  corners[0] = {0.0, 1.0, 0.0};
-  corners[1] = {0.0, std::cos(quarter), -std::sin(quarter)};
-  corners[2] = {-c, c, -c};
-  corners[3] = {-std::sin(quarter), std::cos(quarter), 0.0};
+  const double length = std::sqrt(ux * ux + uy * uy + uz * uz);
+  std::vector<ZoneCorner> loop;
+  if (!(length > 0.0)) return loop;
+  ux /= length, uy /= length, uz /= length;
+  const double vx = n.y * uz - n.z * uy, vy = n.z * ux - n.x * uz, vz = n.x * uy - n.y * ux;
+  loop.reserve(kMirrorCirclePieces);
+  for (int k = 0; k < kMirrorCirclePieces; ++k) {
+    const double a = kTwoPi * k / kMirrorCirclePieces;
+    const double c = std::cos(a), s = std::sin(a);
+    loop.push_back({c * ux + s * vx, c * uy + s * vy, c * uz + s * vz});
+  }
+  return loop;
 }
 
 void SetFixedGlState() {
@@ -265,6 +282,9 @@ void SceneRenderer::RenderScene(const TilingDocument& document, const SceneState
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   DrawPoints(document, state);
   if (state.settings.ShowSphere()) DrawSphere(document, state);
+  // The mirrors first: the sides of a zone with mirrors lie on them, and the zone, drawn at the
+  // same depth, is the one to see there.
+  if (state.settings.showMirrorCircles) DrawMirrorCircles(document, state.pixelRatio);
   if (state.settings.showFundamentalZone) DrawFundamentalZone(document, state.pixelRatio);
   if (state.settings.showBasis) DrawBasis(kBasisLength, state.pixelRatio);
   DrawLines(document, state);
@@ -459,6 +479,33 @@ void SceneRenderer::DrawFundamentalZone(const TilingDocument& document, double p
   for (const ZoneCorner& p : ZoneOutline(document.Group().kind))
     glVertex3d(p.x, p.y, p.z);
   glEnd();
+  glLineWidth(1.0f);
+}
+
+void SceneRenderer::DrawMirrorCircles(const TilingDocument& document, double pixelRatio) {
+  const std::int32_t kind = document.Group().kind;
+  if (kind != mirrorKind_) {
+    mirrorKind_ = kind;
+    mirrorLoops_.clear();
+    const SymmetryKind* k = FindSymmetryKind(kind);
+    if (k != nullptr && k->hasMirrors) {
+      for (const SphereDirection& normal : MirrorNormals(document.Group())) {
+        const std::vector<ZoneCorner> loop = MirrorCircle(normal);
+        mirrorLoops_.insert(mirrorLoops_.end(), loop.begin(), loop.end());
+      }
+    }
+  }
+  if (mirrorLoops_.empty()) return;
+  glDisable(GL_LIGHTING);
+  SetColor(kMirrorColor);
+  glLineWidth(Scaled(1.0, pixelRatio));
+  for (std::size_t first = 0; first + kMirrorCirclePieces <= mirrorLoops_.size();
+       first += kMirrorCirclePieces) {
+    glBegin(GL_LINE_LOOP);
+    for (std::size_t k = first; k < first + kMirrorCirclePieces; ++k)
+      glVertex3d(mirrorLoops_[k].x, mirrorLoops_[k].y, mirrorLoops_[k].z);
+    glEnd();
+  }
   glLineWidth(1.0f);
 }
 

@@ -4,9 +4,11 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "geometry/rounding.h"
+#include "geometry/symmetry_kind.h"
 #include "geometry/vector3.h"
 #include "model/tiling_document.h"
 #include "surface/solid_check.h"
@@ -41,6 +43,7 @@ inline constexpr Rgb kMeshPointColor{1.0f, 0.0f, 1.0f};
 inline constexpr Rgb kSphereMaterial{0.2f, 0.2f, 0.5f};
 inline constexpr Rgb kStartMaterial{0.9f, 0.1f, 0.1f};
 inline constexpr Rgb kZoneColor{1.0f, 0.0f, 0.0f};
+inline constexpr Rgb kMirrorColor{0.4f, 0.9f, 1.0f};
 inline constexpr Rgb kCursorColor{1.0f, 0.0f, 0.0f};
 inline constexpr Rgb kTriangleOutlineColor{0.0f, 1.0f, 0.5f};
 inline constexpr Rgb kSolidCheckEdgeColor{1.0f, 0.8f, 0.0f};  // no other item is yellow
@@ -57,17 +60,20 @@ inline constexpr float kOutlineScale = 1.01f;
 // lifted clear of the triangles they border.
 inline constexpr float kSolidCheckLineWidth = 3.0f;
 
-// The corners of the fundamental zone outline for a document of the given kind.
-struct ZoneCorner {
-  double x, y, z;
-};
-void FundamentalZoneCorners(std::int32_t kind, ZoneCorner corners[4]);
+// The corners of the fundamental zone outline for a document of the given kind (its
+// SymmetryKind's zone); none for a value that names no kind.
+std::span<const ZoneCorner> FundamentalZoneCorners(std::int32_t kind);
 
 // The outline as drawn, a closed loop: each side from one corner to the next in
 // kZoneArcPieces pieces whose inner points are pushed out onto the sphere, so that the sides
 // follow the sphere (straight sides would run under its surface, hidden by it).
 inline constexpr int kZoneArcPieces = 16;
 std::vector<ZoneCorner> ZoneOutline(std::int32_t kind);
+
+// The great circle of the mirror plane with this unit normal, as drawn: a closed loop of
+// kMirrorCirclePieces points on the sphere.
+inline constexpr int kMirrorCirclePieces = 128;
+std::vector<ZoneCorner> MirrorCircle(const SphereDirection& normal);
 
 // The sphere as drawn: each mesh triangle split kSphereDisplayLevels times into four at its
 // sides' midpoints on the sphere (AppendSplit appends the corners of the pieces).
@@ -121,6 +127,7 @@ class SceneRenderer {
   void DrawPoints(const TilingDocument& document, const SceneState& state);
   void DrawSphere(const TilingDocument& document, const SceneState& state);
   void DrawFundamentalZone(const TilingDocument& document, double pixelRatio);
+  void DrawMirrorCircles(const TilingDocument& document, double pixelRatio);
   void DrawBasis(float length, double pixelRatio);
   void DrawLines(const TilingDocument& document, const SceneState& state);
   void DrawTriangles(const TilingDocument& document, std::int32_t selectedTriangle,
@@ -161,6 +168,11 @@ class SceneRenderer {
   SphereMesh displaySource_;
   std::vector<Vector3> displayVertices_;
   std::vector<DisplayRun> displayRuns_;
+
+  // The mirror circles of the group of kind mirrorKind_, one loop of kMirrorCirclePieces
+  // points after another; made again when the document's kind differs.
+  std::int32_t mirrorKind_ = 0;
+  std::vector<ZoneCorner> mirrorLoops_;
 
   // Point indices shifted to slots of the point table, for glDrawElements, in runs of one
   // colour; built again only when what they are built from differs from the copy kept.

@@ -15,6 +15,8 @@ struct ViewSettings {
   Appearance appearance;  // the look; View > Restore Default Appearance resets it
   std::int32_t showBasis = 1;
   std::int32_t showFundamentalZone = 1;
+  // View > Mirror Circles: a group's mirror planes as great circles (groups with mirrors).
+  std::int32_t showMirrorCircles = 1;
   // The normal stubs of the selected orbit and of the others (no menu item sets these; each
   // also needs the appearance's normal switch of its class).
   std::int32_t showSelectedNormals = 1;
@@ -62,6 +64,7 @@ void VisitSettings(Settings& s, Visitor&& visit) {
   visit("appearance/smoothEdges", s.smoothEdges, Switch{});
   visit("view/basis", s.showBasis, Switch{});
   visit("view/fundamentalZone", s.showFundamentalZone, Switch{});
+  visit("view/mirrorCircles", s.showMirrorCircles, Switch{});
   visit("view/selectedNormals", s.showSelectedNormals, Switch{});
   visit("view/otherNormals", s.showOtherNormals, Switch{});
 }

@@ -1,4 +1,4 @@
-// Benchmarks: building the rotation groups and initialising a document.
+// Benchmarks: building the symmetry groups and initialising a document.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -28,19 +28,38 @@ void BM_BuildOctahedralGroup(benchmark::State& state) {
 }
 BENCHMARK(BM_BuildOctahedralGroup);
 
+void BM_BuildFullIcosahedralGroup(benchmark::State& state) {
+  RotationGroup g;
+  for (auto _ : state) {
+    g.ReleaseStorage();
+    g.BuildFullIcosahedral();
+    benchmark::DoNotOptimize(g.productTable.data());
+  }
+}
+BENCHMARK(BM_BuildFullIcosahedralGroup);
+
 void BM_InitDocument(benchmark::State& state) {
   auto doc = std::make_unique<TilingDocument>();
-  const bool icosahedral = state.range(0) == kIcosahedral;
+  const std::int32_t kind = std::int32_t(state.range(0));
+  // Start from another kind, of the other mesh, so that every pass rebuilds storage as File >
+  // New does.
+  const std::int32_t other =
+      kind == kIcosahedral || kind == kFullIcosahedral ? kOctahedral : kIcosahedral;
   for (auto _ : state) {
-    // Start from the other kind so that every pass rebuilds storage as File > New does.
     state.PauseTiming();
-    icosahedral ? doc->InitOctahedral() : doc->InitIcosahedral();
+    doc->Init(other);
     state.ResumeTiming();
-    icosahedral ? doc->InitIcosahedral() : doc->InitOctahedral();
+    doc->Init(kind);
     benchmark::DoNotOptimize(doc->UserPoints());
   }
 }
-BENCHMARK(BM_InitDocument)->Arg(kIcosahedral)->Arg(kOctahedral)->ArgName("kind");
+BENCHMARK(BM_InitDocument)
+    ->Arg(kIcosahedral)
+    ->Arg(kOctahedral)
+    ->Arg(kTetrahedral)
+    ->Arg(kFullOctahedral)
+    ->Arg(kFullIcosahedral)
+    ->ArgName("kind");
 
 }  // namespace
 }  // namespace orvalis

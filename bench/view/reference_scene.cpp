@@ -146,12 +146,10 @@ void ReferenceSceneRenderer::DrawSphere(const TilingDocument& document) {
 }
 
 void ReferenceSceneRenderer::DrawFundamentalZone(const TilingDocument& document) {
-  ZoneCorner corners[4];
-  FundamentalZoneCorners(document.Group().kind, corners);
   glDisable(GL_LIGHTING);
   SetColor(kZoneColor);
   glBegin(GL_LINE_LOOP);
-  for (const ZoneCorner& c : corners)
+  for (const ZoneCorner& c : FundamentalZoneCorners(document.Group().kind))
     glVertex3d(c.x, c.y, c.z);
   glEnd();
 }

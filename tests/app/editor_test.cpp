@@ -193,6 +193,9 @@ TEST(EditorTest, ViewToggles) {
   EXPECT_EQ(editor->Settings().showBasis, 1);
   choose("FundamentalZone");
   EXPECT_EQ(editor->Settings().showFundamentalZone, 0);
+  EXPECT_EQ(editor->Settings().showMirrorCircles, 1);
+  choose("MirrorCircles");
+  EXPECT_EQ(editor->Scene().settings.showMirrorCircles, 0);
   choose("SphereNone");
   EXPECT_FALSE(editor->Settings().ShowSphere());
   choose("SphereWireframe");

@@ -38,6 +38,7 @@
 #include "app/recovery.h"
 #include "app/startup.h"
 #include "app/user_settings.h"
+#include "geometry/symmetry_kind.h"
 #include "io/tiling_file.h"
 #include "tests/app/test_home.h"
 #include "window_driver.h"
@@ -182,6 +183,7 @@ class FileTest : public QObject {
   void CommandLineOpen_data();
   void CommandLineOpen();
   void CommandLineOptions();
+  void CommandLineNewGroup();
   void DropOpensTilingFiles();
   void RecentFiles();
   void RecoveryAfterKill();
@@ -579,6 +581,64 @@ void FileTest::CommandLineOptions() {
   QCOMPARE(program.exitCode(), 1);
   const QByteArray complaint = program.readAllStandardError();
   QVERIFY2(complaint.contains("Unknown option 'bogus'"), complaint.constData());
+}
+
+// --new GROUP starts with a new, unmodified tiling of that group; an unknown group, or a
+// file as well, is refused with the reason, and the program ends with status 1 before a
+// window opens.
+void FileTest::CommandLineNewGroup() {
+  for (const SymmetryKind& kind : SymmetryKinds()) {
+    const CommandLine line = ParseCommandLine({"orvalis", "--new", kind.symbol});
+    QCOMPARE(line.newKind, kind.value);
+    QCOMPARE(line.exitStatus, -1);
+    QVERIFY(line.file.isEmpty());
+  }
+  auto window = NewWindow();
+  QVERIFY(window);
+  StartUp(*window, ParseCommandLine({"orvalis", "--new", "Td"}));
+  const TilingDocument& d = window->GetEditor().Session().Document();
+  QCOMPARE(d.Group().kind, std::int32_t(kFullTetrahedral));
+  QCOMPARE(d.Group().order, 24);
+  QCOMPARE(d.pointCount(), 0);
+  QCOMPARE(window->windowTitle(), QString("Untitled[*]"));
+  QVERIFY(!window->isWindowModified());
+  QVERIFY2(window->StatusSummary().startsWith("Tetrahedral with mirrors"),
+           qPrintable(window->StatusSummary()));
+
+  // Refused with status 1 (the reason goes to standard error, read from the program below).
+  for (const QStringList& arguments :
+       {QStringList{"orvalis", "--new", "X"}, QStringList{"orvalis", "--new", "ih"},
+        QStringList{"orvalis", "--new", "Oh", "a.til"}}) {
+    const CommandLine line = ParseCommandLine(arguments);
+    QVERIFY2(line.exitStatus == 1, qPrintable(arguments.join(' ')));
+    QCOMPARE(line.newKind, 0);
+  }
+  // Before a display is needed, as --help.
+  QProcess program;
+  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+  environment.remove("DISPLAY");
+  environment.remove("WAYLAND_DISPLAY");
+  program.setProcessEnvironment(environment);
+  struct Run {
+    QStringList arguments;
+    const char* reason;
+  };
+  const Run runs[] = {
+      {{"--new", "Q"}, "orvalis: unknown group \"Q\" for --new (one of T, Td, Th, O, Oh, I, Ih)"},
+      {{"--new", "Th", "a.til"}, "orvalis: --new and a file cannot be given together"},
+  };
+  for (const Run& run : runs) {
+    program.start(ORVALIS_PROGRAM, run.arguments);
+    QVERIFY(program.waitForFinished(20000));
+    QCOMPARE(program.exitCode(), 1);
+    const QByteArray error = program.readAllStandardError();
+    QVERIFY2(error.contains(run.reason), error.constData());
+  }
+  program.setProcessEnvironment(QProcessEnvironment::systemEnvironment());
+  program.start(ORVALIS_PROGRAM, {"--help"});
+  QVERIFY(program.waitForFinished(20000));
+  const QByteArray help = program.readAllStandardOutput();
+  QVERIFY2(help.contains("--new <GROUP>") && help.contains("Oh, I, Ih."), help.constData());
 }
 
 void FileTest::DropOpensTilingFiles() {

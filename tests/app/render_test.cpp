@@ -12,6 +12,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <functional>
@@ -81,6 +82,13 @@ void SetAppearance(Editor& editor, const Appearance& appearance) {
   ViewSettings s = editor.Settings();
   s.appearance = appearance;
   editor.SetSettings(s);
+}
+
+// The turn that points the unit direction d straight at the eye.
+Quaternion LookFrom(const Vector3& d) {
+  Vector3 axis{-d.y, d.x, 0.0f};
+  if (axis.Normalize() == 0.0) axis = Vector3{1.0f, 0.0f, 0.0f};
+  return AxisAngleToQuaternion(axis, float(std::acos(std::clamp(double(d.z), -1.0, 1.0))));
 }
 
 // The fixture: an editor and its GL view as a window of kWidth × kHeight pixels.
@@ -264,6 +272,8 @@ class RenderTest : public QObject {
   void ShadedSphereAxesAndMeshPoints();
   void FundamentalZoneOutline_data();
   void FundamentalZoneOutline();
+  void MirrorCircles_data();
+  void MirrorCircles();
   void PointOrbitsInTheirColours();
   void LineOrbitsInTheirColours();
   void TrianglesInFaceColoursFrontOnly();
@@ -341,35 +351,83 @@ void RenderTest::ShadedSphereAxesAndMeshPoints() {
 
 void RenderTest::FundamentalZoneOutline_data() {
   QTest::addColumn<int>("kind");
-  QTest::newRow("icosahedral") << int(kIcosahedral);
-  QTest::newRow("octahedral") << int(kOctahedral);
+  for (const SymmetryKind& kind : SymmetryKinds())
+    QTest::newRow(kind.symbol) << int(kind.value);
 }
 
 void RenderTest::FundamentalZoneOutline() {
   QFETCH(int, kind);
   Scene scene;
   QVERIFY(scene.Ready());
-  if (kind == kOctahedral) scene.editor.Session().NewTiling(kOctahedral);
-  scene.Turn(LookFromOneOneOne());
-  ZoneCorner c[4];
-  FundamentalZoneCorners(kind, c);
+  if (kind != kIcosahedral) scene.editor.Session().NewTiling(kind);
+  const std::span<const ZoneCorner> c = FundamentalZoneCorners(kind);
+  // Looking at the zone: I and O from (1, 1, 1), as they always were, the others from the
+  // middle of their zone (T's reaches round to (−1, 0, 0)).
+  double x = 0, y = 0, z = 0;
+  for (const ZoneCorner& corner : c)
+    x += corner.x, y += corner.y, z += corner.z;
+  scene.Turn(kind == kIcosahedral || kind == kOctahedral
+                 ? LookFromOneOneOne()
+                 : LookFrom(Unit(float(x), float(y), float(z))));
   // The sides are arcs on the sphere: the middle of every side of the closed loop, the closing
   // side included, shows, alone and over the shaded sphere (which used to hide the straight
   // sides running under its surface).
   for (const int sphere : {0, 1}) {
     Show(scene.editor, sphere != 0, false, true);
-    Probe probe(scene.Render(), kind == kOctahedral ? "zone_octahedral" : "zone_icosahedral");
-    for (int i = 0; i < 4; ++i) {
+    ViewSettings settings = scene.editor.Settings();
+    settings.showMirrorCircles = 0;  // they run along the sides of a zone with mirrors
+    scene.editor.SetSettings(settings);
+    Probe probe(scene.Render(), ("zone_" + std::string(QTest::currentDataTag())).c_str());
+    for (std::size_t i = 0; i < c.size(); ++i) {
       const ZoneCorner& a = c[i];
-      const ZoneCorner& b = c[(i + 1) % 4];
-      const Vector3 mid =
-          Unit(float((a.x + b.x) / 2), float((a.y + b.y) / 2), float((a.z + b.z) / 2));
+      const ZoneCorner& b = c[(i + 1) % c.size()];
+      // Off the middle where that is a mesh point (Td's side between two face centres), whose
+      // marker covers the line.
+      const double t = kind == kFullTetrahedral ? 0.4 : 0.5;
+      const Vector3 mid = Unit(float(a.x + (b.x - a.x) * t), float(a.y + (b.y - a.y) * t),
+                               float(a.z + (b.z - a.z) * t));
       PROBE(probe, Near(scene.Pixel(mid), kRed, 8, 1));
     }
   }
   RunCommand(scene.editor, *FindCommand("FundamentalZone"));
   Probe off(scene.Render(), "zone_off");
   PROBE(off, Without(scene.Pixel({float(c[0].x), float(c[0].y), float(c[0].z)}), kRed));
+}
+
+// View > Mirror Circles: the mirror planes of a group with mirrors as great circles; a group
+// of rotations has none to show.
+void RenderTest::MirrorCircles_data() {
+  QTest::addColumn<int>("kind");
+  QTest::addColumn<bool>("drawn");
+  QTest::newRow("Oh") << int(kFullOctahedral) << true;
+  QTest::newRow("Th") << int(kPyritohedral) << true;
+  QTest::newRow("Ih") << int(kFullIcosahedral) << true;
+  QTest::newRow("O") << int(kOctahedral) << false;
+}
+
+void RenderTest::MirrorCircles() {
+  QFETCH(int, kind);
+  QFETCH(bool, drawn);
+  const QColor mirror = Color(102, 230, 255);
+  Scene scene;
+  QVERIFY(scene.Ready());
+  scene.editor.Session().NewTiling(kind);
+  scene.Turn(LookFromOneOneOne());
+  Show(scene.editor, false, false, false);
+  QCOMPARE(scene.editor.Settings().showMirrorCircles, 1);
+  // The plane x = 0 is a mirror of Th, Oh and Ih; its circle passes (0, 1, 1) / √2.
+  const QPoint onCircle = scene.Pixel(Unit(0, 1, 1));
+  Probe on(scene.Render(), ("mirrors_" + std::string(QTest::currentDataTag())).c_str());
+  if (drawn) {
+    PROBE(on, Near(onCircle, mirror, 8, 1));
+  } else {
+    PROBE(on, Without(onCircle, mirror, 8, 2));
+  }
+  ViewSettings settings = scene.editor.Settings();
+  settings.showMirrorCircles = 0;
+  scene.editor.SetSettings(settings);
+  Probe off(scene.Render(), "mirrors_off");
+  PROBE(off, Without(onCircle, mirror, 8, 2));
 }
 
 void RenderTest::PointOrbitsInTheirColours() {

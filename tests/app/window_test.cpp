@@ -20,6 +20,7 @@
 #include "app/main_window.h"
 #include "app/program_icon.h"
 #include "app/view_widget.h"
+#include "geometry/symmetry_kind.h"
 #include "tests/app/test_home.h"
 
 namespace orvalis {
@@ -68,6 +69,7 @@ class WindowTest : public QObject {
   void StartUpState();
   void ViewToggles();
   void AppearanceSurvivesARestart();
+  void MirrorCirclesAndGroupNames();
   void DragsOnTheView();
   void SymmetryDialogChoices();
   void AboutBoxOpens();
@@ -142,12 +144,13 @@ void WindowTest::StartUpMenus() {
   QCOMPARE(window.Menu("&View")->actions()[1]->menu(), window.Menu("&View/&Points"));
   QCOMPARE(window.Menu("&View")->actions()[2]->menu(), window.Menu("&View/&Lines"));
   QCOMPARE(window.Menu("&View")->actions()[3], window.Action("FundamentalZone"));
-  QCOMPARE(window.Menu("&View")->actions()[4], window.Action("Basis"));
-  QCOMPARE(window.Menu("&View")->actions()[5], window.Action("SmoothEdges"));
-  QCOMPARE(window.Menu("&View")->actions()[6], window.Action("RestoreAppearance"));
-  QVERIFY(window.Menu("&View")->actions()[7]->isSeparator());
-  QCOMPARE(window.Menu("&View")->actions()[8], window.Action("FaceDialog"));
-  QCOMPARE(window.Menu("&View")->actions()[9], window.Action("ResetView"));
+  QCOMPARE(window.Menu("&View")->actions()[4], window.Action("MirrorCircles"));
+  QCOMPARE(window.Menu("&View")->actions()[5], window.Action("Basis"));
+  QCOMPARE(window.Menu("&View")->actions()[6], window.Action("SmoothEdges"));
+  QCOMPARE(window.Menu("&View")->actions()[7], window.Action("RestoreAppearance"));
+  QVERIFY(window.Menu("&View")->actions()[8]->isSeparator());
+  QCOMPARE(window.Menu("&View")->actions()[9], window.Action("FaceDialog"));
+  QCOMPARE(window.Menu("&View")->actions()[10], window.Action("ResetView"));
   // Multisampling costs the software renderer several times the frame: off at first.
   QVERIFY(window.Action("SmoothEdges")->isCheckable() &&
           !window.Action("SmoothEdges")->isChecked());
@@ -233,7 +236,7 @@ void WindowTest::StartUpState() {
 void WindowTest::ViewToggles() {
   MainWindow window;
   const Editor& editor = window.GetEditor();
-  QAction* basis = window.Menu("&View")->actions()[4];
+  QAction* basis = window.Menu("&View")->actions()[5];
   basis->trigger();
   QCOMPARE(editor.Settings().showBasis, 0);
   QVERIFY(!basis->isChecked());
@@ -319,6 +322,38 @@ void WindowTest::AppearanceSurvivesARestart() {
   QVERIFY(third.GetEditor().Settings() == ViewSettings{});
 }
 
+// View > Mirror Circles acts for a group with mirrors only, and its switch is kept between
+// runs; the status bar names each group.
+void WindowTest::MirrorCirclesAndGroupNames() {
+  {
+    MainWindow first;
+    QAction* mirrors = first.Action("MirrorCircles");
+    QVERIFY(mirrors->isCheckable());
+    QVERIFY(mirrors->isChecked());
+    for (const SymmetryKind& kind : SymmetryKinds()) {
+      first.Apply(first.GetEditor().Session().NewTiling(kind.value));
+      QVERIFY2(mirrors->isEnabled() == kind.hasMirrors, kind.symbol);
+      QVERIFY2(first.StatusSummary().startsWith(QString(kind.name) + " \u00b7 "),
+               qPrintable(first.StatusSummary()));
+    }
+    QVERIFY(first.StatusSummary().startsWith("Icosahedral with mirrors \u00b7 "));
+    mirrors->trigger();
+    QCOMPARE(first.GetEditor().Settings().showMirrorCircles, 0);
+    QVERIFY(!mirrors->isChecked());
+  }
+  {
+    MainWindow second;
+    QCOMPARE(second.GetEditor().Settings().showMirrorCircles, 0);
+    QVERIFY(!second.Action("MirrorCircles")->isChecked());
+    QVERIFY(!second.Action("MirrorCircles")->isEnabled());  // icosahedral
+    ViewSettings settings = second.GetEditor().Settings();
+    settings.showMirrorCircles = 1;
+    second.Apply(second.GetEditor().SetSettings(settings));
+  }
+  MainWindow third;
+  QCOMPARE(third.GetEditor().Settings().showMirrorCircles, 1);
+}
+
 void WindowTest::DragsOnTheView() {
   MainWindow window;
   window.show();
@@ -379,6 +414,27 @@ void WindowTest::SymmetryDialogChoices() {
     QVERIFY2(!dialog.isVisible(), c.name);
     QVERIFY2(dialog.result() == c.result, c.name);
     QVERIFY2(dialog.chosenKind == c.kind, c.name);
+  }
+  // One entry per group in the order T, Td, Th, O, Oh, I, Ih, each with its order and a line
+  // on what it is; choosing one and OK gives its kind.
+  QCOMPARE(dialog.kindButtons.size(), SymmetryKinds().size());
+  QCOMPARE(dialog.kindButtons[3], dialog.cubicButton);
+  QCOMPARE(dialog.kindButtons[5], dialog.icosahedralButton);
+  const QString expectedLines[] = {
+      "T, order 12: ",  "Td, order 24: ", "Th, order 24: ", "O, order 24: ",
+      "Oh, order 48: ", "I, order 60: ",  "Ih, order 120: "};
+  for (std::size_t i = 0; i < SymmetryKinds().size(); ++i) {
+    const SymmetryKind& kind = SymmetryKinds()[i];
+    QVERIFY2(dialog.kindLines[i]->text().startsWith(expectedLines[i]), kind.symbol);
+    QVERIFY2(dialog.kindLines[i]->text().size() > expectedLines[i].size() + 10, kind.symbol);
+    dialog.chosenKind = 0;
+    dialog.open();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    QTest::mouseClick(dialog.kindButtons[i], Qt::LeftButton);
+    for (QRadioButton* other : dialog.kindButtons)
+      QVERIFY2(other->isChecked() == (other == dialog.kindButtons[i]), kind.symbol);
+    QTest::mouseClick(dialog.okButton, Qt::LeftButton);
+    QVERIFY2(dialog.chosenKind == kind.value, kind.symbol);
   }
 }
 

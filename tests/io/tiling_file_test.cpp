@@ -10,6 +10,7 @@
 #include <limits>
 
 #include "file_fixtures.h"
+#include "geometry/symmetry_kind.h"
 #include "io/tiling_file.h"
 #include "model/document_invariants.h"
 #include "support/test_support.h"
@@ -230,7 +231,8 @@ TEST_F(RefusedFileTest, MalformedFilesLeaveTheDocumentAsItWas) {
       {"wrong last letter of the magic", [](std::string& b) { b[14] = 'H'; }, "not a tiling"},
       {"14-byte file", [](std::string& b) { b.resize(14); }, "not a tiling"},
       {"kind 0", setInt(kKindAt, 0), "kind 0"},
-      {"kind 3", setInt(kKindAt, 3), "kind 3"},
+      {"kind 8", setInt(kKindAt, 8), "kind 8 (expected 1 to 7)"},
+      {"kind 256 + 1", setInt(kKindAt, 257), "kind 257"},
       {"kind -1", setInt(kKindAt, -1), "kind -1"},
       {"point count -1", setInt(kPointCountAt, -1), "point count -1"},
       {"point count 20001", setInt(kPointCountAt, 20001), "point count 20001"},
@@ -319,10 +321,45 @@ TEST_F(RefusedFileTest, PathsThatAreNoRegularFile) {
 }
 
 TEST(TilingFileTest, MeshPointCountsMatchTheRebuiltMeshes) {
-  for (int kind : {kIcosahedral, kOctahedral}) {
-    EXPECT_EQ(MeshPointCountOfKind(kind), MakeDocument(kind)->meshPointCount());
+  for (const SymmetryKind& kind : SymmetryKinds()) {
+    EXPECT_EQ(MeshPointCountOfKind(kind.value), MakeDocument(kind.value)->meshPointCount());
   }
   EXPECT_EQ(MeshPointCountOfKind(0), 0);
+  EXPECT_EQ(MeshPointCountOfKind(8), 0);
+}
+
+// Every kind loads with its group and its mesh points: a line to the last of them is
+// accepted, one past it refused with the document left as it was.
+TEST(TilingFileTest, EveryKindLoadsWithItsMeshPoints) {
+  const std::string sample = SampleFileBytes();
+  ScratchFolder folder;
+  auto untouched = MakeBusyDocument();
+  for (const SymmetryKind& kind : SymmetryKinds()) {
+    SCOPED_TRACE(kind.symbol);
+    std::string bytes = sample;
+    PutInt32(bytes, kKindAt, kind.value);
+    PutInt32(bytes, LineEnd(5, 1), -kind.meshPointCount);
+    WriteFileBytes(folder.Path("kind.til"), bytes);
+    auto document = MakeBusyDocument();
+    std::string reason;
+    ASSERT_EQ(ReadTiling(*document, folder.Path("kind.til"), &reason), 1) << reason;
+    EXPECT_EQ(document->Group().kind, kind.value);
+    EXPECT_EQ(document->Group().order, kind.order);
+    EXPECT_EQ(document->meshPointCount(), kind.meshPointCount);
+    EXPECT_EQ(CheckDocumentInvariants(*document), "");
+    std::string saved;
+    FormatTiling(*document, saved);
+    EXPECT_EQ(saved, bytes);
+
+    PutInt32(bytes, LineEnd(5, 1), -kind.meshPointCount - 1);
+    WriteFileBytes(folder.Path("kind.til"), bytes);
+    document = MakeBusyDocument();
+    EXPECT_EQ(ReadTiling(*document, folder.Path("kind.til"), &reason), 0);
+    EXPECT_NE(reason.find("line 5 has end " + std::to_string(-kind.meshPointCount - 1)),
+              std::string::npos)
+        << reason;
+    EXPECT_TRUE(SameTiling(*document, *untouched) && SameMeshPoints(*document, *untouched));
+  }
 }
 
 }  // namespace

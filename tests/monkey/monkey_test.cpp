@@ -48,6 +48,7 @@
 #include "app/faces_dialog.h"
 #include "app/gl_format.h"
 #include "app/main_window.h"
+#include "geometry/symmetry_kind.h"
 #include "model/document_invariants.h"
 #include "support/test_support.h"
 #include "tests/app/test_home.h"
@@ -694,22 +695,26 @@ void Monkey::MenuCommand() {
     const int pick = Uniform(0, 5);
     Trigger(modes[pick], "Select mode");
   } else if (roll < 62) {
-    QAction* toggles[] = {w.Action("SphereNone"), w.Action("SphereWireframe"),
-                          w.Action("SphereSolid"), w.Action("Basis"), w.Action("FundamentalZone")};
-    Trigger(toggles[Uniform(0, 4)], "View toggle");
+    QAction* toggles[] = {
+        w.Action("SphereNone"),      w.Action("SphereWireframe"),
+        w.Action("SphereSolid"),     w.Action("Basis"),
+        w.Action("FundamentalZone"), w.Action("MirrorCircles")};
+    Trigger(toggles[Uniform(0, 5)], "View toggle");
   } else if (roll < 74) {
     Trigger(w.Action("FaceDialog"), "Face Dialog");
   } else if (roll < 92) {
     Trigger(w.Action("RaiseCurrentFace"), "Raise Current Face");
   } else if (roll < 98) {
-    const bool cubic = Chance(0.4);
+    // Another group than the icosahedral one checked at first: any of the dialog's entries.
+    const bool other = Chance(0.4);
+    const int entry = other ? Uniform(0, int(SymmetryKinds().size()) - 1) : -1;
     const int answer = Uniform(0, 3);  // OK (twice as likely), Cancel, Escape
     ++tally_.news;
-    TriggerAnswered(w.Action("New"), cubic ? "New (cubic choice)" : "New",
-                    [cubic, answer](QWidget* modal) {
+    TriggerAnswered(w.Action("New"), other ? "New (group choice)" : "New",
+                    [entry, answer](QWidget* modal) {
                       auto* dialog = qobject_cast<SymmetryDialog*>(modal);
                       if (dialog == nullptr) return false;
-                      if (cubic) dialog->cubicButton->click();
+                      if (entry >= 0) dialog->kindButtons[std::size_t(entry)]->click();
                       if (answer <= 1) {
                         dialog->okButton->click();
                       } else if (answer == 2) {

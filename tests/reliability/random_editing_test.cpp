@@ -38,6 +38,7 @@
 #include "edit/commands.h"
 #include "edit/file_session.h"
 #include "edit/history.h"
+#include "geometry/symmetry_kind.h"
 #include "io/slide_export.h"
 #include "io/tiling_file.h"
 #include "model/document_invariants.h"
@@ -85,7 +86,7 @@ class RandomEditor {
   RandomEditor(unsigned seed, const SaveFolder& folder)
       : rng_(seed),
         folder_(folder),
-        document_(testing::MakeDocument(seed % 2 ? kIcosahedral : kOctahedral)) {}
+        document_(testing::MakeDocument(SymmetryKinds()[seed % SymmetryKinds().size()].value)) {}
 
   // Runs steps steps; stops at the first failure (reported through gtest).
   void Run(long steps) {
@@ -491,10 +492,10 @@ class RandomEditor {
     } else if (op < 86) {
       Walk();
     } else if (op < 88) {
-      const bool octahedral = Chance(0.5);
-      Note(octahedral ? "New octahedral" : "New icosahedral");
+      const SymmetryKind& kind = SymmetryKinds()[std::size_t(Uniform(0, 6))];
+      Note(std::string("New ") + kind.symbol);
       Selection s;
-      NewTiling(d, s, octahedral ? kOctahedral : kIcosahedral);
+      NewTiling(d, s, kind.value);
       wholeBlocks_ = true;
     } else if (op < 93) {
       SaveAndLoad();

@@ -7,11 +7,7 @@ namespace orvalis::testing {
 
 std::unique_ptr<TilingDocument> MakeDocument(int kind) {
   auto document = std::make_unique<TilingDocument>();
-  if (kind == kOctahedral) {
-    document->InitOctahedral();
-  } else {
-    document->InitIcosahedral();
-  }
+  if (!document->Init(kind)) document->InitIcosahedral();
   return document;
 }
 

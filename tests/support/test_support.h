@@ -10,7 +10,8 @@
 
 namespace orvalis::testing {
 
-// A document initialised for the given kind (kIcosahedral or kOctahedral). Documents hold
+// A document initialised for the given kind (a SymmetryKind value; icosahedral for any other
+// value). Documents hold
 // about 1 MB of tables, so tests never put one on the stack.
 std::unique_ptr<TilingDocument> MakeDocument(int kind = kIcosahedral);
 

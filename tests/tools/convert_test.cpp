@@ -105,7 +105,7 @@ TEST(ConvertTest, WritesTheExportOfAValidFile) {
 TEST(ConvertTest, ReportsFailuresAndLeavesTheOutputAlone) {
   const std::string sample = SampleFile();
   std::string badKind = sample;
-  badKind[15] = 7;
+  badKind[15] = 8;
   std::string badMagic = sample;
   badMagic[0] = 's';
   struct Case {
@@ -118,7 +118,7 @@ TEST(ConvertTest, ReportsFailuresAndLeavesTheOutputAlone) {
   const Case cases[] = {
       {"missing input", nullptr, "out.slf", false, "cannot open"},
       {"not a tiling file", &badMagic, "out.slf", true, "not a tiling file"},
-      {"unknown kind", &badKind, "out.slf", true, "kind 7"},
+      {"unknown kind", &badKind, "out.slf", true, "kind 8"},
       {"output folder missing", &sample, "missing/out.slf", false, "cannot create"},
       {"output is a folder", &sample, "folder.slf", false, "cannot write"},
   };
