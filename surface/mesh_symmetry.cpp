@@ -43,17 +43,8 @@ bool MeshSymmetry::CellBefore(const std::pair<GridCell, std::int32_t>& a,
 
 MeshSymmetry::MeshSymmetry(const SurfaceMesh& mesh, const RotationGroup& group)
     : mesh_(mesh), group_(group) {
-  for (const Matrix& m : group.rotations) {
-    if (!m.IsSquare3()) {
-      rotation_.push_back(0);
-      continue;
-    }
-    const double* e = m.Elements();
-    const double determinant = e[0] * (e[4] * e[8] - e[5] * e[7]) -
-                               e[1] * (e[3] * e[8] - e[5] * e[6]) +
-                               e[2] * (e[3] * e[7] - e[4] * e[6]);
-    rotation_.push_back(determinant > 0.0);
-  }
+  for (std::int32_t g = 0; g < group.order; ++g)
+    rotation_.push_back(!group.IsImproper(g));
   vertexCells_.reserve(mesh.vertices.size());
   for (std::size_t v = 0; v < mesh.vertices.size(); ++v) {
     const Vector3& p = mesh.vertices[v];

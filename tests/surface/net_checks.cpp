@@ -285,8 +285,11 @@ void ExpectSeamsSound(const TilingDocument& d, const PaperNet& net) {
   const std::int32_t order = d.Group().order;
   PointIndex copies;
   for (const auto& [t, where] : printedAt) {
-    for (std::int32_t g = 0; g < order; ++g)
+    for (std::int32_t g = 0; g < order; ++g) {
+      // Paper is turned, never mirrored: a part's copies are its images under rotations.
+      if (d.Group().IsImproper(g)) continue;
       copies.Add(Rotated(d.Group().rotations[std::size_t(g)], centre(t)), t * order + g);
+    }
   }
   const auto sideAt = [&](std::int32_t t, std::int32_t s) -> const NetSide& {
     const Where w = printedAt.at(t);
@@ -373,6 +376,7 @@ void ExpectSeamsSound(const TilingDocument& d, const PaperNet& net) {
   for (std::size_t i = 0; i < cutSides.size(); ++i) {
     const SeamAt& seam = cutSides[i];
     for (std::int32_t g = 0; g < order; ++g) {
+      if (d.Group().IsImproper(g)) continue;
       const Matrix& r = d.Group().rotations[std::size_t(g)];
       const Position own = Rotated(r, seam.own), other = Rotated(r, seam.other);
       for (const std::int32_t j : midpoints.Near(Rotated(r, seam.middle))) {

@@ -104,6 +104,22 @@ TEST(PaperNetTest, FixtureTilingsUnfoldIntoSoundNets) {
        PaperSize::A4, false, false, false, false},
       {"non-convex star", [](TilingDocument& d) { testing::BuildStarTiling(d); }, PaperSize::A4,
        false, true, true, false},
+      // With mirrors: a tile and its mirror image are two parts, unless a rotation also
+      // takes one onto the other.
+      {"full icosahedral, mirrors",
+       [](TilingDocument& d) {
+         d.Init(kFullIcosahedral);
+         testing::BuildGeodesicSphere(d, 3);
+         testing::ColourByOrbit(d, 3, [](std::int32_t orbit) { return orbit % 3; });
+       },
+       PaperSize::A4, false, false, false, false},
+      {"full tetrahedral, mirrors",
+       [](TilingDocument& d) {
+         d.Init(kFullTetrahedral);
+         testing::BuildGeodesicSphere(d, 2);
+         testing::ColourByOrbit(d, 2, [](std::int32_t orbit) { return orbit % 2; });
+       },
+       PaperSize::A4, false, false, false, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -139,6 +155,11 @@ TEST(PaperNetTest, PartsAreTheTileKits) {
   for (const testing::TilingFixture& fixture : testing::ClosedFixtures())
     tilings.push_back({fixture.name, fixture.build});
   tilings.push_back({"star", [](TilingDocument& d) { testing::BuildStarTiling(d); }});
+  tilings.push_back({"full octahedral, mirrors", [](TilingDocument& d) {
+                       d.Init(kFullOctahedral);
+                       testing::BuildGeodesicSphere(d, 3);
+                       testing::ColourByOrbit(d, 3, [](std::int32_t orbit) { return orbit % 3; });
+                     }});
   std::mt19937 random(7);
   for (int i = 0; i < 3; ++i) {
     tilings.push_back({"random " + std::to_string(i),
