@@ -233,6 +233,7 @@ std::vector<CommandRow> MakeTable() {
     rows.push_back(ExportRow(format));
   std::vector<CommandRow> rest = {
       Item("ExportTileKit", "&File/&Export", "Tile &Kit...", "", OnWindow(&W::AskExportTileKit)),
+      Item("ExportPaperNet", "&File/&Export", "Paper &Net...", "", OnWindow(&W::AskExportPaperNet)),
       Separator("&File/&Export"),
       Item("ExportOptions", "&File/&Export", "Export O&ptions...", "",
            OnWindow(&W::AskExportOptions)),

@@ -32,6 +32,7 @@ class CommandWindow {
   virtual void ClearRecentFiles() = 0;
   virtual void Export(const ExportFormat& format) = 0;
   virtual void AskExportTileKit() = 0;
+  virtual void AskExportPaperNet() = 0;
   virtual void AskExportOptions() = 0;
   virtual void AskExportPicture() = 0;
   virtual void Exit() = 0;

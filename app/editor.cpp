@@ -19,6 +19,7 @@ class NoWindow : public CommandWindow {
   void ClearRecentFiles() override {}
   void Export(const ExportFormat&) override {}
   void AskExportTileKit() override {}
+  void AskExportPaperNet() override {}
   void AskExportOptions() override {}
   void AskExportPicture() override {}
   void Exit() override {}

@@ -85,8 +85,8 @@ ExportOptionsDialog::ExportOptionsDialog(const ExportOptions& options, QWidget* 
   diameterBox = MillimetreBox(this, 0.01, kMaxDiameterMm, options.diameterMm);
   form->addRow("Sphere &diameter:", diameterBox);
   auto* note = new QLabel(
-      "STL, OBJ, 3MF and the tile kit are written in millimetres, glTF in metres. "
-      "SLIDE keeps the unit sphere.",
+      "STL, OBJ, 3MF, the tile kit and the paper net are written in millimetres, glTF in "
+      "metres. SLIDE keeps the unit sphere.",
       this);
   note->setWordWrap(true);
   form->addRow(note);

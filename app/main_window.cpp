@@ -34,6 +34,7 @@
 #include "app/export_options.h"
 #include "app/faces_dialog.h"
 #include "app/file_names.h"
+#include "app/paper_net_export.h"
 #include "app/picture_export.h"
 #include "app/program_icon.h"
 #include "app/startup.h"
@@ -545,6 +546,32 @@ bool MainWindow::ExportTileKitTo(const QString& folder, const TileKitOptions& op
 void MainWindow::AskExportOptions() {
   ExportOptionsDialog dialog(StoredExportOptions(), this);
   if (dialog.exec() == QDialog::Accepted) StoreExportOptions(dialog.Chosen());
+}
+
+void MainWindow::AskExportPaperNet() {
+  const QString path = AskFileName(QFileDialog::AcceptSave, kPaperNetFilter, kPaperNetSuffix);
+  if (path.isEmpty()) return;
+  PaperNetDialog dialog(StoredPaperNetOptions(), this);
+  if (dialog.exec() != QDialog::Accepted) return;
+  StorePaperNetOptions(dialog.Chosen());
+  ExportPaperNetTo(path, dialog.Chosen());
+}
+
+bool MainWindow::ExportPaperNetTo(const QString& path, const PaperNetOptions& options) {
+  std::string reason;
+  std::vector<std::string> notes;
+  if (ExportPaperNet(editor_.Session().Document(), LocalFileName(path), options, &notes, &reason) !=
+      1) {
+    ShowFailure("export", path, reason);
+    return false;
+  }
+  if (!notes.empty()) {
+    QStringList lines;
+    for (const std::string& note : notes)
+      lines << QString::fromStdString(note);
+    QMessageBox::information(this, "Orvalis", lines.join('\n'));
+  }
+  return true;
 }
 
 void MainWindow::AskExportPicture() {

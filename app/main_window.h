@@ -13,6 +13,7 @@
 #include "app/editor.h"
 #include "app/file_lifecycle.h"
 #include "app/window_dialogs.h"
+#include "io/net_export.h"
 #include "surface/tile_kit.h"
 
 #include <QFileDialog>
@@ -119,6 +120,12 @@ class MainWindow : public QMainWindow, public CommandWindow {
   bool ExportTileKitTo(const QString& folder, const TileKitOptions& options);
   // File > Export > Export Options...: the sphere's diameter, kept in the settings.
   void AskExportOptions() override;
+  // File > Export > Paper Net...: the file dialog (PDF or SVG), the dialog for the diameter
+  // (the export options' own) and the paper (remembered), then ExportPaperNetTo.
+  void AskExportPaperNet() override;
+  // Writes the tiling's paper net; a failure is reported as the other exports' are, and the
+  // notes about parts printed smaller are shown. True when written.
+  bool ExportPaperNetTo(const QString& path, const PaperNetOptions& options);
   // File > Export Picture...: the file dialog (PNG or JPEG), the picture dialog (size, by
   // default twice the view's pixels; transparency for a PNG), then ExportPicture.
   void AskExportPicture() override;

@@ -15,13 +15,15 @@
 #include "app/user_settings.h"
 #include "geometry/symmetry_kind.h"
 #include "io/export_formats.h"
+#include "io/net_export.h"
 
 namespace orvalis {
 namespace {
 
 QString settingsProblem;
 
-// The program in a line, then what File > Export writes, from the format table.
+// The program in a line, then what File > Export writes, from the format table and the paper
+// net's formats.
 QString Description() {
   QString text =
       "Orvalis: an editor for symmetric tilings of the sphere.\n\n"
@@ -30,6 +32,11 @@ QString Description() {
     text += QString("  .%1 %2\n")
                 .arg(QString::fromUtf8(format.suffix), -5)
                 .arg(QString::fromStdString(ExportFormatDescription(format)));
+  }
+  for (const NetFormat& format : NetFormats()) {
+    text += QString("  .%1 %2\n")
+                .arg(QString::fromUtf8(format.suffix), -5)
+                .arg(QString::fromUtf8(format.description));
   }
   return text + "orvalis-convert makes the same exports from the command line.";
 }

@@ -1,5 +1,6 @@
 // orvalis-format-list: a build-time helper that writes a manual page or the AppStream text
-// with the export formats of the format table where its template's marker line stands.
+// with the export formats of the format table and the paper net's formats where its template's
+// marker line stands.
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -7,6 +8,7 @@
 #include <string>
 
 #include "io/export_formats.h"
+#include "io/net_export.h"
 
 namespace {
 
@@ -41,6 +43,8 @@ std::string RoffList() {
     out += ".TP\n.B ." + std::string(format.suffix) + "\n" +
            orvalis::ExportFormatDescription(format) + "\n";
   }
+  for (const orvalis::NetFormat& format : orvalis::NetFormats())
+    out += ".TP\n.B ." + std::string(format.suffix) + "\n" + format.description + "\n";
   return out + ".PD\n";
 }
 
@@ -50,6 +54,9 @@ std::string AppStreamList(const std::string& indent) {
   for (const orvalis::ExportFormat& format : orvalis::ExportFormats()) {
     out += indent + "  <li>" + Escaped(orvalis::ExportFormatDescription(format)) + " (." +
            format.suffix + ")</li>\n";
+  }
+  for (const orvalis::NetFormat& format : orvalis::NetFormats()) {
+    out += indent + "  <li>" + Escaped(format.description) + " (." + format.suffix + ")</li>\n";
   }
   return out + indent + "</ul>\n";
 }

@@ -16,6 +16,9 @@ packages=(
   # The export formats: tinygltf writes glTF, zlib deflates 3MF packages; the export tests
   # read the files back with Assimp's importer, ADMesh and lib3mf.
   libtinygltf-dev zlib1g-dev libassimp-dev admesh lib3mf-dev
+  # The paper net: Cairo draws its PDF; the net tests read the PDF with poppler's pdfinfo and
+  # pdftoppm and render the SVG pages with rsvg-convert (librsvg2-bin, above).
+  libcairo2-dev pkg-config poppler-utils
   # A slicer's reader on the tile kits and the printing exports (prusa-slicer --info).
   prusa-slicer
 )

@@ -284,6 +284,13 @@ void FindParts(const TilingDocument& document, TileParts& out) {
 
 }  // namespace
 
+std::string PartLetters(std::size_t part) {
+  std::string letters;
+  for (std::size_t i = part + 1; i > 0; i = (i - 1) / 26)
+    letters.insert(letters.begin(), char('A' + (i - 1) % 26));
+  return letters;
+}
+
 SurfaceMeshStatus FindTileParts(const TilingDocument& document, TileParts& parts) {
   parts = TileParts{};
   const SurfaceMeshStatus status = BuildSurfaceMesh(document, parts.mesh);

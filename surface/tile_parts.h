@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "model/tiling_document.h"
@@ -56,6 +57,10 @@ inline constexpr double kTileMatchTolerance = 1e-5;
 // centre, cos > kMinFacing. A raise's walls stand radially (cos near 0, also where a corner
 // of their top was parted a hair), and a triangle that faces the centre covers nothing.
 inline constexpr double kMinFacing = 0.1;
+
+// The letters a part is named by where it is printed or drawn, from its index (from 0): "A",
+// "B", … "Z", "AA", "AB", …
+std::string PartLetters(std::size_t part);
 
 // Splits the document's surface into tiles and the tiles into parts. Returns the status of
 // building the surface mesh; on any other than Built, parts is empty.

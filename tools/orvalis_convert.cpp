@@ -1,5 +1,5 @@
 // orvalis-convert: loads a .til tiling file as the editor does and writes one of its exports,
-// or prints the solid check of its surface.
+// its paper net or its tile kit, or prints the solid check of its surface.
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -12,6 +12,7 @@
 #include "io/export_formats.h"
 #include "io/file_status.h"
 #include "io/kit_export.h"
+#include "io/net_export.h"
 #include "io/tiling_file.h"
 #include "model/tiling_document.h"
 #include "surface/solid_check.h"
@@ -20,6 +21,7 @@ namespace {
 
 constexpr const char* kUsageHead =
     "Usage: orvalis-convert [--diameter MM] INPUT.til OUTPUT\n"
+    "       orvalis-convert [--diameter MM] [--page A4|Letter] INPUT.til NET.pdf|NET.svg\n"
     "       orvalis-convert --tiles [--diameter MM] [--thickness MM] [--clearance MM]\n"
     "                       [--magnet DIAMETERxDEPTH] INPUT.til OUTDIR\n"
     "       orvalis-convert --check INPUT.til\n"
@@ -38,11 +40,18 @@ constexpr const char* kUsageTail =
     "\n"
     "Exit status: 0 on success; 1 when the input cannot be read or is not a valid tiling\n"
     "file, the output's suffix names no format, the output is the input file itself (also\n"
-    "through a link), an option is unknown, or the output cannot be written (one line on\n"
-    "standard error says why, and OUTPUT is neither created nor changed).\n"
+    "through a link), an option is unknown, the tiling has no paper net, or the output\n"
+    "cannot be written (one line on standard error says why, and OUTPUT is neither created\n"
+    "nor changed).\n"
     "\n"
     "The 3-D exports give the sphere a real size: STL, OBJ and 3MF are written in\n"
     "millimetres, glTF in metres; the SLIDE text keeps the unit sphere.\n"
+    "\n"
+    "A paper net unfolds each part of the tile kit (see --tiles) into pieces to print, cut,\n"
+    "fold and glue, with the number of copies to make, at the sphere's true size on A4 or\n"
+    "Letter pages (--page, A4 by default). An SVG net of several pages is written as\n"
+    "NET-1.svg, NET-2.svg, ... A part larger than a page is printed smaller on a page of its\n"
+    "own, and a line on standard output says so.\n"
     "\n"
     "With --tiles, writes a kit of printable tiles into OUTDIR (made when missing): a tile\n"
     "is a piece of one face's triangles joined through their edges, and tiles the group\n"
@@ -54,6 +63,7 @@ constexpr const char* kUsageTail =
     "\n"
     "Options:\n"
     "  --diameter MM    the sphere's diameter in millimetres (default 100)\n"
+    "  --page SIZE      the paper net's pages: A4 (default) or Letter\n"
     "  --tiles          write the tile kit of INPUT.til into OUTDIR\n"
     "  --thickness MM   the tiles' thickness (default 3)\n"
     "  --clearance MM   the gap between neighbouring tiles (default 0.2)\n"
@@ -66,7 +76,8 @@ constexpr const char* kUsageTail =
 // rather than taken for a file.
 constexpr const char* kOptions[] = {"--check", "--help", "--version", "--tiles"};
 // The options followed by a value (a negative number is a value, not an option).
-constexpr const char* kValueOptions[] = {"--diameter", "--thickness", "--clearance", "--magnet"};
+constexpr const char* kValueOptions[] = {"--diameter", "--thickness", "--clearance", "--magnet",
+                                         "--page"};
 
 int Refuse(const std::string& message) {
   std::fprintf(stderr, "orvalis-convert: %s\n", message.c_str());
@@ -105,17 +116,24 @@ int PrintUsage() {
   for (const orvalis::ExportFormat& format : orvalis::ExportFormats()) {
     std::printf("  .%-5s %s\n", format.suffix, orvalis::ExportFormatDescription(format).c_str());
   }
+  for (const orvalis::NetFormat& format : orvalis::NetFormats())
+    std::printf("  .%-5s %s\n", format.suffix, format.description);
   std::fputs(kUsageTail, stdout);
   return Flushed();
 }
 
-// The suffixes of the format table: ".slf, .obj, .stl, .glb or .3mf".
+// The suffixes of the format table and the paper net: ".slf, .obj, .stl, .glb, .3mf, .pdf or
+// .svg".
 std::string SuffixList() {
-  const auto formats = orvalis::ExportFormats();
+  std::vector<std::string> suffixes;
+  for (const orvalis::ExportFormat& format : orvalis::ExportFormats())
+    suffixes.push_back(std::string(".") + format.suffix);
+  for (const orvalis::NetFormat& format : orvalis::NetFormats())
+    suffixes.push_back(std::string(".") + format.suffix);
   std::string list;
-  for (std::size_t i = 0; i < formats.size(); ++i) {
-    if (i > 0) list += i + 1 == formats.size() ? " or " : ", ";
-    list += std::string(".") + formats[i].suffix;
+  for (std::size_t i = 0; i < suffixes.size(); ++i) {
+    if (i > 0) list += i + 1 == suffixes.size() ? " or " : ", ";
+    list += suffixes[i];
   }
   return list;
 }
@@ -166,7 +184,9 @@ bool ParseMillimetres(const std::string& text, double& value) {
 struct SizeOptions {
   orvalis::ExportOptions exportOptions;
   orvalis::TileKitOptions kitOptions;
+  orvalis::PaperSize paper = orvalis::PaperSize::A4;
   bool tiles = false;
+  bool paged = false;     // --page was given
   bool sized = false;     // --diameter was given
   bool kitSized = false;  // a size only the kit has was given
 };
@@ -177,6 +197,19 @@ bool TakeSizeOptions(int argc, char** argv, SizeOptions& size, std::vector<std::
     const std::string argument = argv[i];
     if (argument == "--tiles") {
       size.tiles = true;
+      continue;
+    }
+    if (argument == "--page") {
+      if (i + 1 >= argc) {
+        problem = argument + " needs a value (see orvalis-convert --help)";
+        return false;
+      }
+      const std::string text = argv[++i];
+      if (!orvalis::PaperSizeNamed(text, size.paper)) {
+        problem = argument + " " + text + ": expected A4 or Letter";
+        return false;
+      }
+      size.paged = true;
       continue;
     }
     double* value = nullptr;
@@ -224,6 +257,10 @@ bool TakeSizeOptions(int argc, char** argv, SizeOptions& size, std::vector<std::
     problem = "--thickness, --clearance and --magnet go with --tiles (see orvalis-convert --help)";
     return false;
   }
+  if (size.paged && size.tiles) {
+    problem = "--page applies to a paper net (.pdf or .svg), not to --tiles";
+    return false;
+  }
   return true;
 }
 
@@ -247,6 +284,22 @@ int WriteKit(const SizeOptions& size, const std::vector<std::string>& rest) {
   return std::fflush(stdout) == 0 ? 0 : 1;
 }
 
+// Writes the paper net of input to output; notes about parts printed smaller go to
+// standard output.
+int WriteNet(const std::string& input, const std::string& output, const SizeOptions& size) {
+  std::string reason;
+  const auto document = Load(input, reason);
+  if (!document) return Refuse(input + ": " + reason);
+  std::vector<std::string> notes;
+  const orvalis::PaperNetOptions options{size.exportOptions.diameterMm, size.paper};
+  if (!orvalis::ExportPaperNet(*document, output, options, &notes, &reason)) {
+    return Refuse(output + ": " + reason);
+  }
+  for (const std::string& note : notes)
+    std::printf("%s\n", note.c_str());
+  return Flushed();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -264,7 +317,9 @@ int main(int argc, char** argv) {
   if (!TakeSizeOptions(argc, argv, size, rest, problem)) return Refuse(problem);
   if (size.tiles) return WriteKit(size, rest);
   if (rest.size() == 2 && rest[0] == "--check") {
-    if (size.sized) return Refuse("--check takes no size (see orvalis-convert --help)");
+    if (size.sized || size.paged) {
+      return Refuse("--check takes no size (see orvalis-convert --help)");
+    }
     return PrintCheck(rest[1]);
   }
   if (rest.size() != 2) {
@@ -272,15 +327,21 @@ int main(int argc, char** argv) {
   }
   const std::string input = rest[0];
   const std::string output = rest[1];
+  orvalis::NetFileKind netKind;
+  const bool net = orvalis::NetFileKindForPath(output, netKind);
   const orvalis::ExportFormat* format = orvalis::ExportFormatForPath(output);
-  if (!format) {
+  if (!format && !net) {
     return Refuse(output + ": unknown output format (use " + SuffixList() + ")");
+  }
+  if (size.paged && !net) {
+    return Refuse(output + ": --page applies to a paper net (.pdf or .svg)");
   }
 
   // Replacing the input would lose the tiling the export is made from.
   if (orvalis::SameFile(input, output)) {
     return Refuse(output + ": the output is the input file itself; choose another output");
   }
+  if (net) return WriteNet(input, output, size);
 
   std::string reason;
   const auto document = Load(input, reason);

@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QDir>
+#include <QDoubleSpinBox>
 #include <QFile>
 #include <QFileDialog>
 #include <QImage>
@@ -31,6 +32,7 @@
 #include "app/faces_dialog.h"
 #include "app/gl_format.h"
 #include "app/main_window.h"
+#include "app/paper_net_export.h"
 #include "app/picture_export.h"
 #include "io/tiling_file.h"
 #include "support/document_tables.h"
@@ -119,6 +121,7 @@ class CommandsTest : public QObject {
   void PrintingExportsWarnOfAnOpenSurface();
   void ExportPictureThroughTheDialogs();
   void FailedPictureExportIsReported();
+  void ExportPaperNetThroughTheDialogs();
   void RaiseCurrentFace();
 
  private:
@@ -673,6 +676,53 @@ void CommandsTest::FailedPictureExportIsReported() {
   QVERIFY(window_->ExportPicture(written, QSize(64, 48), false));
   QCOMPARE(window_->StatusMessage(),
            QString("Exported to %1.").arg(QDir::toNativeSeparators(written)));
+}
+
+// The file dialog offers PDF first and SVG; the net's dialog offers the export options'
+// diameter and the paper chosen last (100 mm on A4 at first); a tiling with no net is reported.
+void CommandsTest::ExportPaperNetThroughTheDialogs() {
+  MakeTiling();
+  struct Case {
+    const char* name;
+    double diameter;
+    PaperSize paper;
+    double offeredDiameter;
+    PaperSize offeredPaper;
+  };
+  const Case cases[] = {
+      {"net.pdf", 80.0, PaperSize::Letter, 100.0, PaperSize::A4},
+      {"net.svg", 120.0, PaperSize::A4, 80.0, PaperSize::Letter},
+  };
+  for (const Case& c : cases) {
+    FileDialogSeen save;
+    AnswerFileDialog(save, folder_.filePath(c.name));
+    PaperNetOptions offered;
+    OnModal<PaperNetDialog>([&](PaperNetDialog* dialog) {
+      offered = dialog->Chosen();
+      dialog->diameterBox->setValue(c.diameter);
+      dialog->paperBox->setCurrentIndex(c.paper == PaperSize::Letter ? 1 : 0);
+      dialog->accept();
+    });
+    window_->Action("ExportPaperNet")->trigger();
+    QCOMPARE(save.filters, QStringList({"PDF documents (*.pdf)",
+                                        "SVG pictures, one file a page (*.svg)", "All Files (*)"}));
+    QCOMPARE(save.suffix, QString("pdf"));
+    QCOMPARE(offered.diameterMm, c.offeredDiameter);
+    QVERIFY(offered.paper == c.offeredPaper);
+    QFile written(folder_.filePath(c.name));
+    QVERIFY(written.open(QIODevice::ReadOnly));
+    QVERIFY(written.readAll().startsWith(QString(c.name).endsWith(".pdf") ? "%PDF-" : "<?xml"));
+  }
+
+  window_->Apply(
+      editor().Session().EditDocument("clear", [](TilingDocument& d) { d.ClearTiling(); }));
+  const QString path = folder_.filePath("empty.pdf");
+  MessageSeen message;
+  AnswerMessageBox(message);
+  QVERIFY(!window_->ExportPaperNetTo(path, PaperNetOptions{}));
+  QCOMPARE(message.text, QString("Could not export \"%1\": the tiling has no triangles to unfold.")
+                             .arg(QDir::toNativeSeparators(path)));
+  QVERIFY(!QFile::exists(path));
 }
 
 void CommandsTest::RaiseCurrentFace() {

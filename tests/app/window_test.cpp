@@ -119,6 +119,7 @@ void WindowTest::StartUpMenus() {
                                              {"&glTF...", true, false},
                                              {"&3MF...", true, false},
                                              {"Tile &Kit...", true, false},
+                                             {"Paper &Net...", true, false},
                                              {nullptr, false, false},
                                              {"Export O&ptions...", true, false}});
   // The usual keys of a desktop editor.

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "io/export_formats.h"
+#include "io/net_export.h"
 
 namespace orvalis {
 namespace {
@@ -44,7 +45,8 @@ std::string AppStreamDescription(const std::string& xml) {
   return text;
 }
 
-// Every row of the format table is named with its description and its file name suffix.
+// Every row of the format table and every paper net format is named with its description and
+// its file name suffix.
 void ExpectEveryFormat(const std::string& document, const std::string& what) {
   ASSERT_FALSE(document.empty()) << what;
   for (const ExportFormat& format : ExportFormats()) {
@@ -53,6 +55,12 @@ void ExpectEveryFormat(const std::string& document, const std::string& what) {
         << document;
     EXPECT_NE(document.find(std::string(".") + format.suffix), std::string::npos)
         << what << " does not give the suffix of " << format.name;
+  }
+  for (const NetFormat& format : NetFormats()) {
+    EXPECT_NE(document.find(format.description), std::string::npos)
+        << what << " does not name the paper net's ." << format.suffix << ":\n"
+        << document;
+    EXPECT_NE(document.find(std::string(".") + format.suffix), std::string::npos) << what;
   }
 }
 

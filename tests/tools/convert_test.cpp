@@ -16,8 +16,10 @@
 #include "file_fixtures.h"
 #include "io/export_formats.h"
 #include "io/kit_export.h"
+#include "io/net_export.h"
 #include "io/slide_export.h"
 #include "io/tiling_file.h"
+#include "support/net_tilings.h"
 #include "support/test_support.h"
 
 namespace orvalis {
@@ -151,6 +153,8 @@ TEST(ConvertTest, HelpAndUsage) {
     EXPECT_NE(help.out.find(std::string("  .") + format.suffix), std::string::npos) << format.name;
   }
   EXPECT_NE(help.out.find("--check"), std::string::npos);
+  for (const char* net : {"  .svg", "  .pdf", "--diameter MM", "--page"})
+    EXPECT_NE(help.out.find(net), std::string::npos) << net;
   EXPECT_EQ(help.err, "");
 
   const ConverterRun version = RunConverter(folder, {"--version"});
@@ -382,6 +386,68 @@ TEST(ConvertTest, CheckPrintsTheSolidCheck) {
   EXPECT_EQ(missing.status, 1);
   EXPECT_EQ(missing.out, "");
   EXPECT_NE(missing.err.find("none.til: "), std::string::npos) << missing.err;
+}
+
+// The paper net from the command line: the files the editor's export writes, its options,
+// the note about a part printed smaller, and every refusal without a file written.
+TEST(ConvertTest, PaperNet) {
+  auto star = testing::MakeDocument();
+  testing::BuildStarTiling(*star);
+  auto empty = testing::MakeDocument();
+  empty->ClearTiling();
+  ScratchFolder folder;
+  ASSERT_EQ(WriteTiling(*star, folder.Path("star.til")), 1);
+  ASSERT_EQ(WriteTiling(*empty, folder.Path("empty.til")), 1);
+  auto loaded = testing::MakeDocument();
+  ASSERT_EQ(ReadTiling(*loaded, folder.Path("star.til")), 1);
+
+  std::vector<ExportFile> expected;
+  std::vector<std::string> notes;
+  ASSERT_TRUE(FormatPaperNet(*loaded, folder.Path("out/net.svg"), {400.0, PaperSize::Letter},
+                             expected, notes, nullptr));
+  ASSERT_GT(expected.size(), 1u);
+  ASSERT_FALSE(notes.empty());
+  mkdir(folder.Path("out").c_str(), 0755);
+  const ConverterRun run =
+      RunConverter(folder, {"--diameter", "400", "--page", "letter", folder.Path("star.til"),
+                            folder.Path("out/net.svg")});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.err, "");
+  EXPECT_EQ(run.out, notes[0] + "\n");
+  for (const ExportFile& file : expected)
+    EXPECT_EQ(ReadFileBytes(file.path), file.bytes) << file.path;
+
+  const ConverterRun pdf =
+      RunConverter(folder, {folder.Path("star.til"), folder.Path("out/net.pdf")});
+  EXPECT_EQ(pdf.status, 0) << pdf.err;
+  EXPECT_TRUE(ReadFileBytes(folder.Path("out/net.pdf")).starts_with("%PDF-"));
+
+  struct Refusal {
+    const char* name;
+    std::vector<std::string> arguments;
+    const char* message;
+  };
+  const std::string in = folder.Path("star.til"), out = folder.Path("refused.pdf");
+  const Refusal refusals[] = {
+      {"no triangles", {folder.Path("empty.til"), out}, "the tiling has no triangles to unfold"},
+      {"page size", {"--page", "A5", in, out}, "--page A5: expected A4 or Letter"},
+      {"no size", {"--diameter", "0", in, out}, "--diameter: the diameter must be"},
+      {"not a number", {"--diameter", "ten", in, out}, "--diameter ten: not a number"},
+      {"unknown option", {"--scale", "2", in, out}, "unknown option --scale"},
+      {"page of no net",
+       {"--page", "A4", in, folder.Path("refused.stl")},
+       "applies to a paper net"},
+      {"page of a kit", {"--tiles", "--page", "A4", in, folder.Path("kit")}, "not to --tiles"},
+  };
+  const auto before = folder.Entries();
+  for (const Refusal& r : refusals) {
+    SCOPED_TRACE(r.name);
+    const ConverterRun refused = RunConverter(folder, r.arguments);
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_NE(refused.err.find(r.message), std::string::npos) << refused.err;
+    EXPECT_EQ(refused.err.find('\n'), refused.err.size() - 1) << "not one line: " << refused.err;
+    EXPECT_EQ(folder.Entries(), before);
+  }
 }
 
 // The two ways a raise used to break, each through save, load, export and --check: a face on
