@@ -565,6 +565,7 @@ bool MainWindow::ExportPaperNetTo(const QString& path, const PaperNetOptions& op
     ShowFailure("export", path, reason);
     return false;
   }
+  Exported(path);
   if (!notes.empty()) {
     QStringList lines;
     for (const std::string& note : notes)
