@@ -619,6 +619,13 @@ void CommandsTest::ExportPictureThroughTheDialogs() {
     OnModal<PictureDialog>([&](PictureDialog* dialog) {
       offered = dialog->ChosenSize();
       transparencyOffered = dialog->transparentBox->isEnabled();
+      // The proportion is kept until unlocked.
+      QVERIFY(dialog->keepAspectBox->isChecked());
+      dialog->widthBox->setValue(offered.width() / 2);
+      QCOMPARE(dialog->heightBox->value(), offered.height() / 2);
+      dialog->heightBox->setValue(offered.height());
+      QCOMPARE(dialog->widthBox->value(), offered.width());
+      dialog->keepAspectBox->setChecked(false);
       if (!c.size.isEmpty()) {
         dialog->widthBox->setValue(c.size.width());
         dialog->heightBox->setValue(c.size.height());
