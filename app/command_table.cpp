@@ -321,18 +321,20 @@ std::vector<CommandRow> MakeTable() {
       // Points mode.
       GestureRow("AddPointOrbit", Gesture(kSelectPoints, "Shift+click"), Unless(&E::GrabPending))
           .Hint("Shift+click: add a point orbit")
-          .Help("add a point orbit, joined by lines to the selected point")
+          .Help("add a point orbit, joined by lines to the selected point; on an axis dot, "
+                "exactly on the axis")
           .Step("Add Point"),
       GestureRow(
           "SelectPoint", Gesture(kSelectPoints, "click"),
           [](const Ed& e) { return !e.Session().GrabPending() && !e.Session().OrbitIsSelected(); })
           .Hint("click: select a point")
-          .Help("select the nearest point; after G, merge or snap the grab"),
+          .Help("select the nearest point; after G, merge the grab into the point's orbit, put "
+                "it on the axis dot clicked, or snap it onto the mesh"),
       GestureRow(
           "MoveOrbit", Gesture(kSelectPoints, "drag"),
           [](const Ed& e) { return !e.Session().GrabPending() && e.Session().OrbitIsSelected(); })
           .Hint("drag: move it")
-          .Help("move the selected orbit")
+          .Help("move the selected orbit; released on an axis dot, it snaps there")
           .Step("Move Orbit"),
       // The click that completes a grab, told of in Help > Controls with the click above.
       GestureRow("CompleteGrab", Gesture(kSelectPoints, "click"), If(&E::GrabPending))
@@ -359,7 +361,8 @@ std::vector<CommandRow> MakeTable() {
       // Lines mode.
       GestureRow("SelectLine", Gesture(kSelectLines, "click"), Unless(&E::LineIsSelected))
           .Hint("click a line: select it and its nearer end")
-          .Help("select the nearest line and its nearer end"),
+          .Help("select the line under the mouse, anywhere along it, and its nearer end, where "
+                "the walk starts (the arrow shows its way); elsewhere, clear the selection"),
       // The same click once a line is selected, told of in Help > Controls above.
       GestureRow("SelectAnotherLine", Gesture(kSelectLines, "click"), If(&E::LineIsSelected))
           .Hint("click: select another line"),
@@ -418,16 +421,21 @@ std::vector<CommandRow> MakeTable() {
           .Help("delete the selected triangle")
           .Step("Delete Triangle"),
       GestureRow("SelectFaceTriangle", Gesture(kSelectFaces, "click"), {})
-          .Hint("click a triangle: select it \u00b7 View > Face Dialog: the current face")
-          .Help("select the triangle under the mouse"),
+          .Hint("click a triangle: make its face current")
+          .Help("make the face of the triangle under the mouse the current face, which fills "
+                "go into (View > Face Dialog also picks it, and adds faces)"),
 
       // Every mode.
       GestureRow("TurnView", Gesture(kAnyMode, "right-drag"), {}).Help("turn the view"),
       GestureRow("Zoom", Gesture(kAnyMode, "Shift+right-drag, wheel"), {}).Help("zoom"),
 
       Item("RaiseCurrentFace", kEffectsMenu, "&Raise Current Face", "", Change(&RaiseCurrentFace))
+          .Help("lift the current face off the sphere as a tile; its walls, down to the faces "
+                "around it, go into a new face")
           .Step("Raise Face"),
-      Item("CheckSolid", kEffectsMenu, "Check &Solid", "", OnWindow(&W::CheckSolid)),
+      Item("CheckSolid", kEffectsMenu, "Check &Solid", "", OnWindow(&W::CheckSolid))
+          .Help("tell whether the surface the 3-D exports write is closed, and mark in yellow "
+                "every edge that is open or shared by more than two triangles"),
 
       Item("Controls", "&Help", "&Controls", "F1", OnWindow(&W::ShowControls)),
       Item("About", "&Help", "&About Orvalis...", "", OnWindow(&W::ShowAbout)),

@@ -55,6 +55,14 @@ StateChange Compare(const EditorState& before, const EditorState& after) {
   withoutCursor.cursorHit = before.cursorHit;
   withoutCursor.cursorPoint = before.cursorPoint;
   change.beyondCursor = !(withoutCursor == before);
+  // A command is anything but the pointer and the view moving.
+  EditorState pointerOnly = withoutCursor;
+  pointerOnly.underPointer = before.underPointer;
+  pointerOnly.viewDistance = before.viewDistance;
+  pointerOnly.viewRotation = before.viewRotation;
+  pointerOnly.framebufferWidth = before.framebufferWidth;
+  pointerOnly.framebufferHeight = before.framebufferHeight;
+  change.command = !(pointerOnly == before);
   return change;
 }
 
@@ -78,12 +86,15 @@ Outcome Editor::SetSettings(const ViewSettings& settings) {
 Outcome Editor::MouseMove(int flags, int x, int y) {
   if (flags & kRightButton) {
     if (flags & kShift) {
+      viewpoint_.SetClosest(ClosestViewDistance(OuterRadius(session_.Document())));
       viewpoint_.ZoomBy(lastMouseY_ - y);
     } else {
       viewpoint_.Turn(lastMouseX_, lastMouseY_, x, y);
     }
   }
   TrackCursor(x, y);
+  // What lies under a pointer that only moves, for the status bar.
+  if (!(flags & (kLeftButton | kRightButton))) underPointer_ = DescribeUnder(x, y);
   // Dragging: the selected orbit follows the cursor, even when this move missed the sphere.
   // The drag's first move opens its step; the button's release closes it.
   if (session_.SelectMode() == kSelectPoints && (flags & kLeftButton) && !(flags & kShift))
@@ -93,12 +104,44 @@ Outcome Editor::MouseMove(int flags, int x, int y) {
   return Outcome{};
 }
 
-Outcome Editor::LeftButtonUp() {
-  session_.EndDrag();
+Outcome Editor::LeftButtonUp(int x, int y) {
+  // A drag released on an axis dot puts the orbit exactly there.
+  std::int32_t dropOn = NoIndex;
+  if (session_.DragOpen()) dropOn = MeshPointUnder(x, y);
+  session_.EndDrag(dropOn);
   return Outcome{};
 }
 
+std::int32_t Editor::MeshPointUnder(int x, int y) const {
+  const Viewpoint& v = viewpoint_;
+  return PickMeshPoint(session_.Document(), v.CurrentPickView(), v.ToFramebuffer(x),
+                       v.ToFramebuffer(y), v.DevicePixelRatio());
+}
+
+std::string Editor::DescribeUnder(int x, int y) const {
+  const TilingDocument& d = session_.Document();
+  const Viewpoint& v = viewpoint_;
+  const PickView view = v.CurrentPickView();
+  const std::int32_t fx = v.ToFramebuffer(x), fy = v.ToFramebuffer(y);
+  const std::int32_t mesh = PickMeshPoint(d, view, fx, fy, v.DevicePixelRatio());
+  if (mesh != NoIndex) {
+    const int fold = AxisFold(d, mesh);
+    return fold > 1 ? std::to_string(fold) + "-fold axis" : std::string("mesh point");
+  }
+  const std::int32_t point = PickPoint(d, view, fx, fy);
+  if (point >= 0) return "point " + std::to_string(point);
+  const std::int32_t line = PickLineOnScreen(d, view, fx, fy, nullptr, v.DevicePixelRatio());
+  if (line != NoIndex) return "line " + std::to_string(line);
+  const std::int32_t triangle = PickTriangle(d, view, fx, fy);
+  if (triangle != NoIndex) {
+    return "triangle " + std::to_string(triangle) + " of face " +
+           std::to_string(d.triangles()[triangle].face);
+  }
+  return std::string();
+}
+
 Outcome Editor::WheelZoom(int angle) {
+  viewpoint_.SetClosest(ClosestViewDistance(OuterRadius(session_.Document())));
   viewpoint_.WheelZoom(angle);
   return Outcome{};
 }
@@ -122,21 +165,37 @@ Outcome Editor::LeftButtonDown(int flags, int x, int y) {
   const Viewpoint& v = viewpoint_;
   Vector3 hit;
   switch (session_.SelectMode()) {
-    case kSelectPoints:
+    case kSelectPoints: {
+      // A click on an axis dot (a reserved mesh point) lands exactly on the axis.
+      const std::int32_t mesh = MeshPointUnder(x, y);
       if (flags & kShift) {
+        if (mesh != NoIndex) return session_.JoinMeshPointAt(mesh, StepOf("AddPointOrbit"));
         if (!v.SphereUnder(x, y, hit)) return Outcome{};
         return session_.AddOrbitAt(hit, StepOf("AddPointOrbit"));
       }
       return session_.PickPointAt(
           PickPoint(d, v.CurrentPickView(), v.ToFramebuffer(x), v.ToFramebuffer(y)),
-          StepOf("CompleteGrab"));
-    case kSelectLines:
-      if (!v.SphereUnder(x, y, hit)) return Outcome{};
-      return session_.PickLineAt(hit);
+          StepOf("CompleteGrab"), mesh);
+    }
+    case kSelectLines: {
+      // Anywhere along a line as drawn; elsewhere, on the sphere or off it, the selection
+      // is cleared.
+      std::int32_t end = NoIndex;
+      const std::int32_t line = PickLineUnder(d, v.CurrentPickView(), v.ToFramebuffer(x),
+                                              v.ToFramebuffer(y), &end, v.DevicePixelRatio());
+      return session_.SelectLine(line, end);
+    }
     case kSelectTriangles:
-    case kSelectFaces:
       return session_.SelectTriangle(
           PickTriangle(d, v.CurrentPickView(), v.ToFramebuffer(x), v.ToFramebuffer(y)));
+    case kSelectFaces: {
+      // The triangle's face becomes the current face, which fills go into.
+      const std::int32_t triangle =
+          PickTriangle(d, v.CurrentPickView(), v.ToFramebuffer(x), v.ToFramebuffer(y));
+      session_.SelectTriangle(triangle);
+      if (triangle != NoIndex) session_.SetCurrentFace(d.triangles()[triangle].face);
+      return Outcome{};
+    }
     default:
       return Outcome{};
   }
@@ -185,6 +244,7 @@ SceneState Editor::Scene() const {
   s.pixelRatio = viewpoint_.DevicePixelRatio();
   s.cursorHit = cursorHit_;
   s.cursorPoint = cursorPoint_;
+  if (session_.SelectMode() == kSelectFaces) s.highlightFace = selection.currentFace;
   return s;
 }
 
@@ -203,6 +263,7 @@ EditorState Editor::State() const {
   s.solidEdgesShown = session_.ShownSolidEdges() != nullptr;
   s.cursorHit = cursorHit_ != 0;
   s.cursorPoint = cursorPoint_;
+  s.underPointer = underPointer_;
   return s;
 }
 

@@ -51,6 +51,7 @@ struct EditorState {
   bool solidEdgesShown = false;
   bool cursorHit = false;
   Vector3 cursorPoint;
+  std::string underPointer;  // Editor::UnderPointer
 
   bool operator==(const EditorState&) const = default;
 };
@@ -59,6 +60,7 @@ struct StateChange {
   bool document = false;      // the history's revision moved: an edit kept, undone or redone
   bool faceList = false;      // the number of faces or the current face
   bool beyondCursor = false;  // anything but the cursor mark: menus, status bar and title
+  bool command = false;       // anything but the pointer and the view's turn and zoom
 };
 StateChange Compare(const EditorState& before, const EditorState& after);
 
@@ -94,16 +96,20 @@ class Editor {
 
   // A mouse move to (x, y) with the given MouseFlags. The right button turns the view, with
   // Shift it zooms; then the cursor follows the mouse onto the sphere, and in point mode the
-  // left button without Shift drags the selected orbit to the cursor.
+  // left button without Shift drags the selected orbit to the cursor. Without a button held,
+  // UnderPointer names what lies under the mouse.
   Outcome MouseMove(int flags, int x, int y);
   // The left button pressed at (x, y) with the given MouseFlags, by selection mode. Points:
-  // with Shift a new orbit under the mouse, joined by a line orbit to the selected point;
-  // without Shift the nearest point on the screen is selected and a pending grab completes.
-  // Lines: the nearest line and its nearer end. Triangles and faces: the nearest
-  // front-facing triangle under the mouse.
+  // with Shift a new orbit under the mouse, joined by a line orbit to the selected point (on
+  // an axis dot, the axis itself and its images); without Shift the nearest point on the
+  // screen is selected and a pending grab completes (on an axis dot, onto that axis). Lines:
+  // the line drawn nearest the mouse and its nearer end. Triangles: the nearest front-facing
+  // triangle under the mouse; faces: that too, and its face becomes the current face. A
+  // click that picks nothing clears the selection.
   Outcome LeftButtonDown(int flags, int x, int y);
-  // The left button released: a drag's step ends.
-  Outcome LeftButtonUp();
+  // The left button released at (x, y): a drag's step ends, the orbit snapped onto an axis
+  // when the release is on its dot.
+  Outcome LeftButtonUp(int x, int y);
   // The mouse wheel turned by angle units (kWheelNotch a notch, positive towards the screen).
   Outcome WheelZoom(int angle);
 
@@ -117,6 +123,10 @@ class Editor {
   // The status bar's hint: the gestures and keys that act in the present mode and state,
   // separated by " · ", from the command table.
   std::string Hint() const;
+
+  // What the mouse last rested over: "3-fold axis" (or "mesh point"), "point 12", "line 4",
+  // "triangle 7 of face 1", or "" for nothing.
+  const std::string& UnderPointer() const { return underPointer_; }
 
   bool CursorHit() const { return cursorHit_ != 0; }
   const Vector3& CursorPoint() const { return cursorPoint_; }
@@ -142,6 +152,9 @@ class Editor {
  private:
   // Cursor tracking: returns true when the cursor moved or appeared or vanished.
   bool TrackCursor(int x, int y);
+  // The reserved mesh point whose dot lies under (x, y), or NoIndex.
+  std::int32_t MeshPointUnder(int x, int y) const;
+  std::string DescribeUnder(int x, int y) const;
 
   TilingSession session_;
   Viewpoint viewpoint_;
@@ -154,6 +167,7 @@ class Editor {
   std::int32_t lastMouseY_ = 0;
   std::int32_t cursorHit_ = 0;  // 1 when the latest mouse ray met the sphere
   Vector3 cursorPoint_;
+  std::string underPointer_;
 };
 
 }  // namespace orvalis

@@ -69,6 +69,38 @@ QString WithStep(const char* text, const std::string& step) {
 
 }  // namespace
 
+void ElidedLabel::SetFullText(const QString& text) {
+  if (text == full_ && !text.isEmpty()) return;
+  full_ = text;
+  setToolTip(text);
+  updateGeometry();
+  Elide();
+}
+
+QSize ElidedLabel::sizeHint() const {
+  const QMargins m = contentsMargins();
+  return QSize(fontMetrics().horizontalAdvance(full_) + m.left() + m.right() + 2 * margin() + 1,
+               QLabel::sizeHint().height());
+}
+
+QSize ElidedLabel::minimumSizeHint() const {
+  return QSize(0, QLabel::minimumSizeHint().height());
+}
+
+void ElidedLabel::resizeEvent(QResizeEvent* event) {
+  QLabel::resizeEvent(event);
+  Elide();
+}
+
+void ElidedLabel::Elide() {
+  setText(fontMetrics().elidedText(full_, Qt::ElideRight, std::max(contentsRect().width(), 0)));
+}
+
+namespace {
+constexpr char kGeometryKey[] = "window/geometry";
+constexpr char kWindowStateKey[] = "window/state";
+}  // namespace
+
 MainWindow::MainWindow(QWidget* parent)
     : QMainWindow(parent),
       dialogs_(this, [this](const QString& text) { statusBar()->showMessage(text); }) {
@@ -103,6 +135,12 @@ MainWindow::MainWindow(QWidget* parent)
   view_->resize(kStartClientWidth, kStartClientHeight);
   resize(kStartClientWidth,
          kStartClientHeight + menuBar()->sizeHint().height() + statusBar()->sizeHint().height());
+  {
+    // Where the window was when it last closed; the default size the first time.
+    QSettings settings(kSettingsOrganisation, kSettingsApplication);
+    restoreGeometry(settings.value(kGeometryKey).toByteArray());
+    restoreState(settings.value(kWindowStateKey).toByteArray());
+  }
   shown_ = editor_.State();
   ShowFileState();
   RefreshRecentMenu();
@@ -153,35 +191,42 @@ void MainWindow::BuildMenus() {
     });
     actions_[row.id] = action;
   }
-  // One selection mode at a time.
+  // One selection mode at a time, and one sphere style: radio groups.
   auto* modes = new QActionGroup(this);
   for (QAction* action : Menu(kSelectMenu)->actions())
     modes->addAction(action);
+  auto* sphereStyles = new QActionGroup(this);
+  for (const char* id : {"SphereNone", "SphereWireframe", "SphereSolid"})
+    sphereStyles->addAction(Action(id));
 }
 
-// The hint takes the left and gives way to a command's message while that is shown; the
-// summary and the current face with its colour stay on the right.
+// The hint takes the left and gives way to a command's message while that is shown; what lies
+// under the pointer, the summary and the current face with its colour stay on the right.
 void MainWindow::BuildStatusBar() {
   QStatusBar* bar = statusBar();
-  hintLabel_ = new QLabel(bar);
-  summaryLabel_ = new QLabel(bar);
+  hintLabel_ = new ElidedLabel(bar);
+  underLabel_ = new QLabel(bar);
+  summaryLabel_ = new ElidedLabel(bar);
   faceLabel_ = new QLabel(bar);
   swatchLabel_ = new QLabel(bar);
   swatchLabel_->setFixedSize(14, 14);
   swatchLabel_->setFrameShape(QFrame::Box);
   swatchLabel_->setAutoFillBackground(true);
-  // The summary keeps its width; the hint takes what is left (all of it on its tool tip).
-  hintLabel_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-  bar->addWidget(hintLabel_, 1);
-  bar->addPermanentWidget(summaryLabel_);
+  // The hint gets the width it needs first; the summary takes what is left. Where either is
+  // cut, it ends in "…" and shows whole on its tool tip.
+  bar->addWidget(hintLabel_);
+  bar->addPermanentWidget(underLabel_);
+  summaryLabel_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+  summaryLabel_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  bar->addPermanentWidget(summaryLabel_, 1);
   bar->addPermanentWidget(faceLabel_);
   bar->addPermanentWidget(swatchLabel_);
 }
 
 void MainWindow::UpdateStatus() {
-  hintLabel_->setText(QString::fromStdString(editor_.Hint()));
-  hintLabel_->setToolTip(hintLabel_->text());
-  summaryLabel_->setText(QString::fromStdString(editor_.Session().Summary()));
+  hintLabel_->SetFullText(QString::fromStdString(editor_.Hint()));
+  underLabel_->setText(QString::fromStdString(editor_.UnderPointer()));
+  summaryLabel_->SetFullText(QString::fromStdString(editor_.Session().Summary()));
   const TilingDocument& d = editor_.Session().Document();
   const std::int32_t face = editor_.Session().CurrentFace();
   faceLabel_->setText(QString("Face %1").arg(face));
@@ -200,11 +245,19 @@ void MainWindow::UpdateStatus() {
 }
 
 QString MainWindow::StatusHint() const {
+  return hintLabel_->FullText();
+}
+
+QString MainWindow::StatusShownHint() const {
   return hintLabel_->text();
 }
 
+QString MainWindow::StatusUnderPointer() const {
+  return underLabel_->text();
+}
+
 QString MainWindow::StatusSummary() const {
-  return summaryLabel_->text();
+  return summaryLabel_->FullText();
 }
 
 QString MainWindow::StatusFace() const {
@@ -249,11 +302,11 @@ void MainWindow::Apply(const Outcome& outcome) {
   KeepViewSettings();
   // The cursor follows every mouse move over the view; nothing else depends on it.
   if (!change.beyondCursor && outcome.message.empty()) return;
-  // A command's result or refusal stays in the status bar until the next message, or until
-  // an edit without one.
+  // A command's result or refusal stays in the status bar until the next command: turning
+  // the view and moving the pointer keep it.
   if (!outcome.message.empty()) {
     statusBar()->showMessage(QString::fromStdString(outcome.message));
-  } else if (change.document) {
+  } else if (change.command) {
     statusBar()->clearMessage();
   }
   UpdateCommandStates();
@@ -310,7 +363,8 @@ QString MainWindow::ControlsHtml() {
   const auto section = [&](std::int32_t mode) {
     QString html = "<table cellspacing=\"4\">";
     for (const CommandRow& row : CommandTable()) {
-      if (row.help != nullptr && row.binding.mode == mode) html += entry(row);
+      const bool reached = row.binding.key != kNoKey || row.binding.gesture != nullptr;
+      if (row.help != nullptr && reached && row.binding.mode == mode) html += entry(row);
     }
     return html + "</table>";
   };
@@ -319,6 +373,22 @@ QString MainWindow::ControlsHtml() {
     html += QString("<h3>%1 mode (Select &gt; %1)</h3>").arg(SelectModeName(mode)) + section(mode);
   }
   html += "<h3>Every mode</h3>" + section(kAnyMode);
+  // Faces: what the current face is and how it is chosen, then the Effects menu's commands.
+  html +=
+      "<h3>Faces, tiles and solids</h3><p>Every triangle belongs to a face, drawn in its "
+      "colour. Fills go into the current face, shown at the right of the status bar: click "
+      "a triangle in Faces mode to make its face current, or pick one in View &gt; Face "
+      "Dialog, where New Face adds a face in a colour of its own. A region that a face "
+      "already covers is not filled again.</p><table cellspacing=\"4\">";
+  for (const CommandRow& row : CommandTable()) {
+    // The menu items told of here: those with words of help and no key or gesture.
+    if (row.help == nullptr || row.text == nullptr || row.binding.key != kNoKey ||
+        row.binding.gesture != nullptr)
+      continue;
+    html += "<tr><td><b>" + QString::fromUtf8(row.text).remove('&').toHtmlEscaped() +
+            "</b></td><td>" + escaped(row.help) + "</td></tr>";
+  }
+  html += "</table>";
   html += "<h3>Menu shortcuts</h3><table cellspacing=\"4\">";
   for (const CommandRow& row : CommandTable()) {
     if (row.menu == nullptr || row.text == nullptr || row.shortcut[0] == '\0') continue;
@@ -427,7 +497,13 @@ void MainWindow::Export(const ExportFormat& format) {
   if (ExportTiling(editor_.Session().Document(), format, LocalFileName(path), StoredExportOptions(),
                    &reason) != 1) {
     ShowFailure("export", path, reason);
+    return;
   }
+  Exported(path);
+}
+
+void MainWindow::Exported(const QString& path) {
+  statusBar()->showMessage(QString("Exported to %1.").arg(QDir::toNativeSeparators(path)));
 }
 
 void MainWindow::AskExportTileKit() {
@@ -455,6 +531,7 @@ bool MainWindow::ExportTileKitTo(const QString& folder, const TileKitOptions& op
     ShowFailure("export the tile kit to", folder, reason);
     return false;
   }
+  Exported(folder);
   if (!kit->pocketMisfits.empty()) {
     QStringList parts;
     for (std::int32_t p : kit->pocketMisfits)
@@ -488,6 +565,7 @@ bool MainWindow::ExportPaperNetTo(const QString& path, const PaperNetOptions& op
     ShowFailure("export", path, reason);
     return false;
   }
+  Exported(path);
   if (!notes.empty()) {
     QStringList lines;
     for (const std::string& note : notes)
@@ -512,6 +590,7 @@ bool MainWindow::ExportPicture(const QString& path, QSize size, bool transparent
     ShowFailure("export", path, reason);
     return false;
   }
+  Exported(path);
   return true;
 }
 
@@ -582,6 +661,10 @@ void MainWindow::closeEvent(QCloseEvent* event) {
     event->ignore();
     return;
   }
+  // The window's size, place and state for the next run.
+  QSettings settings(kSettingsOrganisation, kSettingsApplication);
+  settings.setValue(kGeometryKey, saveGeometry());
+  settings.setValue(kWindowStateKey, saveState());
   event->accept();
 }
 

@@ -17,6 +17,7 @@
 #include "surface/tile_kit.h"
 
 #include <QFileDialog>
+#include <QLabel>
 #include <QSize>
 #include <QStringList>
 
@@ -24,10 +25,28 @@
 #include <memory>
 
 class QAction;
-class QLabel;
 class QMenu;
 
 namespace orvalis {
+
+// A label that shows as much of its text as fits, ending in "…" where it is cut, and all of
+// it on its tool tip.
+class ElidedLabel : public QLabel {
+ public:
+  using QLabel::QLabel;
+  void SetFullText(const QString& text);
+  const QString& FullText() const { return full_; }
+  // Wide enough for the whole text, and able to shrink to nothing.
+  QSize sizeHint() const override;
+  QSize minimumSizeHint() const override;
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
+
+ private:
+  void Elide();
+  QString full_;
+};
 
 struct ExportFormat;
 
@@ -138,6 +157,10 @@ class MainWindow : public QMainWindow, public CommandWindow {
   // The status bar: the hint for the present mode and state, the summary (group, mode,
   // counts), the current face, and the latest command's message ("" once it is gone).
   QString StatusHint() const;
+  // The hint as it fits the status bar (elided with "…" when it does not) and what lies
+  // under the pointer.
+  QString StatusShownHint() const;
+  QString StatusUnderPointer() const;
   QString StatusSummary() const;
   QString StatusFace() const;
   QString StatusMessage() const;
@@ -146,6 +169,8 @@ class MainWindow : public QMainWindow, public CommandWindow {
 
  private:
   void BuildMenus();
+  // The status bar's message after an export: where it went.
+  void Exported(const QString& path);
   void BuildStatusBar();
   // Enables, checks and names every item from its row's rules.
   void UpdateCommandStates();
@@ -175,8 +200,9 @@ class MainWindow : public QMainWindow, public CommandWindow {
   EditorState shown_;
   FacesDialog* facesDialog_ = nullptr;
   QWidget* controls_ = nullptr;
-  QLabel* hintLabel_ = nullptr;
-  QLabel* summaryLabel_ = nullptr;
+  ElidedLabel* hintLabel_ = nullptr;
+  QLabel* underLabel_ = nullptr;
+  ElidedLabel* summaryLabel_ = nullptr;
   QLabel* faceLabel_ = nullptr;
   QLabel* swatchLabel_ = nullptr;
   std::map<std::string, QAction*, std::less<>> actions_;

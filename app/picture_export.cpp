@@ -17,6 +17,7 @@
 #include <QSurfaceFormat>
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 
 #include "app/gl_format.h"
@@ -213,6 +214,20 @@ PictureDialog::PictureDialog(QSize size, bool transparencyAllowed, QWidget* pare
   heightBox = side(size.height());
   form->addRow("&Width:", widthBox);
   form->addRow("&Height:", heightBox);
+  keepAspectBox = new QCheckBox("&Keep aspect ratio", this);
+  keepAspectBox->setChecked(true);
+  form->addRow(keepAspectBox);
+  const double aspect = double(std::max(size.height(), 1)) / std::max(size.width(), 1);
+  auto follow = [this](QSpinBox* other, double value) {
+    if (!keepAspectBox->isChecked() || following_) return;
+    following_ = true;
+    other->setValue(std::max(1, int(std::lround(value))));
+    following_ = false;
+  };
+  connect(widthBox, &QSpinBox::valueChanged, this,
+          [this, follow, aspect](int width) { follow(heightBox, width * aspect); });
+  connect(heightBox, &QSpinBox::valueChanged, this,
+          [this, follow, aspect](int height) { follow(widthBox, height / aspect); });
   transparentBox = new QCheckBox("&Transparent background", this);
   transparentBox->setEnabled(transparencyAllowed);
   if (!transparencyAllowed) transparentBox->setToolTip("A JPEG picture has no transparency.");
@@ -221,6 +236,8 @@ PictureDialog::PictureDialog(QSize size, bool transparencyAllowed, QWidget* pare
   connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
   connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
   form->addRow(buttons);
+  // Wide enough for the whole title.
+  setMinimumWidth(fontMetrics().horizontalAdvance(windowTitle()) + 160);
 }
 
 QSize PictureDialog::ChosenSize() const {

@@ -58,7 +58,13 @@ class PictureDialog : public QDialog {
 
   QSpinBox* widthBox = nullptr;
   QSpinBox* heightBox = nullptr;
+  // Checked at first: a changed width or height changes the other in the offered size's
+  // proportion.
+  QCheckBox* keepAspectBox = nullptr;
   QCheckBox* transparentBox = nullptr;
+
+ private:
+  bool following_ = false;
 };
 
 }  // namespace orvalis

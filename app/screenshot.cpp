@@ -15,6 +15,7 @@
 #include "app/command_table.h"
 #include "app/gl_format.h"
 #include "app/main_window.h"
+#include "model/picking.h"
 
 namespace {
 
@@ -28,21 +29,34 @@ Vector3 Unit(double x, double y, double z) {
   return Vector3{float(x / l), float(y / l), float(z / l)};
 }
 
-// Selects line with its end from which the walk keeps the region on the right, and fills
-// the region with its images; a fill that went round the outside is taken back and done
-// from the other end.
+// Fills the region on one side of line with its images: the walk from each end in turn,
+// kept when it added triangles facing outwards (a fill round the outside, or one refused
+// over a covered region, is taken back or adds nothing).
 void FillWithImages(MainWindow& window, std::int32_t line) {
   Editor& editor = window.GetEditor();
   orvalis::TilingSession& session = editor.Session();
   const orvalis::TileLine ends = session.Document().lines()[line];
   for (std::int32_t end : {ends.end0, ends.end1}) {
     window.Apply(session.SelectLine(line, end));
+    const std::int32_t before = session.Document().triangleCount();
     const orvalis::Outcome filled =
         orvalis::RunRow(editor, *orvalis::FindCommand("FillRegionWithImages"));
     window.Apply(filled);
+    if (session.Document().triangleCount() == before) continue;
     if (filled.message.find("other end") == std::string::npos) return;
     window.Apply(session.Undo());
   }
+}
+
+// The axis of the given fold whose base lies nearest to the direction toward.
+std::int32_t NearestAxis(const TilingDocument& d, int fold, const Vector3& toward,
+                         std::int32_t skip = 0) {
+  std::int32_t best = 0;
+  for (std::int32_t j = -d.meshPointCount(); j < 0; ++j) {
+    if (j == skip || orvalis::AxisFold(d, j) != fold) continue;
+    if (best == 0 || d.Point(j).base.Dot(toward) > d.Point(best).base.Dot(toward)) best = j;
+  }
+  return best;
 }
 
 // True when the picture has more than a handful of colours: the view was drawn.
@@ -71,24 +85,27 @@ int main(int argc, char** argv) {
   Editor& editor = window.GetEditor();
   orvalis::TilingSession& session = editor.Session();
 
-  // Four orbits: triangles ABC and BDC share the side BC; line blocks draw their sides.
+  // A finished tiling: every triangle between a 5-fold axis A, a 3-fold axis C and a 2-fold
+  // axis B between them. Those turning one way (ABC and its images) go into face 0, their
+  // mirror images (AB'C) into face 1: between them they cover the whole sphere.
   window.Apply(session.EditDocument("Sample", [](TilingDocument& d) {
-    const std::int32_t a = d.InsertPointOrbit(Unit(0.2, -0.1, 1), 1.0f);
-    const std::int32_t b = d.InsertPointOrbit(Unit(0.4, -0.1, 1), 1.0f);
-    const std::int32_t c = d.InsertPointOrbit(Unit(0.4, -0.3, 1), 1.0f);
-    const std::int32_t e = d.InsertPointOrbit(Unit(0.58, -0.22, 1), 1.0f);
+    const std::int32_t c = NearestAxis(d, 3, Unit(0.35, -0.2, 1));
+    const std::int32_t a = NearestAxis(d, 5, d.Point(c).base);
+    const Vector3 pc = d.Point(c).base, pa = d.Point(a).base;
+    const Vector3 between{pa.x + pc.x, pa.y + pc.y, pa.z + pc.z};
+    const std::int32_t b = NearestAxis(d, 2, between);
+    const std::int32_t b2 = NearestAxis(d, 2, between, b);
+    d.AddLineOrbit(a, c);
     d.AddLineOrbit(a, b);
     d.AddLineOrbit(b, c);
-    d.AddLineOrbit(c, a);
-    d.AddLineOrbit(b, e);
-    d.AddLineOrbit(e, c);
+    d.AddLineOrbit(a, b2);
+    d.AddLineOrbit(b2, c);
   }));
   const std::int32_t n = session.Document().Group().order;
   window.SelectMode(orvalis::kSelectLines);
-  FillWithImages(window, 0);
+  FillWithImages(window, n);
   window.Apply(session.NewFace());
   window.Apply(session.SetCurrentFace(1));
-  window.Apply(session.SetCurrentFaceColor(240, 150, 40));
   FillWithImages(window, 3 * n);
   // A turn of the view, as a right-button drag makes it, and a line selected for the hint.
   window.Apply(editor.MouseMove(0, 340, 270));

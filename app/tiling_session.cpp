@@ -211,18 +211,24 @@ Outcome TilingSession::AddOrbitAt(const Vector3& at, const char* step) {
   });
 }
 
-Outcome TilingSession::PickPointAt(std::int32_t picked, const char* step) {
-  selection_.selectedPoint = picked;
-  if (selection_.grabMode != 1) return Outcome{};
+Outcome TilingSession::JoinMeshPointAt(std::int32_t mesh, const char* step) {
   return Step(step, [&] {
-    CompleteGrab(*document_, selection_, picked);
-    return Outcome{};
+    Outcome outcome;
+    if (!JoinToMeshPoint(*document_, selection_, mesh)) {
+      outcome.refused = true;
+      outcome.message = "No line added: the line table is full.";
+    }
+    return outcome;
   });
 }
 
-Outcome TilingSession::PickLineAt(const Vector3& at) {
-  selection_.selectedLine = PickLine(*document_, at, &selection_.selectedPoint);
-  return Outcome{};
+Outcome TilingSession::PickPointAt(std::int32_t picked, const char* step, std::int32_t at) {
+  selection_.selectedPoint = picked;
+  if (selection_.grabMode != 1) return Outcome{};
+  return Step(step, [&] {
+    CompleteGrab(*document_, selection_, picked, at);
+    return Outcome{};
+  });
 }
 
 bool TilingSession::DragSelectedOrbit(const Vector3& to, const char* step) {
@@ -235,8 +241,9 @@ bool TilingSession::DragSelectedOrbit(const Vector3& to, const char* step) {
   return true;
 }
 
-void TilingSession::EndDrag() {
+void TilingSession::EndDrag(std::int32_t dropOn) {
   if (!dragOpen_) return;
+  if (dropOn != NoIndex) DropSelectedOrbitOn(*document_, selection_, dropOn);
   dragOpen_ = false;
   history_.End(*document_);
 }

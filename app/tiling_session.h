@@ -108,17 +108,22 @@ class TilingSession {
   // (or, for a reserved mesh point, to that point's images on the mesh), as a step named
   // step. A full point table refuses.
   Outcome AddOrbitAt(const Vector3& at, const char* step);
+  // Shift-click on the dot of reserved mesh point mesh (an axis): the selected point joined
+  // exactly to mesh and its images, mesh selected, as a step named step. A full line table
+  // refuses.
+  Outcome JoinMeshPointAt(std::int32_t mesh, const char* step);
   // A click in point mode that picked point (or NoIndex): it becomes the selected point, and
-  // a pending grab completes (merge into the picked orbit, or snap onto the mesh points) as
-  // a step named step.
-  Outcome PickPointAt(std::int32_t picked, const char* step);
-  // A click in line mode at a sphere point: the nearest line and its nearer end.
-  Outcome PickLineAt(const Vector3& at);
+  // a pending grab completes (merge into the picked orbit, or snap onto the mesh points: onto
+  // mesh point at when the click was on its dot) as a step named step.
+  Outcome PickPointAt(std::int32_t picked, const char* step, std::int32_t at = NoIndex);
   // A drag in point mode: the selected orbit moves so that the selected point lies at to; the
   // first move opens a step named step, which EndDrag closes. False when no orbit member is
   // selected (nothing moves).
   bool DragSelectedOrbit(const Vector3& to, const char* step);
-  void EndDrag();
+  // Ends a drag's step; released on the dot of reserved mesh point dropOn, the orbit snaps
+  // there first, within the same step.
+  void EndDrag(std::int32_t dropOn = NoIndex);
+  bool DragOpen() const { return dragOpen_; }
 
   // --- The File menu and the Faces dialog --------------------------------------------------
 

@@ -409,8 +409,10 @@ bool ViewEvents::eventFilter(QObject* watched, QEvent* event) {
     }
     // The release ends a drag: its moves become one step of the history.
     case QEvent::MouseButtonRelease: {
-      if (static_cast<QMouseEvent*>(event)->button() != Qt::LeftButton) return false;
-      apply_(editor_.LeftButtonUp());
+      auto* mouse = static_cast<QMouseEvent*>(event);
+      if (mouse->button() != Qt::LeftButton) return false;
+      const QPoint p = mouse->position().toPoint();
+      apply_(editor_.LeftButtonUp(p.x(), p.y()));
       return true;
     }
     case QEvent::Wheel: {

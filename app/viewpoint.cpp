@@ -26,9 +26,13 @@ int Viewpoint::ToFramebuffer(int coordinate) const {
 }
 
 void Viewpoint::SetView(float distance, const Quaternion& rotation) {
-  viewDistance_ = std::fmin(std::fmax(distance, kMinViewDistance), kMaxViewDistance);
+  viewDistance_ = std::fmin(std::fmax(distance, closest_), kMaxViewDistance);
   viewRotation_ = rotation;
   camera_.ApplyCamera(viewDistance_, viewRotation_);
+}
+
+void Viewpoint::SetClosest(float distance) {
+  closest_ = std::fmin(std::fmax(distance, kMinViewDistance), kMaxViewDistance);
 }
 
 void Viewpoint::ResetView() {
@@ -37,7 +41,7 @@ void Viewpoint::ResetView() {
 
 void Viewpoint::ZoomBy(int pixels) {
   viewDistance_ = float(viewDistance_ + pixels * kZoomPerPixel);
-  if (viewDistance_ < kMinViewDistance) viewDistance_ = kMinViewDistance;
+  if (viewDistance_ < closest_) viewDistance_ = closest_;
   if (viewDistance_ > kMaxViewDistance) viewDistance_ = kMaxViewDistance;
   camera_.ApplyCamera(viewDistance_, viewRotation_);
 }

@@ -46,6 +46,10 @@ class Viewpoint {
   void ResetView();
   // A zoom drag by pixels (positive upwards: the eye moves away), within the zoom's bounds.
   void ZoomBy(int pixels);
+  // The closest the zoom comes (never below kMinViewDistance); the editor sets it from what
+  // is drawn, so that the camera stays outside the surface.
+  void SetClosest(float distance);
+  float Closest() const { return closest_; }
   // The mouse wheel turned by angle units (kWheelNotch a notch, positive towards the screen).
   void WheelZoom(int angle);
   // A trackball drag from one mouse position to the next; false (nothing turns) while the
@@ -70,6 +74,7 @@ class Viewpoint {
 
  private:
   float viewDistance_ = kStartViewDistance;
+  float closest_ = kMinViewDistance;
   Quaternion viewRotation_;
   std::int32_t centerX_ = 0;
   std::int32_t centerY_ = 0;

@@ -1,6 +1,7 @@
 // The editing commands and how each carries the selection along.
 #include "edit/commands.h"
 
+#include <algorithm>
 #include <span>
 
 #include "io/tiling_file.h"
@@ -97,7 +98,50 @@ bool MoveSelectedOrbit(TilingDocument& d, const Selection& s, Vector3 to) {
   return true;
 }
 
-bool CompleteGrab(TilingDocument& d, Selection& s, std::int32_t picked) {
+bool JoinToMeshPoint(TilingDocument& d, Selection& s, std::int32_t mesh) {
+  if (mesh >= 0 || !d.IsPointIndex(mesh)) return false;
+  const std::int32_t joined = s.selectedPoint;
+  if (joined != NoIndex && joined != mesh && (joined < 0 || d.IsOrbitPoint(joined))) {
+    // The orbit a Shift-click would add has member 0 on the dot; G and a click there send
+    // member k to the mesh point nearest R_k applied to it, which is where AddLineOrbit puts
+    // the mesh end of line k. Its line block is added in the same slots.
+    if (d.AddLineOrbit(mesh, joined) == NoIndex) return false;
+    d.RemoveDegenerateLines();
+  }
+  s.selectedPoint = mesh;
+  return true;
+}
+
+namespace {
+
+// Removes the orbit of user point g (after a snap or merge left nothing referring to it) and
+// the lines it left degenerate; the selected point and a pending grab of another orbit keep
+// naming their points.
+void RemoveOrbit(TilingDocument& d, Selection& s, std::int32_t g) {
+  const std::int32_t start = d.OrbitStart(g);
+  const PointMemo selected = Remember(d, s.selectedPoint);
+  const PointMemo grabbed = Remember(d, s.grabMode == 1 ? s.grabbedPoint : NoIndex);
+  const std::int32_t count = d.pointCount();
+  d.DeletePointOrbit(g);
+  d.RemoveDegenerateLines();
+  const int n = d.Group().order;
+  s.selectedPoint = Recall(d, selected, IndexAfterDelete(selected.index, start, count, n));
+  if (s.grabMode == 1) {
+    s.grabbedPoint = Recall(d, grabbed, IndexAfterDelete(grabbed.index, start, count, n));
+    if (s.grabbedPoint == NoIndex) s.grabMode = 0;
+  }
+}
+
+// Snaps the orbit of user point g onto the mesh points, with g on mesh point at when at
+// names one (the orbit first moved there), else on the mesh point nearest to it.
+void SnapOrbit(TilingDocument& d, std::int32_t g, std::int32_t at) {
+  if (at < 0 && d.IsPointIndex(at)) d.MovePointOrbit(g, d.Point(at).base);
+  d.SnapOrbitToMesh(g);
+}
+
+}  // namespace
+
+bool CompleteGrab(TilingDocument& d, Selection& s, std::int32_t picked, std::int32_t at) {
   const std::int32_t grabStart = d.OrbitStart(s.grabbedPoint);
   if (grabStart == NoIndex) {
     s.grabMode = 0;
@@ -108,19 +152,25 @@ bool CompleteGrab(TilingDocument& d, Selection& s, std::int32_t picked) {
   // A single point belongs to no orbit that could take the grabbed one: the grab waits for
   // another click.
   if (picked >= 0 && pickedStart == NoIndex) return false;
-  if (pickedStart == NoIndex || pickedStart == grabStart) {
-    d.SnapOrbitToMesh(s.grabbedPoint);
-  } else {
-    d.MergePointOrbits(s.grabbedPoint, picked);
-  }
-  const PointMemo selected = Remember(d, s.selectedPoint);
-  const std::int32_t count = d.pointCount();
-  d.DeletePointOrbit(s.grabbedPoint);
-  d.RemoveDegenerateLines();
-  s.selectedPoint =
-      Recall(d, selected, IndexAfterDelete(selected.index, grabStart, count, d.Group().order));
+  const std::int32_t g = s.grabbedPoint;
   s.grabMode = 0;
   s.grabbedPoint = NoIndex;
+  if (pickedStart == NoIndex || pickedStart == grabStart) {
+    SnapOrbit(d, g, at);
+  } else {
+    d.MergePointOrbits(g, picked);
+  }
+  RemoveOrbit(d, s, g);
+  return true;
+}
+
+bool DropSelectedOrbitOn(TilingDocument& d, Selection& s, std::int32_t mesh) {
+  if (s.selectedPoint < 0 || !d.IsOrbitPoint(s.selectedPoint)) return false;
+  if (mesh >= 0 || !d.IsPointIndex(mesh)) return false;
+  const std::int32_t g = s.selectedPoint;
+  SnapOrbit(d, g, mesh);
+  RemoveOrbit(d, s, g);
+  s.selectedPoint = mesh;
   return true;
 }
 
@@ -186,9 +236,30 @@ bool DeleteSelectedTriangle(TilingDocument& d, Selection& s) {
   return true;
 }
 
+FaceColor NewFaceColor(const TilingDocument& d) {
+  const auto distanceSquared = [](const FaceColor& a, const FaceColor& b) {
+    const int dr = a.red - b.red, dg = a.green - b.green, db = a.blue - b.blue;
+    return dr * dr + dg * dg + db * db;
+  };
+  const int faces = std::clamp(d.faceCount(), 0, kMaxFaces);
+  const FaceColor* chosen = nullptr;
+  int chosenNearest = -1;
+  for (const FaceColor& candidate : kFacePalette) {
+    int nearest = 3 * 255 * 255 + 1;
+    for (std::int32_t f = 0; f < faces; ++f)
+      nearest = std::min(nearest, distanceSquared(candidate, d.faceColors()[f]));
+    if (nearest >= kDistinctColorDistance * kDistinctColorDistance) return candidate;
+    if (nearest > chosenNearest) {
+      chosen = &candidate;
+      chosenNearest = nearest;
+    }
+  }
+  return *chosen;
+}
+
 std::int32_t AddFace(TilingDocument& d) {
-  return d.AppendFaceColor(kNewFaceColor.red, kNewFaceColor.green, kNewFaceColor.blue,
-                           kNewFaceColor.spare);
+  const FaceColor color = NewFaceColor(d);
+  return d.AppendFaceColor(color.red, color.green, color.blue, color.spare);
 }
 
 bool DeleteCurrentFace(TilingDocument& d, Selection& s) {

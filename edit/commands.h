@@ -13,8 +13,21 @@
 
 namespace orvalis {
 
-// The colour of a face added by New Face.
-inline constexpr FaceColor kNewFaceColor = kDefaultFaceColor;
+// The colours New Face chooses from, in order: clear, different hues that stay apart when lit
+// (a new tiling's face 0 has the default cyan, which comes last).
+inline constexpr FaceColor kFacePalette[] = {
+    {255, 140, 0, 255},   {220, 40, 60, 255}, {60, 180, 75, 255},  {255, 225, 25, 255},
+    {145, 30, 180, 255},  {0, 110, 220, 255}, {240, 50, 230, 255}, {170, 110, 40, 255},
+    {250, 190, 190, 255}, {128, 128, 0, 255}, {0, 128, 128, 255},  {230, 230, 230, 255},
+    {0, 255, 255, 255}};
+// A palette colour is distinct from a face's colour when their red, green and blue differ by
+// at least this much (straight-line distance of the byte values).
+inline constexpr int kDistinctColorDistance = 64;
+
+// The colour New Face gives: the first palette colour distinct from every face's colour; when
+// every one is near some face, the palette colour farthest from its nearest face colour (the
+// first of equals).
+FaceColor NewFaceColor(const TilingDocument& document);
 
 // --- Points ---------------------------------------------------------------------------------
 
@@ -28,13 +41,30 @@ bool InsertOrbitAt(TilingDocument& document, Selection& selection, Vector3 at);
 // False when the selected point is no orbit member (nothing changes).
 bool MoveSelectedOrbit(TilingDocument& document, const Selection& selection, Vector3 to);
 
+// Shift-click on the dot of reserved mesh point mesh (an axis): the result of a Shift-click
+// there followed by G and a click on the dot, in one step. The selected point (a user point's
+// orbit, or a reserved mesh point's images on the mesh) is joined by a line orbit to mesh's
+// images, lines that come out degenerate are removed, and mesh becomes the selected point.
+// With no point selected, or mesh itself, nothing is added and mesh is selected. False, with
+// nothing changed, when mesh names no mesh point or the line table is full.
+bool JoinToMeshPoint(TilingDocument& document, Selection& selection, std::int32_t mesh);
+
 // The click after G picked the point picked (a user point, a reserved mesh point or NoIndex):
 // the grabbed orbit is merged into the picked orbit, or snapped onto the mesh points when the
 // click picked no user point or a point of the grabbed orbit itself; then the grabbed orbit
-// and the lines it left degenerate are removed and the grab ends. A picked single point (a
-// raise's duplicate) leaves the grab waiting and returns false. A grab whose orbit is gone
-// ends without a change (false).
-bool CompleteGrab(TilingDocument& document, Selection& selection, std::int32_t picked);
+// and the lines it left degenerate are removed and the grab ends. With at a reserved mesh
+// point (the click was on its dot) the snap puts the grabbed point on at, its orbit on at's
+// images; otherwise every member goes to the mesh point nearest the grabbed one's image. A
+// picked single point (a raise's duplicate) leaves the grab waiting and returns false. A grab
+// whose orbit is gone ends without a change (false).
+bool CompleteGrab(TilingDocument& document, Selection& selection, std::int32_t picked,
+                  std::int32_t at = NoIndex);
+
+// A drag released on the dot of reserved mesh point mesh: the selected point's orbit is
+// snapped onto the mesh with the selected point on mesh, as G and a click on the dot would,
+// and mesh becomes the selected point. False when the selected point is no orbit member or
+// mesh names no mesh point (nothing changes).
+bool DropSelectedOrbitOn(TilingDocument& document, Selection& selection, std::int32_t mesh);
 
 // Delete in point mode: the selected point's orbit with every line and triangle touching it.
 // The point selection is cleared (also for a single point, which is not deleted); a pending
@@ -74,7 +104,7 @@ FillReport FillSelectedRegion(TilingDocument& document, Selection& selection, Fi
 // slot) and the selection is cleared. False when no triangle is selected.
 bool DeleteSelectedTriangle(TilingDocument& document, Selection& selection);
 
-// New Face: appends a face of kNewFaceColor and returns its number, NoIndex when 100 faces
+// New Face: appends a face of NewFaceColor and returns its number, NoIndex when 100 faces
 // exist. The current face is left to the caller.
 std::int32_t AddFace(TilingDocument& document);
 

@@ -5,7 +5,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
+#include <vector>
 
+#include "geometry/arc.h"
+#include "geometry/matrix.h"
 #include "geometry/rounding.h"
 
 namespace orvalis {
@@ -30,6 +34,91 @@ std::int32_t FirstPointIndex(const TilingDocument& document) {
 }
 std::int32_t PointEnd(const TilingDocument& document) {
   return std::clamp(document.pointCount(), 0, kMaxUserPoints);
+}
+
+// Squared distance below which a rotation is taken to keep a point in place: the rotations
+// are stored in float, so a fixed point moves by a few units in the seventh decimal.
+constexpr double kFixedPointSlack = 1e-8;
+
+// Projects object points to window coordinates as gluProject does (y upwards), with the two
+// matrices multiplied once, and tells which points lie on the side of the sphere about the
+// origin that faces the viewer.
+class Projector {
+ public:
+  explicit Projector(const PickView& view) : view_(view) {
+    for (int c = 0; c < 4; ++c) {
+      for (int r = 0; r < 4; ++r) {
+        double sum = 0.0;
+        for (int k = 0; k < 4; ++k)
+          sum += view.projection[k * 4 + r] * view.modelView[c * 4 + k];
+        m_[c * 4 + r] = sum;
+      }
+    }
+    // The eye in object coordinates: the model view is a rotation and a translation, so
+    // its inverse sends the eye-space origin to −Rᵀt. A parallel projection (no w from z)
+    // has its eye infinitely far along the rotated +z axis.
+    const double* mv = view.modelView;
+    const double t[3] = {mv[12], mv[13], mv[14]};
+    perspective_ = view.projection[11] != 0.0;
+    for (int k = 0; k < 3; ++k) {
+      const double column[3] = {mv[k * 4 + 0], mv[k * 4 + 1], mv[k * 4 + 2]};
+      eye_[k] =
+          perspective_ ? -(column[0] * t[0] + column[1] * t[1] + column[2] * t[2]) : column[2];
+    }
+  }
+
+  // False when the point does not project (at or behind the eye plane, or not finite).
+  bool Project(const Vector3& p, double& wx, double& wy) const {
+    double clip[4];
+    for (int r = 0; r < 4; ++r)
+      clip[r] = m_[r] * p.x + m_[4 + r] * p.y + m_[8 + r] * p.z + m_[12 + r];
+    if (!(clip[3] > 0.0) || !std::isfinite(clip[3])) return false;
+    wx = view_.viewport[0] + (1.0 + clip[0] / clip[3]) * view_.viewport[2] * 0.5;
+    wy = view_.viewport[1] + (1.0 + clip[1] / clip[3]) * view_.viewport[3] * 0.5;
+    return std::isfinite(wx) && std::isfinite(wy);
+  }
+
+  // A bound on the screen distance (pixels) from the projection of c to that of any point
+  // within distance radius of c; infinite when that ball may reach the eye plane. Each clip
+  // coordinate changes by at most radius times the length of its row of the matrix, and the
+  // division by w by at most that much more.
+  double ScreenRadius(const Vector3& c, double radius) const {
+    double clip[4], reach[4];
+    for (int r = 0; r < 4; ++r) {
+      clip[r] = m_[r] * c.x + m_[4 + r] * c.y + m_[8 + r] * c.z + m_[12 + r];
+      reach[r] = radius * std::sqrt(m_[r] * m_[r] + m_[4 + r] * m_[4 + r] + m_[8 + r] * m_[8 + r]);
+    }
+    const double low = clip[3] - reach[3];
+    if (!(low > 0.0)) return std::numeric_limits<double>::infinity();
+    const double dx = (reach[0] + std::fabs(clip[0] / clip[3]) * reach[3]) / low;
+    const double dy = (reach[1] + std::fabs(clip[1] / clip[3]) * reach[3]) / low;
+    const double px = dx * view_.viewport[2] * 0.5, py = dy * view_.viewport[3] * 0.5;
+    return std::sqrt(px * px + py * py);
+  }
+
+  // True when p (on or just above the sphere) lies on its side facing the viewer: its
+  // tangent plane has the eye in front.
+  bool Faces(const Vector3& p) const {
+    if (!perspective_) return eye_[0] * p.x + eye_[1] * p.y + eye_[2] * p.z > 0.0;
+    return (eye_[0] - p.x) * p.x + (eye_[1] - p.y) * p.y + (eye_[2] - p.z) * p.z > 0.0;
+  }
+
+ private:
+  const PickView& view_;
+  double m_[16];
+  double eye_[3];
+  bool perspective_ = true;
+};
+
+// Squared distance from (px, py) to the segment (ax, ay)–(bx, by), and the parameter of
+// its nearest point (0 at a, 1 at b).
+double SegmentDistanceSquared(double px, double py, double ax, double ay, double bx, double by,
+                              double& along) {
+  const double dx = bx - ax, dy = by - ay;
+  const double length = dx * dx + dy * dy;
+  along = length > 0.0 ? std::clamp(((px - ax) * dx + (py - ay) * dy) / length, 0.0, 1.0) : 0.0;
+  const double ex = ax + along * dx - px, ey = ay + along * dy - py;
+  return ex * ex + ey * ey;
 }
 
 }  // namespace
@@ -195,6 +284,114 @@ std::int32_t PickLine(const TilingDocument& document, Vector3 p, std::int32_t* e
     }
   }
   return result;
+}
+
+std::int32_t PickMeshPoint(const TilingDocument& document, const PickView& view, std::int32_t x,
+                           std::int32_t y, double pixelRatio) {
+  const Projector projector(view);
+  const double wy = WindowY(view, y);
+  const double radius = kSnapRadius * pixelRatio;
+  double best = radius * radius;
+  std::int32_t result = NoIndex;
+  for (std::int32_t j = FirstPointIndex(document); j < 0; ++j) {
+    const Vector3& p = document.Point(j).base;
+    double px, py;
+    if (!IsFinite(p) || !projector.Faces(p) || !projector.Project(p, px, py)) continue;
+    const double d = (px - x) * (px - x) + (py - wy) * (py - wy);
+    if (d < best) {
+      best = d;
+      result = j;
+    }
+  }
+  return result;
+}
+
+int AxisFold(const TilingDocument& document, std::int32_t j) {
+  if (j >= 0 || j < FirstPointIndex(document)) return 0;
+  const Vector3& p = document.Point(j).base;
+  int fold = 0;
+  for (const Matrix& rotation : document.Group().rotations) {
+    // Reflections and rotoreflections of a group with mirrors turn no axis.
+    if (Determinant(rotation) < 0.0) continue;
+    const Vector3 image = Transform(rotation, p);
+    const Vector3 moved = SubtractInFloat(image, p);
+    if (moved.Dot(moved) < kFixedPointSlack) ++fold;
+  }
+  return fold;
+}
+
+std::int32_t PickLineOnScreen(const TilingDocument& document, const PickView& view, std::int32_t x,
+                              std::int32_t y, std::int32_t* end, double pixelRatio) {
+  const Projector projector(view);
+  const double wy = WindowY(view, y);
+  const double radius = kPickLineRadius * pixelRatio;
+  double best = radius * radius;
+  std::int32_t result = NoIndex;
+  double resultAlong = 0.0;
+  std::vector<Vector3> arc;
+  const std::int32_t count = std::clamp(document.lineCount(), 0, kMaxLines);
+  for (std::int32_t i = 0; i < count; ++i) {
+    const TileLine& line = document.lines()[i];
+    if (!document.IsPointIndex(line.end0) || !document.IsPointIndex(line.end1)) continue;
+    const Vector3& a = document.Point(line.end0).position;
+    const Vector3& b = document.Point(line.end1).position;
+    if (!IsFinite(a) || !IsFinite(b)) continue;
+    // Lines far from the click on the screen are passed over without walking their arcs: the
+    // arc lies within its ends' distance of its middle.
+    const Vector3 middle = ArcPoint(a, b, 0.5);
+    const Vector3 toA = SubtractInFloat(a, middle), toB = SubtractInFloat(b, middle);
+    const double reach = std::sqrt(std::max(toA.Dot(toA), toB.Dot(toB))) * kArcLift;
+    double mx, my;
+    if (projector.Project(middle, mx, my)) {
+      const double r = projector.ScreenRadius(middle, reach) + radius;
+      if ((mx - x) * (mx - x) + (my - wy) * (my - wy) > r * r) continue;
+    }
+    arc.clear();
+    AppendArc(a, b, arc);
+    const double pieces = double(arc.size() - 1);
+    double ax = 0.0, ay = 0.0;
+    bool previous = false;
+    for (std::size_t k = 0; k < arc.size(); ++k) {
+      double bx = 0.0, by = 0.0;
+      const bool shown = projector.Faces(arc[k]) && projector.Project(arc[k], bx, by);
+      if (shown && previous) {
+        double along;
+        const double d = SegmentDistanceSquared(x, wy, ax, ay, bx, by, along);
+        if (d < best) {
+          best = d;
+          result = i;
+          resultAlong = (double(k) - 1.0 + along) / pieces;
+        }
+      }
+      previous = shown;
+      ax = bx;
+      ay = by;
+    }
+  }
+  if (end != nullptr) {
+    if (result == NoIndex) {
+      *end = NoIndex;
+    } else {
+      const TileLine& line = document.lines()[result];
+      *end = resultAlong >= 0.5 ? line.end1 : line.end0;
+    }
+  }
+  return result;
+}
+
+std::int32_t PickLineUnder(const TilingDocument& document, const PickView& view, std::int32_t x,
+                           std::int32_t y, std::int32_t* end, double pixelRatio) {
+  Vector3 origin, direction, hit, reflected;
+  if (MouseRay(view, x, y, origin, direction) &&
+      IntersectRaySphere(origin, direction, Vector3{}, 1.0f, hit, reflected)) {
+    std::int32_t sphereEnd = NoIndex;
+    const std::int32_t line = PickLine(document, hit, &sphereEnd);
+    if (line != NoIndex) {
+      if (end != nullptr) *end = sphereEnd;
+      return line;
+    }
+  }
+  return PickLineOnScreen(document, view, x, y, end, pixelRatio);
 }
 
 std::int32_t PickTriangleOnRay(const TilingDocument& document, Vector3 origin, Vector3 direction) {

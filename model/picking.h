@@ -23,6 +23,11 @@ inline constexpr double kPickPointRadius = 20.0;
 // A click on the sphere picks a line only when its squared distance to the line's chord is
 // below this (a distance of 0.05).
 inline constexpr float kPickLineDistanceSquared = 0.0025f;
+// A click snaps to a reserved mesh point (an axis of the group) when the dot drawn there lies
+// within this screen distance (pixels, straight-line) of it: a few pixels, as the dot is.
+inline constexpr double kSnapRadius = 6.0;
+// A click picks a line drawn within this screen distance of it (pixels, straight-line).
+inline constexpr double kPickLineRadius = 5.0;
 // Triangles hit this far along the ray or farther are never picked.
 inline constexpr double kPickTriangleDepth = 200.0;
 // Smallest determinant of the ray/triangle test: anything less is a triangle seen edge-on
@@ -68,6 +73,35 @@ std::int32_t PickPoint(const TilingDocument& document, const PickView& view, std
 // are skipped. When end is given it receives the nearer end of the picked line (end1 on a
 // tie) or NoIndex.
 std::int32_t PickLine(const TilingDocument& document, Vector3 p, std::int32_t* end = nullptr);
+
+// The reserved mesh point whose dot (drawn at its base) lies nearest on the screen to window
+// pixel (x, y), y growing downwards, at a straight-line distance below kSnapRadius, among the
+// mesh points on the side of the sphere that faces the viewer; the lowest index wins a tie.
+// NoIndex when none qualifies or the view cannot project. The radius is multiplied by
+// pixelRatio, the framebuffer pixels of a window unit, as the dots' sizes are.
+std::int32_t PickMeshPoint(const TilingDocument& document, const PickView& view, std::int32_t x,
+                           std::int32_t y, double pixelRatio = 1.0);
+
+// The order of the rotation axis through reserved mesh point j: the number of rotations
+// (proper elements) of the document's group that keep its base in place (5, 3 or 2 for the
+// icosahedral axes; 1 for a point on no axis). 0 when j names no mesh point.
+int AxisFold(const TilingDocument& document, std::int32_t j);
+
+// The line drawn nearest on the screen to window pixel (x, y), y growing downwards: every
+// line as the view draws it (the arc of geometry/arc.h between its ends' positions), measured
+// by the straight-line distance in pixels to the pieces of it that face the viewer, below
+// kPickLineRadius; the lowest index wins a tie. When end is given it receives the end of the
+// picked line nearer along the arc to the nearest point (end1 at the middle), or NoIndex.
+// Lines with an end that names no point or whose position is not finite are skipped. The
+// radius is multiplied by pixelRatio, as the lines' widths are.
+std::int32_t PickLineOnScreen(const TilingDocument& document, const PickView& view, std::int32_t x,
+                              std::int32_t y, std::int32_t* end = nullptr, double pixelRatio = 1.0);
+
+// A click in line mode: where the ray under (x, y) meets the sphere and PickLine picks a line
+// there, that line and end; otherwise PickLineOnScreen. So a line is picked wherever it is
+// drawn, and a click that the sphere rule decides keeps its line and end.
+std::int32_t PickLineUnder(const TilingDocument& document, const PickView& view, std::int32_t x,
+                           std::int32_t y, std::int32_t* end = nullptr, double pixelRatio = 1.0);
 
 // The triangle first met along the ray (origin, unit direction): the front-facing one with
 // the smallest t below kPickTriangleDepth, the lowest index on a tie. Triangles with a corner

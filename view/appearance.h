@@ -34,11 +34,11 @@ struct DotStyle {
 
 // The defaults are the picture of a first start. The sphere colour multiplies the colours
 // of the sphere mesh's triangles (white unless a file says otherwise). The selected class's
-// colour is that of the selected member; the rest of its orbit keeps a darker green.
+// colour is that of the selected member; the rest of its orbit keeps a darker orange.
 struct Appearance {
   std::int32_t sphere = kSphereSolid;
   Rgb sphereColor{1.0f, 1.0f, 1.0f};
-  DotStyle selected{1, 1, 5, {0.5f, 1.0f, 0.0f}};
+  DotStyle selected{1, 1, 5, {1.0f, 0.45f, 0.0f}};
   DotStyle unselected{1, 1, 5, {0.0f, 0.0f, 1.0f}};
   DotStyle cursor{1, 1, 5, {1.0f, 0.0f, 0.0f}};
   Rgb lineColor{0.0f, 0.0f, 0.7f};

@@ -64,6 +64,10 @@ void Camera::SetupProjection(int width, int height) {
   projection = FrustumMatrix(ProjectionFrustum(width, height));
 }
 
+float ClosestViewDistance(double outerRadius) {
+  return float(outerRadius + kViewClearance + kNearPlane);
+}
+
 void Camera::ApplyCamera(float viewDistance, const Quaternion& viewRotation) {
   translation = TranslationMatrix(0.0f, 0.0f, -viewDistance);
   ApplyRotation(viewRotation);

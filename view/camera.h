@@ -20,6 +20,13 @@ struct Frustum {
 inline constexpr double kFrustumHalfWidth = 0.01989123784005642;
 inline constexpr float kNearPlane = 0.1f;
 inline constexpr double kFarPlane = 20.0;
+// Zooming in stops while the near plane is still this far (in sphere radii) outside the
+// outermost thing drawn, so that the camera never enters the surface.
+inline constexpr double kViewClearance = 0.05;
+
+// The closest the eye may come to the centre when nothing drawn lies farther from it than
+// outerRadius (view/scene.h, OuterRadius).
+float ClosestViewDistance(double outerRadius);
 
 // The frustum for a viewport of width × height pixels: the field of view across the smaller
 // side is 22.5° and the other follows the aspect. Both sizes must be positive.

@@ -9,6 +9,10 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <utility>
+
+#include "geometry/arc.h"
+#include "surface/coverage.h"
 
 namespace orvalis {
 namespace {
@@ -79,6 +83,28 @@ float Scaled(double pixels, double pixelRatio) {
 // on the sphere, a chord, runs closest under the faces of the mesh.
 constexpr float kSphereOffsetFactor = 2.0f;
 constexpr float kSphereOffsetUnits = 2048.0f;
+
+// True unless the triangle's positions run clockwise seen from outside (its front faces the
+// centre): such a triangle, seen from its front, lies over the part of the sphere it cuts off.
+bool FacesOutward(const TilingDocument& document, const TileTriangle& t) {
+  const Vector3& a = document.Point(t.corner0).position;
+  const Vector3& b = document.Point(t.corner1).position;
+  const Vector3& c = document.Point(t.corner2).position;
+  const double volume = double(a.x) * (double(b.y) * c.z - double(b.z) * c.y) -
+                        double(a.y) * (double(b.x) * c.z - double(b.z) * c.x) +
+                        double(a.z) * (double(b.x) * c.y - double(b.y) * c.x);
+  return !(volume < 0.0);
+}
+
+// Triangles facing outward set the stencil to 1 where drawn; the others leave it.
+void MarkStencil(bool mark) {
+  glStencilOp(GL_KEEP, GL_KEEP, mark ? GL_REPLACE : GL_KEEP);
+}
+
+bool CornersExist(const TilingDocument& document, const TileTriangle& t) {
+  return document.IsPointIndex(t.corner0) && document.IsPointIndex(t.corner1) &&
+         document.IsPointIndex(t.corner2);
+}
 
 Vector3 UnitMidpoint(const Vector3& a, const Vector3& b) {
   Vector3 m{(a.x + b.x) * 0.5f, (a.y + b.y) * 0.5f, (a.z + b.z) * 0.5f};
@@ -194,7 +220,7 @@ void SceneRenderer::UseBufferObjects(const BufferFunctions& functions) {
 
 void SceneRenderer::ReleaseBufferObjects() {
   if (gl_.Complete()) {
-    for (KeptBuffer* buffer : {&sphereBuffer_, &lineIndices_.buffer, &triangleIndices_.buffer,
+    for (KeptBuffer* buffer : {&sphereBuffer_, &lineArcs_.buffer, &triangleIndices_.buffer,
                                &positionBuffer_, &positionBaseBuffer_}) {
       buffer->Delete(gl_);
     }
@@ -203,13 +229,13 @@ void SceneRenderer::ReleaseBufferObjects() {
 }
 
 void SceneRenderer::AbandonBufferObjects() {
-  for (KeptBuffer* buffer : {&sphereBuffer_, &lineIndices_.buffer, &triangleIndices_.buffer,
+  for (KeptBuffer* buffer : {&sphereBuffer_, &lineArcs_.buffer, &triangleIndices_.buffer,
                              &positionBuffer_, &positionBaseBuffer_}) {
     buffer->Abandon();
   }
   gl_ = BufferFunctions{};
   sphereInBuffer_ = false;
-  lineIndices_.inBuffer = false;
+  lineArcs_.inBuffer = false;
   triangleIndices_.inBuffer = false;
   pointsInBuffers_ = false;
   pointSlots_ = {};
@@ -276,23 +302,57 @@ void SceneRenderer::UnbindBuffers() {
   gl_.bindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
 }
 
+double OuterRadius(const TilingDocument& document) {
+  double outer = kArcLift;
+  for (std::int32_t i = 0; i < document.pointCount(); ++i) {
+    const Vector3& p = document.UserPoints()[i].position;
+    if (IsFinite(p)) outer = std::max(outer, std::sqrt(p.Dot(p)) * kArcLift);
+  }
+  return outer;
+}
+
+std::uint64_t SceneRenderer::PointsRevision(const TilingDocument& document) {
+  if (revisionChecked_) return pointsRevision_;
+  revisionChecked_ = inFrame_;
+  const TilePoint* slot0 = document.points().data();
+  const std::size_t slots = kReservedPointSlots + std::size_t(document.pointCount());
+  if (seenPoints_.size() != slots ||
+      std::memcmp(seenPoints_.data(), slot0, slots * sizeof(TilePoint)) != 0) {
+    seenPoints_.assign(slot0, slot0 + slots);
+    ++pointsRevision_;
+  }
+  return pointsRevision_;
+}
+
 void SceneRenderer::RenderScene(const TilingDocument& document, const SceneState& state) {
   inFrame_ = true;
   pointsChecked_ = false;
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  revisionChecked_ = false;
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
   DrawPoints(document, state);
+  // The triangles go first, marking where they cover the sphere, which is then drawn only
+  // elsewhere; the selected triangle's outline follows with the other outlines.
+  const bool cut = state.settings.ShowSphere() && document.triangleCount() > 0;
+  DrawTriangleFills(document, cut);
+  cutSphere_ = cut;
   if (state.settings.ShowSphere()) DrawSphere(document, state);
+  cutSphere_ = false;
   // The mirrors first: the sides of a zone with mirrors lie on them, and the zone, drawn at the
   // same depth, is the one to see there.
   if (state.settings.showMirrorCircles) DrawMirrorCircles(document, state.pixelRatio);
   if (state.settings.showFundamentalZone) DrawFundamentalZone(document, state.pixelRatio);
   if (state.settings.showBasis) DrawBasis(kBasisLength, state.pixelRatio);
   DrawLines(document, state);
-  DrawTriangles(document, state.selectedTriangle, state.pixelRatio);
+  DrawWalkArrow(document, state);
+  DrawTriangleOutline(document, state.selectedTriangle, state.pixelRatio);
+  if (state.highlightFace != NoIndex) {
+    DrawFaceOutline(document, state.highlightFace, state.pixelRatio);
+  }
   if (state.solidCheckEdges) DrawSolidCheckEdges(*state.solidCheckEdges, state.pixelRatio);
   if (state.cursorHit) DrawCursor(state);
   inFrame_ = false;
   pointsChecked_ = false;
+  revisionChecked_ = false;
 }
 
 // The points of [from, to) in index order; the selected member and the rest of its orbit
@@ -406,7 +466,7 @@ void SceneRenderer::DrawSphere(const TilingDocument& document, const SceneState&
   if (!(displaySource_.vertices == mesh.vertices) ||
       !(displaySource_.triangles == mesh.triangles)) {
     displaySource_ = mesh;
-    sphereInBuffer_ = false;
+    shownBuilt_ = false;
     displayVertices_.clear();
     displayRuns_.clear();
     const std::int32_t vertexCount = mesh.VertexCount();
@@ -422,21 +482,27 @@ void SceneRenderer::DrawSphere(const TilingDocument& document, const SceneState&
       displayRuns_.back().count = displayVertices_.size() - displayRuns_.back().first;
     }
   }
-  if (displayVertices_.empty()) return;
+  CutDisplaySphere(document);
+  if (shownVertices_.empty()) return;
 
   const bool wireframe = a.sphere == kSphereWireframe;
-  const Vector3* vertices = displayVertices_.data();
+  const Vector3* vertices = shownVertices_.data();
   if (gl_.Complete()) {
     if (sphereInBuffer_) {
       sphereBuffer_.Bind(gl_, GL_ARRAY_BUFFER);
     } else {
-      sphereBuffer_.Fill(gl_, GL_ARRAY_BUFFER, vertices, displayVertices_.size() * sizeof(Vector3));
+      sphereBuffer_.Fill(gl_, GL_ARRAY_BUFFER, vertices, shownVertices_.size() * sizeof(Vector3));
       sphereInBuffer_ = true;
     }
     vertices = nullptr;
   }
   glEnableClientState(GL_VERTEX_ARRAY);
   glVertexPointer(3, GL_FLOAT, sizeof(Vector3), vertices);
+  // Only where no triangle marked the stencil (the mesh points above stay).
+  if (cutSphere_) {
+    glEnable(GL_STENCIL_TEST);
+    glStencilFunc(GL_EQUAL, 0, 0xFF);
+  }
   if (wireframe) {
     glPolygonMode(GL_FRONT_AND_BACK, GL_LINE);
     glLineWidth(Scaled(1.0, state.pixelRatio));
@@ -449,7 +515,7 @@ void SceneRenderer::DrawSphere(const TilingDocument& document, const SceneState&
     glPolygonOffset(kSphereOffsetFactor, kSphereOffsetUnits);
   }
   const Rgb& tint = a.sphereColor;
-  for (const DisplayRun& run : displayRuns_) {
+  for (const DisplayRun& run : shownRuns_) {
     const float red = float(run.red * kByteToIntensity) * tint.red;
     const float green = float(run.green * kByteToIntensity) * tint.green;
     const float blue = float(run.blue * kByteToIntensity) * tint.blue;
@@ -467,8 +533,77 @@ void SceneRenderer::DrawSphere(const TilingDocument& document, const SceneState&
     glDisable(GL_POLYGON_OFFSET_FILL);
     glDisableClientState(GL_NORMAL_ARRAY);
   }
+  glDisable(GL_STENCIL_TEST);
   glDisableClientState(GL_VERTEX_ARRAY);
   UnbindBuffers();
+}
+
+std::vector<bool> PiecesShown(const TilingDocument& document, const std::vector<Vector3>& display) {
+  const std::size_t pieces = display.size() / 3;
+  std::vector<bool> shown(pieces, true);
+  if (document.triangleCount() <= 0) return shown;
+  const TriangleCover cover(document, document.triangleCount());
+  const auto covered = [&cover](const Vector3& p, const std::vector<std::int32_t>& near) {
+    return cover.FaceOver(p, near) != NoIndex;
+  };
+  // The triangles that may cover a piece are found once for its mesh triangle's cap.
+  const std::size_t perMeshTriangle = std::size_t(3) << (2 * kSphereDisplayLevels);
+  for (std::size_t first = 0; first + 3 <= display.size(); first += perMeshTriangle) {
+    const std::size_t end = std::min(first + perMeshTriangle, pieces * 3);
+    const std::vector<Vector3> corners(display.begin() + std::ptrdiff_t(first),
+                                       display.begin() + std::ptrdiff_t(end));
+    const std::vector<std::int32_t> near = cover.Near(CapOf(corners));
+    for (std::size_t k = first; k + 3 <= end; k += 3) {
+      const Vector3* v = &display[k];
+      const Vector3 centre{v[0].x + v[1].x + v[2].x, v[0].y + v[1].y + v[2].y,
+                           v[0].z + v[1].z + v[2].z};
+      // The centre and each corner moved a little towards it: inside the piece, clear of the
+      // sides that fill triangles share with it.
+      bool hidden = covered(centre, near);
+      for (int c = 0; c < 3 && hidden; ++c) {
+        const Vector3 probe{v[c].x * 0.9f + centre.x * (0.1f / 3.0f),
+                            v[c].y * 0.9f + centre.y * (0.1f / 3.0f),
+                            v[c].z * 0.9f + centre.z * (0.1f / 3.0f)};
+        hidden = covered(probe, near);
+      }
+      shown[k / 3] = !hidden;
+    }
+  }
+  return shown;
+}
+
+void SceneRenderer::CutDisplaySphere(const TilingDocument& document) {
+  const std::size_t count = std::size_t(document.triangleCount());
+  const TileTriangle* triangles = &document.triangles()[0];
+  const std::uint64_t revision = count > 0 ? PointsRevision(document) : 0;
+  if (shownBuilt_ && shownRevision_ == revision && shownFor_.size() == count &&
+      (count == 0 || std::memcmp(shownFor_.data(), triangles, count * sizeof(TileTriangle)) == 0)) {
+    return;
+  }
+  shownBuilt_ = true;
+  shownRevision_ = revision;
+  shownFor_.assign(triangles, triangles + count);
+  sphereInBuffer_ = false;
+  if (count == 0) {
+    shownVertices_ = displayVertices_;
+    shownRuns_ = displayRuns_;
+    return;
+  }
+  shownVertices_.clear();
+  shownRuns_.clear();
+  const std::vector<bool> shown = PiecesShown(document, displayVertices_);
+  for (const DisplayRun& run : displayRuns_) {
+    for (std::size_t k = run.first; k + 3 <= run.first + run.count; k += 3) {
+      if (!shown[k / 3]) continue;
+      if (shownRuns_.empty() || shownRuns_.back().red != run.red ||
+          shownRuns_.back().green != run.green || shownRuns_.back().blue != run.blue) {
+        shownRuns_.push_back({run.red, run.green, run.blue, shownVertices_.size(), 0});
+      }
+      shownVertices_.insert(shownVertices_.end(), {displayVertices_[k], displayVertices_[k + 1],
+                                                   displayVertices_[k + 2]});
+      shownRuns_.back().count = shownVertices_.size() - shownRuns_.back().first;
+    }
+  }
 }
 
 void SceneRenderer::DrawFundamentalZone(const TilingDocument& document, double pixelRatio) {
@@ -539,45 +674,50 @@ void SceneRenderer::DrawLines(const TilingDocument& document, const SceneState& 
   const std::int32_t n = OrbitSize(document);
   const std::int32_t orbits = document.lineCount() / n;
   const std::int32_t selectedOrbit = SelectedOrbit(selectedLine, n);
+  std::vector<Vector3> arc;
   glBegin(GL_LINES);
   for (std::int32_t k = 0; k < orbits; ++k) {
     for (std::int32_t i = k * n; i < k * n + n; ++i) {
       const TileLine& line = document.lines()[i];
       if (!document.IsPointIndex(line.end0) || !document.IsPointIndex(line.end1)) continue;
       SetColor(MemberColor(k, i, selectedOrbit, selectedLine, lineColor));
-      Vertex(document.Point(line.end0).position);
-      Vertex(document.Point(line.end1).position);
+      arc.clear();
+      AppendArc(document.Point(line.end0).position, document.Point(line.end1).position, arc);
+      for (std::size_t v = 0; v + 1 < arc.size(); ++v) {
+        Vertex(arc[v]);
+        Vertex(arc[v + 1]);
+      }
     }
   }
   glEnd();
   glLineWidth(1.0f);
 }
 
-// The lines of whole orbits whose ends exist, in index order; what they are built from is
-// compared byte for byte, so that any writer of the table is noticed.
-void SceneRenderer::BuildLineIndices(const TilingDocument& document, std::int32_t selectedLine) {
-  LineIndices& a = lineIndices_;
+// The arcs of the lines of whole orbits whose ends exist, in index order, each piece as a
+// pair of vertices; what they are built from is compared byte for byte, so that any writer
+// of the tables is noticed.
+void SceneRenderer::BuildLineArcs(const TilingDocument& document, std::int32_t selectedLine) {
+  LineArcs& a = lineArcs_;
   const std::int32_t n = OrbitSize(document);
   const std::size_t count = std::size_t(document.lineCount());
   const TileLine* lines = &document.lines()[0];
-  if (a.built && a.pointCount == document.pointCount() &&
-      a.meshPointCount == document.meshPointCount() && a.order == n &&
-      a.selectedLine == selectedLine && a.lines.size() == count &&
+  const std::uint64_t revision = PointsRevision(document);
+  if (a.built && a.pointsRevision == revision && a.order == n && a.selectedLine == selectedLine &&
+      a.lines.size() == count &&
       (count == 0 || std::memcmp(a.lines.data(), lines, count * sizeof(TileLine)) == 0)) {
     return;
   }
   a.built = true;
   a.inBuffer = false;
-  a.pointCount = document.pointCount();
-  a.meshPointCount = document.meshPointCount();
+  a.pointsRevision = revision;
   a.order = n;
   a.selectedLine = selectedLine;
   a.lines.assign(lines, lines + count);
   const std::int32_t orbits = std::int32_t(count) / n;
   const std::int32_t selectedOrbit = SelectedOrbit(selectedLine, n);
-  a.indices.resize(2 * count);
+  a.vertices.clear();
   a.runs.clear();
-  a.used = 0;
+  std::vector<Vector3> arc;
   for (std::int32_t k = 0; k < orbits; ++k) {
     for (std::int32_t i = k * n; i < k * n + n; ++i) {
       const TileLine& line = lines[i];
@@ -585,46 +725,114 @@ void SceneRenderer::BuildLineIndices(const TilingDocument& document, std::int32_
       const LineClass kind = k != selectedOrbit  ? LineClass::kPlain
                              : i == selectedLine ? LineClass::kSelectedMember
                                                  : LineClass::kSelectedOrbit;
-      if (a.runs.empty() || a.runs.back().key != kind) a.runs.push_back({a.used, 0, kind});
-      a.indices[a.used++] = Slot(line.end0);
-      a.indices[a.used++] = Slot(line.end1);
-      a.runs.back().count += 2;
+      if (a.runs.empty() || a.runs.back().key != kind) {
+        a.runs.push_back({a.vertices.size(), 0, kind});
+      }
+      arc.clear();
+      AppendArc(document.Point(line.end0).position, document.Point(line.end1).position, arc);
+      for (std::size_t v = 0; v + 1 < arc.size(); ++v)
+        a.vertices.insert(a.vertices.end(), {arc[v], arc[v + 1]});
+      a.runs.back().count = a.vertices.size() - a.runs.back().first;
     }
   }
 }
 
-// Runs of equally coloured lines go to the GL as one glDrawElements each, with the vertices
-// read from the point table.
+// Runs of equally coloured lines go to the GL as one glDrawArrays each.
 void SceneRenderer::DrawLinesAsArrays(const TilingDocument& document, std::int32_t selectedLine,
                                       const Rgb& lineColor) {
-  BuildLineIndices(document, selectedLine);
-  if (lineIndices_.used == 0) return;
+  BuildLineArcs(document, selectedLine);
+  LineArcs& a = lineArcs_;
+  if (a.vertices.empty()) return;
+  const Vector3* vertices = a.vertices.data();
+  if (gl_.Complete()) {
+    if (a.inBuffer) {
+      a.buffer.Bind(gl_, GL_ARRAY_BUFFER);
+    } else {
+      a.buffer.Fill(gl_, GL_ARRAY_BUFFER, vertices, a.vertices.size() * sizeof(Vector3));
+      a.inBuffer = true;
+    }
+    vertices = nullptr;
+  }
   glEnableClientState(GL_VERTEX_ARRAY);
-  PointArrays(document, false);
-  const std::uintptr_t start = IndexStart(lineIndices_);
-  for (const auto& run : lineIndices_.runs) {
+  glVertexPointer(3, GL_FLOAT, sizeof(Vector3), vertices);
+  for (const auto& run : a.runs) {
     SetColor(run.key == LineClass::kPlain            ? lineColor
              : run.key == LineClass::kSelectedMember ? kSelectedMemberColor
                                                      : kSelectedOrbitColor);
-    glDrawElements(GL_LINES, GLsizei(run.count), GL_UNSIGNED_INT,
-                   reinterpret_cast<const void*>(start + run.first * sizeof(std::uint32_t)));
+    glDrawArrays(GL_LINES, GLint(run.first), GLsizei(run.count));
   }
   glDisableClientState(GL_VERTEX_ARRAY);
   UnbindBuffers();
 }
 
+// A flat head at the middle of the arc, tangent to the sphere, its point towards the end the
+// walk goes to; lifted a little over the line so that the line does not cut through it.
+void SceneRenderer::DrawWalkArrow(const TilingDocument& document, const SceneState& state) {
+  if (!document.IsLineIndex(state.selectedLine)) return;
+  const TileLine& line = document.lines()[state.selectedLine];
+  if (!document.IsPointIndex(line.end0) || !document.IsPointIndex(line.end1)) return;
+  if (state.selectedPoint != line.end0 && state.selectedPoint != line.end1) return;
+  const Vector3& from = document.Point(state.selectedPoint).position;
+  const Vector3& to =
+      document.Point(state.selectedPoint == line.end0 ? line.end1 : line.end0).position;
+  const Vector3 a = ArcPoint(from, to, 0.0), b = ArcPoint(from, to, 1.0);
+  const double angle = std::acos(std::clamp(a.Dot(b) / std::sqrt(a.Dot(a) * b.Dot(b)), -1.0, 1.0));
+  if (!(angle > 0.0)) return;
+  const double length = std::min(kArrowLength, kArrowShare * angle) / angle;
+  const Vector3 tip = ArcPoint(from, to, 0.5 + length / 2);
+  const Vector3 back = ArcPoint(from, to, 0.5 - length / 2);
+  // Across the arc: perpendicular to the plane of tip, back and the centre.
+  Vector3 side = back;
+  side.Cross(tip);
+  if (side.Normalize() == 0.0) return;
+  const Vector3 along = SubtractInFloat(tip, back);
+  const double half = kArrowHalfWidth * std::sqrt(along.Dot(along));
+  const double lift = 1.0 + (kArcLift - 1.0) / 2;
+  const auto corner = [&](const Vector3& p, double offset) {
+    return Vector3{float((p.x + offset * side.x) * lift), float((p.y + offset * side.y) * lift),
+                   float((p.z + offset * side.z) * lift)};
+  };
+  glDisable(GL_LIGHTING);
+  glDisable(GL_CULL_FACE);
+  SetColor(kSelectedMemberColor);
+  glBegin(GL_TRIANGLES);
+  Vertex(corner(tip, 0.0));
+  Vertex(corner(back, half));
+  Vertex(corner(back, -half));
+  glEnd();
+  glEnable(GL_CULL_FACE);
+}
+
 void SceneRenderer::DrawTriangles(const TilingDocument& document, std::int32_t selectedTriangle,
-                                  double pixelRatio) {
+                                  double pixelRatio, bool markStencil) {
+  DrawTriangleFills(document, markStencil);
+  DrawTriangleOutline(document, selectedTriangle, pixelRatio);
+}
+
+void SceneRenderer::DrawTriangleFills(const TilingDocument& document, bool markStencil) {
   glEnable(GL_LIGHTING);
+  if (markStencil) {
+    glEnable(GL_STENCIL_TEST);
+    glStencilFunc(GL_ALWAYS, 1, 0xFF);
+  }
   if (path == DrawPath::kVertexArrays) {
-    DrawTrianglesAsArrays(document);
+    DrawTrianglesAsArrays(document, markStencil);
   } else {
-    glBegin(GL_TRIANGLES);
+    // A change of orientation starts a new batch, as a new run of the arrays does.
+    bool open = false, outward = false;
     for (std::int32_t i = 0; i < document.triangleCount(); ++i) {
       const TileTriangle& t = document.triangles()[i];
-      if (!document.IsPointIndex(t.corner0) || !document.IsPointIndex(t.corner1) ||
-          !document.IsPointIndex(t.corner2)) {
-        continue;
+      if (!CornersExist(document, t)) continue;
+      const bool facesOut = FacesOutward(document, t);
+      if (markStencil && (!open || facesOut != outward)) {
+        if (open) glEnd();
+        MarkStencil(facesOut);
+        open = false;
+      }
+      outward = facesOut;
+      if (!open) {
+        glBegin(GL_TRIANGLES);
+        open = true;
       }
       const FaceColor& color = FaceColorOf(document, t.face);
       SetMaterialBytes(color.red, color.green, color.blue);
@@ -634,15 +842,19 @@ void SceneRenderer::DrawTriangles(const TilingDocument& document, std::int32_t s
         Vertex(p.position);
       }
     }
-    glEnd();
+    if (open) glEnd();
   }
+  if (markStencil) {
+    MarkStencil(false);
+    glDisable(GL_STENCIL_TEST);
+  }
+}
 
+void SceneRenderer::DrawTriangleOutline(const TilingDocument& document,
+                                        std::int32_t selectedTriangle, double pixelRatio) {
   if (!document.IsTriangleIndex(selectedTriangle)) return;
   const TileTriangle& t = document.triangles()[selectedTriangle];
-  if (!document.IsPointIndex(t.corner0) || !document.IsPointIndex(t.corner1) ||
-      !document.IsPointIndex(t.corner2)) {
-    return;
-  }
+  if (!CornersExist(document, t)) return;
   glDisable(GL_LIGHTING);
   glPushMatrix();
   glScalef(kOutlineScale, kOutlineScale, kOutlineScale);
@@ -657,14 +869,50 @@ void SceneRenderer::DrawTriangles(const TilingDocument& document, std::int32_t s
   glPopMatrix();
 }
 
+void SceneRenderer::DrawFaceOutline(const TilingDocument& document, std::int32_t face,
+                                    double pixelRatio) {
+  // Each edge as its two point indices, lower first; an edge listed once borders the face.
+  std::vector<std::pair<std::int32_t, std::int32_t>> edges;
+  for (std::int32_t i = 0; i < document.triangleCount(); ++i) {
+    const TileTriangle& t = document.triangles()[i];
+    if (t.face != face || !CornersExist(document, t)) continue;
+    const std::int32_t c[3] = {t.corner0, t.corner1, t.corner2};
+    for (int k = 0; k < 3; ++k)
+      edges.push_back(std::minmax(c[k], c[(k + 1) % 3]));
+  }
+  if (edges.empty()) return;
+  std::sort(edges.begin(), edges.end());
+  glDisable(GL_LIGHTING);
+  glPushMatrix();
+  glScalef(kOutlineScale, kOutlineScale, kOutlineScale);
+  SetColor(kFaceOutlineColor);
+  glLineWidth(Scaled(kFaceOutlineWidth, pixelRatio));
+  glBegin(GL_LINES);
+  for (std::size_t k = 0; k < edges.size();) {
+    std::size_t same = k + 1;
+    while (same < edges.size() && edges[same] == edges[k])
+      ++same;
+    if (same == k + 1) {
+      Vertex(document.Point(edges[k].first).position);
+      Vertex(document.Point(edges[k].second).position);
+    }
+    k = same;
+  }
+  glEnd();
+  glLineWidth(1.0f);
+  glPopMatrix();
+}
+
 // The triangles whose corners exist, in index order, in runs of one face colour; built
 // again only when the table, the colours or the point counts differ from the copy kept.
 void SceneRenderer::BuildTriangleIndices(const TilingDocument& document) {
   TriangleIndices& a = triangleIndices_;
   const std::size_t count = std::size_t(document.triangleCount());
   const TileTriangle* triangles = &document.triangles()[0];
+  const std::uint64_t revision = PointsRevision(document);
   if (a.built && a.pointCount == document.pointCount() &&
-      a.meshPointCount == document.meshPointCount() && a.triangles.size() == count &&
+      a.meshPointCount == document.meshPointCount() && a.pointsRevision == revision &&
+      a.triangles.size() == count &&
       std::memcmp(a.faceColors.data(), document.faceColors().data(), sizeof a.faceColors) == 0 &&
       (count == 0 ||
        std::memcmp(a.triangles.data(), triangles, count * sizeof(TileTriangle)) == 0)) {
@@ -674,18 +922,16 @@ void SceneRenderer::BuildTriangleIndices(const TilingDocument& document) {
   a.inBuffer = false;
   a.pointCount = document.pointCount();
   a.meshPointCount = document.meshPointCount();
+  a.pointsRevision = revision;
   a.triangles.assign(triangles, triangles + count);
   std::memcpy(a.faceColors.data(), document.faceColors().data(), sizeof a.faceColors);
   a.indices.resize(3 * count);
   a.runs.clear();
   a.used = 0;
   for (const TileTriangle& t : a.triangles) {
-    if (!document.IsPointIndex(t.corner0) || !document.IsPointIndex(t.corner1) ||
-        !document.IsPointIndex(t.corner2)) {
-      continue;
-    }
-    const FaceColor& color = FaceColorOf(document, t.face);
-    if (a.runs.empty() || !(color == a.runs.back().key)) a.runs.push_back({a.used, 0, color});
+    if (!CornersExist(document, t)) continue;
+    const TriangleKey key{FaceColorOf(document, t.face), FacesOutward(document, t)};
+    if (a.runs.empty() || !(key == a.runs.back().key)) a.runs.push_back({a.used, 0, key});
     a.indices[a.used++] = Slot(t.corner0);
     a.indices[a.used++] = Slot(t.corner1);
     a.indices[a.used++] = Slot(t.corner2);
@@ -695,7 +941,7 @@ void SceneRenderer::BuildTriangleIndices(const TilingDocument& document) {
 
 // Runs of triangles of one face share a material: one glDrawElements per run, normals and
 // vertices read from the point table (base and position of each point).
-void SceneRenderer::DrawTrianglesAsArrays(const TilingDocument& document) {
+void SceneRenderer::DrawTrianglesAsArrays(const TilingDocument& document, bool markStencil) {
   BuildTriangleIndices(document);
   if (triangleIndices_.used == 0) return;
   glEnableClientState(GL_VERTEX_ARRAY);
@@ -703,7 +949,8 @@ void SceneRenderer::DrawTrianglesAsArrays(const TilingDocument& document) {
   PointArrays(document, true);
   const std::uintptr_t start = IndexStart(triangleIndices_);
   for (const auto& run : triangleIndices_.runs) {
-    SetMaterialBytes(run.key.red, run.key.green, run.key.blue);
+    if (markStencil) MarkStencil(run.key.outward);
+    SetMaterialBytes(run.key.color.red, run.key.color.green, run.key.color.blue);
     glDrawElements(GL_TRIANGLES, GLsizei(run.count), GL_UNSIGNED_INT,
                    reinterpret_cast<const void*>(start + run.first * sizeof(std::uint32_t)));
   }

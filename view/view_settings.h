@@ -21,9 +21,10 @@ struct ViewSettings {
   // also needs the appearance's normal switch of its class).
   std::int32_t showSelectedNormals = 1;
   std::int32_t showOtherNormals = 0;
-  // View > Smooth Edges: the view's picture multisampled where the GL offers it; off by
-  // default, as it costs the software renderer about three times the frame.
-  std::int32_t smoothEdges = 0;
+  // View > Smooth Edges: the view's picture multisampled where the GL offers it; on by
+  // default, as lines and rims are jagged without it (a software renderer pays about three
+  // times the frame, and can turn it off).
+  std::int32_t smoothEdges = 1;
 
   bool operator==(const ViewSettings&) const = default;
 

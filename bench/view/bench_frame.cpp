@@ -26,6 +26,7 @@
 
 #include "bench/view/full_document.h"
 #include "bench/view/reference_scene.h"
+#include "geometry/arc.h"
 #include "geometry/matrix.h"
 #include "model/tiling_document.h"
 #include "view/camera.h"
@@ -237,8 +238,10 @@ class BufferFloor {
     unlit_ = Upload(GL_ARRAY_BUFFER, unlit);
 
     // The mesh points (their bases), then the sphere as displayed: each mesh triangle split
-    // into 16 on the sphere; every vertex is its own normal.
-    std::vector<Vector3> mesh;
+    // into 16 on the sphere, less the pieces wholly under the triangles; every vertex is its
+    // own normal.
+    std::vector<Vector3> mesh, display;
+    std::vector<Rgb> pieceColors;
     for (int i = -d.meshPointCount(); i < 0; ++i)
       mesh.push_back(d.Point(i).base);
     meshPoints_ = d.meshPointCount();
@@ -247,17 +250,22 @@ class BufferFloor {
       const float red = float(t.red * kByteToIntensity) * a.sphereColor.red;
       const float green = float(t.green * kByteToIntensity) * a.sphereColor.green;
       const float blue = float(t.blue * kByteToIntensity) * a.sphereColor.blue;
-      const Rgb color{red, green, blue};
-      if (sphereRuns_.empty() || !(sphereRuns_.back().color == color))
-        sphereRuns_.push_back({int(mesh.size()), 0, color, 0.0f});
       AppendSplit(sphere.vertices[t.corner0], sphere.vertices[t.corner1],
-                  sphere.vertices[t.corner2], kSphereDisplayLevels, mesh);
+                  sphere.vertices[t.corner2], kSphereDisplayLevels, display);
+      pieceColors.resize(display.size() / 3, Rgb{red, green, blue});
+    }
+    const std::vector<bool> shown = PiecesShown(d, display);
+    for (std::size_t k = 0; k < shown.size(); ++k) {
+      if (!shown[k]) continue;
+      if (sphereRuns_.empty() || !(sphereRuns_.back().color == pieceColors[k]))
+        sphereRuns_.push_back({int(mesh.size()), 0, pieceColors[k], 0.0f});
+      mesh.insert(mesh.end(), {display[3 * k], display[3 * k + 1], display[3 * k + 2]});
       sphereRuns_.back().count = int(mesh.size()) - sphereRuns_.back().first;
     }
     mesh_ = Upload(GL_ARRAY_BUFFER, mesh);
 
-    // Lines as slot pairs, whole orbits only, in runs of one colour.
-    std::vector<std::uint32_t> lineIndices;
+    // Lines as the pieces of their arcs, whole orbits only, in runs of one colour.
+    std::vector<Vector3> arcs, arc;
     const int lineOrbits = d.lineCount() / n;
     const int selectedLineOrbit = s.selectedLine >= 0 ? s.selectedLine / n : -1;
     for (int i = 0; i < lineOrbits * n; ++i) {
@@ -265,12 +273,14 @@ class BufferFloor {
                      : i == s.selectedLine      ? kSelectedMemberColor
                                                 : kSelectedOrbitColor;
       if (lineRuns_.empty() || !(lineRuns_.back().color == c))
-        lineRuns_.push_back({int(lineIndices.size()), 0, c, 0.0f});
-      lineIndices.push_back(Slot(d.lines()[i].end0));
-      lineIndices.push_back(Slot(d.lines()[i].end1));
-      lineRuns_.back().count += 2;
+        lineRuns_.push_back({int(arcs.size()), 0, c, 0.0f});
+      arc.clear();
+      AppendArc(d.Point(d.lines()[i].end0).position, d.Point(d.lines()[i].end1).position, arc);
+      for (std::size_t k = 0; k + 1 < arc.size(); ++k)
+        arcs.insert(arcs.end(), {arc[k], arc[k + 1]});
+      lineRuns_.back().count = int(arcs.size()) - lineRuns_.back().first;
     }
-    lines_ = Upload(GL_ELEMENT_ARRAY_BUFFER, lineIndices);
+    lines_ = Upload(GL_ARRAY_BUFFER, arcs);
     lineWidth_ = Pixels(a.lineWidth);
 
     // Triangles: position and base of every slot, indices in runs of one face colour.
@@ -287,8 +297,16 @@ class BufferFloor {
           t.face >= 0 && t.face < kMaxFaces ? d.faceColors()[t.face] : kDefaultFaceColor;
       const Rgb c{float(f.red * kByteToIntensity), float(f.green * kByteToIntensity),
                   float(f.blue * kByteToIntensity)};
-      if (triangleRuns_.empty() || !(triangleRuns_.back().color == c))
-        triangleRuns_.push_back({int(triangleIndices.size()), 0, c, 0.0f});
+      // Outward (marking the stencil) as the view tells it: not clockwise seen from outside.
+      const Vector3 &p = d.Point(t.corner0).position, &q = d.Point(t.corner1).position,
+                    &r = d.Point(t.corner2).position;
+      const double volume = double(p.x) * (double(q.y) * r.z - double(q.z) * r.y) -
+                            double(p.y) * (double(q.x) * r.z - double(q.z) * r.x) +
+                            double(p.z) * (double(q.x) * r.y - double(q.y) * r.x);
+      const float outward = volume < 0.0 ? 0.0f : 1.0f;
+      if (triangleRuns_.empty() || !(triangleRuns_.back().color == c) ||
+          triangleRuns_.back().size != outward)
+        triangleRuns_.push_back({int(triangleIndices.size()), 0, c, outward});
       for (int corner : {t.corner0, t.corner1, t.corner2})
         triangleIndices.push_back(Slot(corner));
       triangleRuns_.back().count += 3;
@@ -297,7 +315,7 @@ class BufferFloor {
   }
 
   void Draw() {
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
     glEnableClientState(GL_VERTEX_ARRAY);
     // Points, then the normal stubs.
     glDisable(GL_LIGHTING);
@@ -313,12 +331,35 @@ class BufferFloor {
     glDrawArrays(GL_LINES, 0, stubCount_);
     glLineWidth(1.0f);
     UnlitArrays(false);
-    // The sphere: mesh points, then its lit pieces, pushed back in depth.
+    // Triangles, lit, one draw per run of a face colour and orientation; those facing
+    // outward mark the stencil.
+    glEnable(GL_LIGHTING);
+    glEnableClientState(GL_NORMAL_ARRAY);
+    gl_.glBindBuffer(GL_ARRAY_BUFFER, lit_);
+    glVertexPointer(3, GL_FLOAT, 24, nullptr);
+    glNormalPointer(GL_FLOAT, 24, reinterpret_cast<const void*>(12));
+    gl_.glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, triangles_);
+    glEnable(GL_STENCIL_TEST);
+    glStencilFunc(GL_ALWAYS, 1, 0xFF);
+    for (const Run& run : triangleRuns_) {
+      glStencilOp(GL_KEEP, GL_KEEP, run.size != 0.0f ? GL_REPLACE : GL_KEEP);
+      Material(run.color);
+      glDrawElements(GL_TRIANGLES, run.count, GL_UNSIGNED_INT, Offset(run.first));
+    }
+    glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
+    glDisable(GL_STENCIL_TEST);
+    glDisableClientState(GL_NORMAL_ARRAY);
+    gl_.glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
+    // The sphere: mesh points, then its lit pieces, pushed back in depth, where no triangle
+    // marked the stencil.
+    glDisable(GL_LIGHTING);
     gl_.glBindBuffer(GL_ARRAY_BUFFER, mesh_);
     glVertexPointer(3, GL_FLOAT, sizeof(Vector3), nullptr);
     glColor3f(kMeshPointColor.red, kMeshPointColor.green, kMeshPointColor.blue);
     glPointSize(Pixels(kPointSize));
     glDrawArrays(GL_POINTS, 0, meshPoints_);
+    glEnable(GL_STENCIL_TEST);
+    glStencilFunc(GL_EQUAL, 0, 0xFF);
     glEnableClientState(GL_NORMAL_ARRAY);
     glNormalPointer(GL_FLOAT, sizeof(Vector3), nullptr);
     glEnable(GL_LIGHTING);
@@ -330,6 +371,7 @@ class BufferFloor {
     }
     glDisable(GL_POLYGON_OFFSET_FILL);
     glDisableClientState(GL_NORMAL_ARRAY);
+    glDisable(GL_STENCIL_TEST);
     // Zone and axes, unlit.
     glDisable(GL_LIGHTING);
     UnlitArrays(true);
@@ -339,29 +381,16 @@ class BufferFloor {
     glDrawArrays(GL_LINES, basisFirst_, 6);
     glLineWidth(1.0f);
     UnlitArrays(false);
-    // Lines.
+    // Lines, the pieces of their arcs. (The frame's selected point is no end of its
+    // selected line: no arrow head.)
     glLineWidth(lineWidth_);
-    gl_.glBindBuffer(GL_ARRAY_BUFFER, points_);
-    glVertexPointer(3, GL_FLOAT, 0, nullptr);
-    gl_.glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, lines_);
+    gl_.glBindBuffer(GL_ARRAY_BUFFER, lines_);
+    glVertexPointer(3, GL_FLOAT, sizeof(Vector3), nullptr);
     for (const Run& run : lineRuns_) {
       glColor3f(run.color.red, run.color.green, run.color.blue);
-      glDrawElements(GL_LINES, run.count, GL_UNSIGNED_INT, Offset(run.first));
+      glDrawArrays(GL_LINES, run.first, run.count);
     }
     glLineWidth(1.0f);
-    // Triangles, lit, one draw per run of a face colour.
-    glEnable(GL_LIGHTING);
-    glEnableClientState(GL_NORMAL_ARRAY);
-    gl_.glBindBuffer(GL_ARRAY_BUFFER, lit_);
-    glVertexPointer(3, GL_FLOAT, 24, nullptr);
-    glNormalPointer(GL_FLOAT, 24, reinterpret_cast<const void*>(12));
-    gl_.glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, triangles_);
-    for (const Run& run : triangleRuns_) {
-      Material(run.color);
-      glDrawElements(GL_TRIANGLES, run.count, GL_UNSIGNED_INT, Offset(run.first));
-    }
-    glDisableClientState(GL_NORMAL_ARRAY);
-    gl_.glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
     // The selected triangle's outline and the cursor, unlit.
     glDisable(GL_LIGHTING);
     UnlitArrays(true);
@@ -389,7 +418,7 @@ class BufferFloor {
   struct Run {
     int first, count;
     Rgb color;
-    float size;  // points only
+    float size;  // points: the size; triangles: 1 where they face outward
   };
 
   static std::uint32_t Slot(int index) { return std::uint32_t(index + kReservedPointSlots); }
@@ -505,8 +534,9 @@ int main(int argc, char** argv) {
   GlTarget gl;
   gl.surface.create();
   if (gl.context.create() && gl.context.makeCurrent(&gl.surface)) {
-    gl.framebuffer = std::make_unique<QOpenGLFramebufferObject>(kWidth, kHeight,
-                                                                QOpenGLFramebufferObject::Depth);
+    // Depth and stencil, as the view's framebuffers have.
+    gl.framebuffer = std::make_unique<QOpenGLFramebufferObject>(
+        kWidth, kHeight, QOpenGLFramebufferObject::CombinedDepthStencil);
     gl.framebuffer->bind();
     glViewport(0, 0, kWidth, kHeight);
     SetFixedGlState();

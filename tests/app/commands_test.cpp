@@ -267,7 +267,9 @@ void CommandsTest::FacesDialogListAndButtons() {
   QCOMPARE(faces->faceList->currentIndex(), 1);
   QCOMPARE(editor().Session().CurrentFace(), 1);
   QCOMPARE(document().faceCount(), 2);
-  QCOMPARE(document().faceColors()[1], kDefaultFaceColor);
+  // A colour of its own from the palette, so that filling into it shows.
+  QCOMPARE(document().faceColors()[1], kFacePalette[0]);
+  QVERIFY(!(document().faceColors()[1] == document().faceColors()[0]));
 
   // The user's choice in the list makes a face current.
   QTest::keyClick(faces->faceList, Qt::Key_Up);
@@ -617,6 +619,13 @@ void CommandsTest::ExportPictureThroughTheDialogs() {
     OnModal<PictureDialog>([&](PictureDialog* dialog) {
       offered = dialog->ChosenSize();
       transparencyOffered = dialog->transparentBox->isEnabled();
+      // The proportion is kept until unlocked.
+      QVERIFY(dialog->keepAspectBox->isChecked());
+      dialog->widthBox->setValue(offered.width() / 2);
+      QCOMPARE(dialog->heightBox->value(), offered.height() / 2);
+      dialog->heightBox->setValue(offered.height());
+      QCOMPARE(dialog->widthBox->value(), offered.width());
+      dialog->keepAspectBox->setChecked(false);
       if (!c.size.isEmpty()) {
         dialog->widthBox->setValue(c.size.width());
         dialog->heightBox->setValue(c.size.height());
@@ -669,6 +678,11 @@ void CommandsTest::FailedPictureExportIsReported() {
   QCOMPARE(QDir(folder.path()).entryList(QDir::Files), QStringList({"kept.png"}));
   QVERIFY(old.open(QIODevice::ReadOnly));
   QCOMPARE(old.readAll(), QByteArray("old"));
+  // A written picture is named in the status bar.
+  const QString written = folder.filePath("view.png");
+  QVERIFY(window_->ExportPicture(written, QSize(64, 48), false));
+  QCOMPARE(window_->StatusMessage(),
+           QString("Exported to %1.").arg(QDir::toNativeSeparators(written)));
 }
 
 // The file dialog offers PDF first and SVG; the net's dialog offers the export options'

@@ -141,7 +141,7 @@ void DiscoverableTest::HintsFollowModeSelectionAndGrab() {
       {"triangles, a triangle", kSelectTriangles, NoIndex, NoIndex, 0, false,
        "click a triangle: select it · Delete: delete the triangle"},
       {"faces", kSelectFaces, NoIndex, NoIndex, 0, false,
-       "click a triangle: select it · View > Face Dialog: the current face"},
+       "click a triangle: make its face current"},
   };
   window_->Apply(editor().Session().EditDocument(
       "triangle", [](TilingDocument& d) { d.AppendTriangle(0, 60, 120, 0); }));
@@ -303,6 +303,11 @@ void DiscoverableTest::ControlsListEveryKeyTheEditorHandles() {
   // The menu shortcuts are listed with their items.
   QVERIFY(text.contains("Ctrl+0\nView > Reset View"));
   QVERIFY(text.contains("2\nSelect > Lines"));
+  // How the current face is chosen, and what Raise and Check Solid do.
+  const qsizetype faces = text.indexOf("Faces, tiles and solids");
+  QVERIFY(faces > 0);
+  for (const char* words : {"current face", "Raise Current Face\nlift", "Check Solid\ntell"})
+    QVERIFY2(text.indexOf(words, faces) > faces, words);
 }
 
 void DiscoverableTest::FillFeedback() {
@@ -332,6 +337,12 @@ void DiscoverableTest::FillFeedback() {
   QCOMPARE(d.triangleCount(), 1);
   QCOMPARE(window_->StatusMessage(), QString("No triangle added: face 0 already covers it."));
   QCOMPARE(window_->Action("Undo")->text(), undo);
+  // Turning the view keeps the message; the next command, an edit or not, clears it.
+  window_->Apply(editor().MouseMove(kRightButton, 40, 40));
+  window_->Apply(editor().MouseMove(kRightButton, 50, 45));
+  QVERIFY(!window_->StatusMessage().isEmpty());
+  window_->Apply(editor().Session().SelectLine(0, StartEnd(d, false)));
+  QCOMPARE(window_->StatusMessage(), QString());
   // The hull from the outside adds nothing and says why.
   window_->Apply(editor().Session().SelectLine(0, StartEnd(d, false)));
   QTest::keyClick(view(), Qt::Key_C);
@@ -374,6 +385,15 @@ void DiscoverableTest::SelectShortcutsAndExclusiveModes() {
   const char* const items[] = {"SelectPoints", "SelectLines", "SelectTriangles", "SelectFaces"};
   QActionGroup* group = window_->Action("SelectPoints")->actionGroup();
   QVERIFY(group != nullptr && group->isExclusive());
+  // The sphere's styles are a radio group too.
+  QActionGroup* styles = window_->Action("SphereSolid")->actionGroup();
+  QVERIFY(styles != nullptr && styles->isExclusive() && styles != group);
+  QCOMPARE(styles->actions().size(), 3);
+  window_->Action("SphereWireframe")->trigger();
+  QCOMPARE(styles->checkedAction(), window_->Action("SphereWireframe"));
+  window_->Action("SphereNone")->trigger();
+  QCOMPARE(styles->checkedAction(), window_->Action("SphereNone"));
+  QVERIFY(!editor().Settings().ShowSphere());
   for (int mode : {2, 4, 3, 1, 1}) {
     QTest::keyClick(view(), Qt::Key(Qt::Key_0 + mode));
     QCOMPARE(editor().Session().SelectMode(), mode - 1);
@@ -396,7 +416,10 @@ void DiscoverableTest::WheelZoomAndResetView() {
   // The drag's bounds hold.
   for (int k = 0; k < 40; ++k)
     wheel(120);
-  QCOMPARE(editor().GetViewpoint().ViewDistance(), kMinViewDistance);
+  // Zooming in stops with the near plane outside everything drawn.
+  const double outer = OuterRadius(editor().Session().Document());
+  QCOMPARE(editor().GetViewpoint().ViewDistance(), ClosestViewDistance(outer));
+  QVERIFY(editor().GetViewpoint().ViewDistance() - kNearPlane > outer);
   for (int k = 0; k < 40; ++k)
     wheel(-120);
   QCOMPARE(editor().GetViewpoint().ViewDistance(), kMaxViewDistance);

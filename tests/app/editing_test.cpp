@@ -2,6 +2,7 @@
 // positions where the camera shows the sphere points.
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QPushButton>
 #include <QSurfaceFormat>
 #include <QtTest>
@@ -11,8 +12,10 @@
 #include "app/faces_dialog.h"
 #include "app/gl_format.h"
 #include "app/main_window.h"
+#include "geometry/arc.h"
 #include "geometry/matrix.h"
 #include "io/tiling_file.h"
+#include "model/picking.h"
 #include "tests/app/test_home.h"
 #include "window_driver.h"
 
@@ -96,6 +99,9 @@ class EditingTest : public QObject {
   void EditsRepaintTheView();
   void UndoAndRedoThroughKeysAndMenu();
   void ADragUndoesInOneStep();
+  void ClicksNearAnAxisDotLandOnTheAxis();
+  void ALineIsPickedAlongItsWholeLength();
+  void FacesModeClickMakesItsFaceCurrent();
 
  private:
   Editor& editor() { return window_->GetEditor(); }
@@ -111,6 +117,12 @@ class EditingTest : public QObject {
   void Chain(std::initializer_list<Vector3> points) {
     for (const Vector3& p : points)
       ShiftClick(p);
+  }
+
+  // A new window in place of the present one.
+  void Reopen() {
+    cleanup();
+    init();
   }
 
   std::unique_ptr<MainWindow> window_;
@@ -462,6 +474,124 @@ void EditingTest::ADragUndoesInOneStep() {
   QVERIFY(Bytes(d) == placed);
   // The selected slot no longer holds the record it named: the selection goes.
   QCOMPARE(editor().Session().SelectedPoint(), NoIndex);
+}
+
+// The axis dot nearest the middle of the start-up view: a Shift-click a few pixels off it, a
+// Shift-click farther off followed by G and a click on the dot, and a drag released next to
+// it all join orbit A to the axis itself, to the byte.
+void EditingTest::ClicksNearAnAxisDotLandOnTheAxis() {
+  std::int32_t axis = NoIndex;
+  for (std::int32_t j = -document().meshPointCount(); j < 0; ++j) {
+    if (AxisFold(document(), j) < 2) continue;
+    if (axis == NoIndex || document().Point(j).base.z > document().Point(axis).base.z) axis = j;
+  }
+  QVERIFY(axis != NoIndex);
+  const QPoint dot = At(document().Point(axis).base);
+  const int n = document().Group().order;
+  // Far enough from the dot not to snap, clear of every other dot.
+  const QPoint offDot = dot + QPoint(16, 0);
+  QVERIFY(ClearanceOf(editor(), offDot, 0, 0) > 12);
+
+  std::string bytes[3];
+  for (int way = 0; way < 3; ++way) {
+    if (way > 0) Reopen();
+    const TilingDocument& d = document();
+    ShiftClick(kQuad[0]);
+    if (way == 0) {
+      Click(dot + QPoint(3, 0), Qt::ShiftModifier);
+    } else {
+      Click(offDot, Qt::ShiftModifier);
+      QCOMPARE(d.pointCount(), 2 * n);  // an orbit beside the axis
+      if (way == 1) {
+        Key(Qt::Key_G);
+        Click(dot);
+      } else {
+        QTest::mousePress(view(), Qt::LeftButton, Qt::NoModifier, offDot);
+        testing::MoveMouse(view(), dot + QPoint(1, 2), Qt::LeftButton);
+        QTest::mouseRelease(view(), Qt::LeftButton, Qt::NoModifier, dot + QPoint(1, 2));
+      }
+    }
+    QCOMPARE(d.pointCount(), n);
+    QCOMPARE(d.lineCount(), n);
+    QCOMPARE(d.lines()[0].end0, axis);
+    for (int i = 0; i < n; ++i)
+      QVERIFY(d.lines()[i].end0 < 0 && d.lines()[i].end1 == i);
+    FormatTiling(d, bytes[way]);
+    // One step: one Undo takes back the snap alone.
+    window_->Action("Undo")->trigger();
+    QCOMPARE(d.pointCount(), way == 0 ? n : 2 * n);
+    QCOMPARE(d.lineCount(), way == 0 ? 0 : n);
+  }
+  QVERIFY(bytes[0] == bytes[1]);
+  QVERIFY(bytes[0] == bytes[2]);
+  // The status bar names the dot under a resting pointer.
+  testing::MoveMouse(view(), dot + QPoint(2, 1), Qt::NoButton);
+  QVERIFY2(window_->StatusUnderPointer().endsWith("-fold axis"),
+           qPrintable(window_->StatusUnderPointer()));
+}
+
+// A line of about 50 degrees: a click at the middle of its arc, far from its chord, selects
+// it; a click off the sphere clears the selection.
+void EditingTest::ALineIsPickedAlongItsWholeLength() {
+  const TilingDocument& d = document();
+  const Vector3 a = Unit(-0.42, -0.2, 0.9), b = Unit(0.42, -0.2, 0.9);
+  QVERIFY(ClearanceOf(editor(), At(a), 0, 0) > 12 && ClearanceOf(editor(), At(b), 0, 0) > 12);
+  Chain({a, b});
+  QCOMPARE(d.lineCount(), d.Group().order);
+  window_->Action("SelectLines")->trigger();
+  const Vector3 middle =
+      ArcPoint(d.UserPoints()[0].position, d.UserPoints()[d.Group().order].position, 0.5);
+  Vector3 hit;
+  QVERIFY(SphereHit(editor(), At(middle), hit));
+  QCOMPARE(PickLine(d, hit), NoIndex);  // too far from the chord for the sphere's rule
+  Click(At(middle));
+  QCOMPARE(editor().Session().SelectedLine(), 0);
+  QVERIFY(editor().Session().SelectedPoint() == d.lines()[0].end0 ||
+          editor().Session().SelectedPoint() == d.lines()[0].end1);
+  Click(QPoint(2, 2));
+  QCOMPARE(editor().Session().SelectedLine(), NoIndex);
+  QCOMPARE(editor().Session().SelectedPoint(), NoIndex);
+}
+
+// Two triangles of the quadrilateral, ABC in face 0 and ACD in a new face: a click on either
+// in Faces mode makes its face current, in the status bar, the Faces dialog and the outline.
+void EditingTest::FacesModeClickMakesItsFaceCurrent() {
+  window_->Action("FaceDialog")->trigger();
+  QTest::mouseClick(window_->Faces()->newFaceButton, Qt::LeftButton);
+  const TilingDocument& d = document();
+  QCOMPARE(d.faceCount(), 2);
+  const FaceColor c0 = d.faceColors()[0], c1 = d.faceColors()[1];
+  QVERIFY(c0.red != c1.red || c0.green != c1.green || c0.blue != c1.blue);
+  editor().Session().EditDocument("set-up", [](TilingDocument& d) {
+    std::int32_t corner[4];
+    for (int k = 0; k < 4; ++k)
+      corner[k] = d.InsertPointOrbit(kQuad[k], 1.0f);
+    const std::int32_t faces[2][4] = {{corner[0], corner[1], corner[2], 0},
+                                      {corner[0], corner[2], corner[3], 1}};
+    for (const auto& t : faces) {
+      const std::int32_t added = d.AppendTriangle(t[0], t[1], t[2], t[3]);
+      if (FacesOutwards(d, added)) continue;
+      d.DeleteTriangle(added);
+      d.AppendTriangle(t[0], t[2], t[1], t[3]);
+    }
+  });
+  QCOMPARE(d.triangleCount(), 2);
+  window_->Action("SelectFaces")->trigger();
+  for (std::int32_t face : {0, 1, 0}) {
+    const Vector3 centre = Unit(kQuad[0].x + kQuad[1 + face].x + kQuad[2 + face].x,
+                                kQuad[0].y + kQuad[1 + face].y + kQuad[2 + face].y,
+                                kQuad[0].z + kQuad[1 + face].z + kQuad[2 + face].z);
+    Click(At(centre));
+    QCOMPARE(editor().Session().CurrentFace(), face);
+    QCOMPARE(d.triangles()[editor().Session().SelectedTriangle()].face, face);
+    QCOMPARE(window_->StatusFace(), QString("Face %1").arg(face));
+    QCOMPARE(window_->Faces()->faceList->currentIndex(), face);
+    QCOMPARE(editor().Scene().highlightFace, face);
+  }
+  // Off the sphere: the triangle is let go, the current face stays.
+  Click(QPoint(2, 2));
+  QCOMPARE(editor().Session().SelectedTriangle(), NoIndex);
+  QCOMPARE(editor().Session().CurrentFace(), 0);
 }
 
 }  // namespace orvalis

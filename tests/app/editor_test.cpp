@@ -41,7 +41,7 @@ TEST(EditorTest, StartUpState) {
   EXPECT_EQ(editor->Settings().showFundamentalZone, 1);
   EXPECT_EQ(editor->Settings().showSelectedNormals, 1);
   EXPECT_EQ(editor->Settings().showOtherNormals, 0);
-  EXPECT_EQ(editor->Settings().smoothEdges, 0);
+  EXPECT_EQ(editor->Settings().smoothEdges, 1);
   EXPECT_EQ(editor->GetViewpoint().ViewDistance(), 10.0f);
   EXPECT_EQ(editor->GetViewpoint().ViewRotation(), (Quaternion{0, 0, 0, 1}));
   EXPECT_EQ(editor->GetViewpoint().CenterX(), 300);
@@ -97,10 +97,16 @@ TEST(EditorTest, ZoomSteps) {
     int fromY, toY;
     float expected;
   };
+  // The nearest keeps the near plane outside the lifted lines.
+  const float nearest = ClosestViewDistance(OuterRadius(StartedEditor()->Session().Document()));
+  EXPECT_GT(nearest - kNearPlane, 1.0f);
   const Case cases[] = {
-      {"100 pixels up", 10.0f, 150, 50, 10.78125f}, {"100 pixels down", 10.0f, 50, 150, 9.21875f},
-      {"down to the nearest", 1.5f, 0, 100, 1.1f},  {"up to the farthest", 14.5f, 100, 0, 15.0f},
-      {"stays at the nearest", 1.1f, 0, 1, 1.1f},   {"stays at the farthest", 15.0f, 1, 0, 15.0f},
+      {"100 pixels up", 10.0f, 150, 50, 10.78125f},
+      {"100 pixels down", 10.0f, 50, 150, 9.21875f},
+      {"down to the nearest", 1.5f, 0, 100, nearest},
+      {"up to the farthest", 14.5f, 100, 0, 15.0f},
+      {"stays at the nearest", nearest, 0, 1, nearest},
+      {"stays at the farthest", 15.0f, 1, 0, 15.0f},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -145,19 +151,33 @@ TEST(EditorTest, MovesChangingOnlyTheCursor) {
     editor->MouseMove(flags, x, y);
     return Compare(before, editor->State());
   };
-  const StateChange onSphere = move(0, 100, 50);
+  // The centre is an axis: the status bar names it.
+  EXPECT_TRUE(move(0, 100, 50).beyondCursor);
+  EXPECT_NE(editor->UnderPointer().find("-fold axis"), std::string::npos);
+  // Clear of every dot, nothing is named.
+  const auto clearSpot = [&] {
+    int x = 100;
+    while (x < 150 && (move(0, x, 51), !editor->UnderPointer().empty()))
+      ++x;
+    return x;
+  };
+  int x = clearSpot();
+  ASSERT_LT(x, 150);
+  const StateChange onSphere = move(0, x, 51);
   EXPECT_TRUE(editor->CursorHit());
   EXPECT_FALSE(onSphere.beyondCursor || onSphere.document || onSphere.faceList);
   EXPECT_FALSE(move(0, 2, 2).beyondCursor);               // off the sphere
   EXPECT_FALSE(move(kLeftButton, 100, 52).beyondCursor);  // nothing to drag
   EXPECT_TRUE(move(kRightButton, 110, 50).beyondCursor);
   EXPECT_TRUE(move(kRightButton | kShift, 110, 60).beyondCursor);
+  x = clearSpot();
+  ASSERT_LT(x, 150);
   const EditorState beforeClick = editor->State();
-  editor->LeftButtonDown(kShift, 100, 50);  // a new orbit, selected
+  editor->LeftButtonDown(kShift, x, 51);  // a new orbit, selected
   ASSERT_TRUE(Compare(beforeClick, editor->State()).document);
-  EXPECT_TRUE(move(kLeftButton, 104, 50).beyondCursor);  // the drag's step opens
+  EXPECT_TRUE(move(kLeftButton, x + 4, 51).beyondCursor);  // the drag's step opens
   const EditorState dragging = editor->State();
-  editor->LeftButtonUp();
+  editor->LeftButtonUp(x + 4, 51);
   const StateChange released = Compare(dragging, editor->State());
   EXPECT_TRUE(released.document && released.beyondCursor);
 }

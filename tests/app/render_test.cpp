@@ -25,6 +25,7 @@
 #include "app/gl_format.h"
 #include "app/picture_export.h"
 #include "app/view_widget.h"
+#include "geometry/arc.h"
 #include "geometry/matrix.h"
 #include "support/document_tables.h"
 
@@ -257,8 +258,11 @@ double DistanceToSegment(QPointF p, QPointF a, QPointF b) {
 
 const QColor kBlack = Color(0, 0, 0);
 const QColor kPlainPoint = Color(0, 0, 255);
-const QColor kSelectedMember = Color(128, 255, 0);
-const QColor kSelectedOrbit = Color(0, 153, 0);
+QColor FromRgb(const Rgb& c) {
+  return QColor::fromRgbF(c.red, c.green, c.blue);
+}
+const QColor kSelectedMember = FromRgb(kSelectedMemberColor);
+const QColor kSelectedOrbit = FromRgb(kSelectedOrbitColor);
 const QColor kPlainLine = Color(0, 0, 179);
 const QColor kRed = Color(255, 0, 0);
 
@@ -291,6 +295,7 @@ class RenderTest : public QObject {
   void ExportedPictureShowsTheView();
   void DotSizeFollowsThePixelRatio_data();
   void DotSizeFollowsThePixelRatio();
+  void CompleteFillHidesTheSphere();
 };
 
 void RenderTest::initTestCase() {
@@ -505,8 +510,8 @@ void RenderTest::LineOrbitsInTheirColours() {
   int probed = 0;
   for (int i = 0; i < d.lineCount(); ++i) {
     const TileLine& line = d.lines()[i];
-    const Vector3 a = d.Point(line.end0).position, b = d.Point(line.end1).position;
-    const Vector3 mid{(a.x + b.x) / 2, (a.y + b.y) / 2, (a.z + b.z) / 2};
+    // Lines are drawn as arcs over the sphere: probed at the arc's middle.
+    const Vector3 mid = ArcPoint(d.Point(line.end0).position, d.Point(line.end1).position, 0.5);
     if (scene.Eye(mid)[2] + scene.editor.GetViewpoint().ViewDistance() < 0.2) continue;
     const QPoint at = scene.Pixel(mid);
     // Clear of every other line and of the end dots.
@@ -565,7 +570,7 @@ void RenderTest::TrianglesInFaceColoursFrontOnly() {
   for (auto [a, b] : {std::pair{3, 4}, std::pair{4, 5}, std::pair{5, 3}}) {
     const Vector3 chord{(corners[a].x + corners[b].x) / 2, (corners[a].y + corners[b].y) / 2,
                         (corners[a].z + corners[b].z) / 2};
-    PROBE(outlined, Near(scene.Pixel(Scaled(chord, 1.01)), Color(0, 255, 128), 8, 1));
+    PROBE(outlined, Near(scene.Pixel(Scaled(chord, 1.01)), kSelectedMember, 8, 1));
   }
   PROBE(outlined, Near(scene.Pixel(back), kBlack, 0));
 
@@ -726,7 +731,7 @@ void RenderTest::VertexArraysDrawTheSamePicture() {
     for (int x = 0; x < kWidth; ++x) {
       const QColor c = arrays.pixelColor(x, y);
       plainPoints += c == kPlainPoint;
-      selectedOrbit += c == kSelectedOrbit;
+      selectedOrbit += Matches(c, kSelectedOrbit, 1);
       plainLines += Matches(c, kPlainLine, 1);
     }
   }
@@ -1123,6 +1128,73 @@ void RenderTest::DotSizeFollowsThePixelRatio() {
   const int run = RunWidth(picture, at, kPlainPoint);
   if (run != width) picture.save(QString("render_dot_ratio_%1.actual.png").arg(ratio * scale));
   QCOMPARE(run, width);
+}
+
+// Pixels of the picture whose green shows the green display sphere: the triangles are red,
+// the lines blue, the mesh points magenta; anything else drawn has no green.
+int SpherePixels(const QImage& image) {
+  int count = 0;
+  for (int y = 0; y < image.height(); ++y) {
+    for (int x = 0; x < image.width(); ++x)
+      count += image.pixelColor(x, y).green() > 16;
+  }
+  return count;
+}
+
+// The icosahedron's face between three neighbouring 5-fold axes, filled with its images
+// through the Shift+F command: a closed solid of 20 flat triangles, every one well inside the
+// sphere in its middle. Not one pixel of the sphere may show through it, at the start-up view
+// and at the closest zoom.
+void RenderTest::CompleteFillHidesTheSphere() {
+  Scene scene;
+  QVERIFY(scene.Ready());
+  Show(scene.editor, true, false, false);
+  Appearance look = scene.editor.Settings().appearance;
+  look.sphereColor = Rgb{0.0f, 1.0f, 0.0f};
+  SetAppearance(scene.editor, look);
+  scene.editor.Session().EditDocument("set-up", [](TilingDocument& d) {
+    d.SetFaceColor(0, 255, 0, 0);
+    std::vector<std::int32_t> corners;
+    for (std::int32_t j = -d.meshPointCount(); j < 0 && corners.size() < 3; ++j) {
+      // The first 5-fold axis and two neighbours of it that neighbour each other.
+      const Vector3 b = d.Point(j).base;
+      if (AxisFold(d, j) != 5) continue;
+      bool neighbours = true;
+      for (std::int32_t c : corners)
+        neighbours = neighbours && std::fabs(d.Point(c).base.Dot(b) - 1 / std::sqrt(5.0)) < 1e-5;
+      if (corners.empty() || neighbours) corners.push_back(j);
+    }
+    d.AddLineOrbit(corners[0], corners[1]);
+    d.AddLineOrbit(corners[1], corners[2]);
+    d.AddLineOrbit(corners[2], corners[0]);
+  });
+  QVERIFY(SpherePixels(scene.Render()) > 5000);
+  TilingSession& session = scene.editor.Session();
+  session.SetSelectMode(kSelectLines);
+  const TileLine first = session.Document().lines()[0];
+  for (std::int32_t end : {first.end0, first.end1}) {
+    session.SelectLine(0, end);
+    const Outcome fill =
+        session.Step("Fill", [&] { return session.Fill(FillMethod::Tessellation, true); });
+    if (fill.message.find("other end") == std::string::npos) break;
+    session.Undo();
+  }
+  QCOMPARE(session.Document().triangleCount(), 20);
+
+  const QImage start = scene.Render();
+  if (SpherePixels(start) != 0) start.save("render_complete_fill.actual.png");
+  QCOMPARE(SpherePixels(start), 0);
+  scene.editor.WheelZoom(50 * kWheelNotch);
+  const QImage close = scene.Render();
+  if (SpherePixels(close) != 0) close.save("render_complete_fill_close.actual.png");
+  QCOMPARE(SpherePixels(close), 0);
+  // And at both the fill itself shows: red over most of the sphere's disc.
+  int red = 0;
+  for (int y = 0; y < kHeight; ++y) {
+    for (int x = 0; x < kWidth; ++x)
+      red += close.pixelColor(x, y).red() > 40 && close.pixelColor(x, y).blue() == 0;
+  }
+  QVERIFY(red > kWidth * kHeight / 2);
 }
 
 }  // namespace orvalis

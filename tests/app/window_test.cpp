@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSet>
+#include <QSettings>
 #include <QSurfaceFormat>
 #include <QTimer>
 #include <QtTest>
@@ -19,6 +20,7 @@
 #include "app/gl_format.h"
 #include "app/main_window.h"
 #include "app/program_icon.h"
+#include "app/user_settings.h"
 #include "app/view_widget.h"
 #include "geometry/symmetry_kind.h"
 #include "tests/app/test_home.h"
@@ -67,6 +69,7 @@ class WindowTest : public QObject {
  private slots:
   void StartUpMenus();
   void StartUpState();
+  void SizePlaceAndHintFit();
   void ViewToggles();
   void AppearanceSurvivesARestart();
   void MirrorCirclesAndGroupNames();
@@ -151,9 +154,8 @@ void WindowTest::StartUpMenus() {
   QVERIFY(window.Menu("&View")->actions()[8]->isSeparator());
   QCOMPARE(window.Menu("&View")->actions()[9], window.Action("FaceDialog"));
   QCOMPARE(window.Menu("&View")->actions()[10], window.Action("ResetView"));
-  // Multisampling costs the software renderer several times the frame: off at first.
-  QVERIFY(window.Action("SmoothEdges")->isCheckable() &&
-          !window.Action("SmoothEdges")->isChecked());
+  // Without multisampling lines and rims are jagged: on at first.
+  QVERIFY(window.Action("SmoothEdges")->isCheckable() && window.Action("SmoothEdges")->isChecked());
   QVERIFY(window.Action("FundamentalZone")->isChecked() &&
           window.Action("FundamentalZone")->isEnabled());
   QVERIFY(window.Action("Basis")->isChecked() && window.Action("Basis")->isEnabled());
@@ -195,6 +197,33 @@ void WindowTest::StartUpMenus() {
               {{"&Raise Current Face", true, false}, {"Check &Solid", true, false}});
   ExpectItems(window.Menu("&Help"),
               {{"&Controls", true, false}, {"&About Orvalis...", true, false}});
+}
+
+// The whole hint shows at the default size in every mode (elided only when the window is
+// narrowed); the size the window had when it closed is the next window's.
+void WindowTest::SizePlaceAndHintFit() {
+  QSize grown;
+  {
+    MainWindow first;
+    first.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&first));
+    for (int mode : {0, 1, 2, 3}) {
+      first.SelectMode(mode);
+      QCOMPARE(first.StatusShownHint(), first.StatusHint());
+    }
+    grown = first.size() + QSize(120, 60);
+    first.resize(grown);
+    QTRY_COMPARE(first.size(), grown);
+    first.SelectMode(0);
+    first.resize(260, first.height());
+    QTRY_VERIFY(first.StatusShownHint().endsWith(QChar(0x2026)));
+    first.resize(grown);
+    QTRY_COMPARE(first.size(), grown);
+    first.close();
+  }
+  MainWindow second;
+  QCOMPARE(second.size(), grown);
+  QSettings(kSettingsOrganisation, kSettingsApplication).remove("window");
 }
 
 void WindowTest::StartUpState() {
@@ -295,7 +324,7 @@ void WindowTest::AppearanceSurvivesARestart() {
     settings.appearance = changed;
     first.Apply(first.GetEditor().SetSettings(settings));
     first.Action("SmoothEdges")->trigger();
-    QCOMPARE(first.GetEditor().Settings().smoothEdges, 1);
+    QCOMPARE(first.GetEditor().Settings().smoothEdges, 0);
     first.Action("Basis")->trigger();
   }
   {
@@ -308,10 +337,11 @@ void WindowTest::AppearanceSurvivesARestart() {
     QVERIFY(second.Action("SelectedNormal")->isChecked());
     QVERIFY(!second.Action("UnselectedNormal")->isChecked());
     QVERIFY(!second.Action("CursorShow")->isChecked());
+    QVERIFY(!second.Action("SmoothEdges")->isChecked());
+    if (second.GlView() != nullptr) QCOMPARE(second.GlView()->RequestedSamples(), 0);
+    second.Action("RestoreAppearance")->trigger();
     QVERIFY(second.Action("SmoothEdges")->isChecked());
     if (second.GlView() != nullptr) QCOMPARE(second.GlView()->RequestedSamples(), 4);
-    second.Action("RestoreAppearance")->trigger();
-    QVERIFY(!second.Action("SmoothEdges")->isChecked());
     QVERIFY(second.GetEditor().Settings().appearance == Appearance{});
     QVERIFY(second.Action("SphereSolid")->isChecked());
     // The look only: the basis stays hidden.

@@ -9,6 +9,8 @@
 #include <limits>
 #include <vector>
 
+#include "geometry/arc.h"
+#include "geometry/rounding.h"
 #include "support/test_support.h"
 
 namespace orvalis {
@@ -515,6 +517,149 @@ TEST(PickTriangleTest, EditorCameraOnMeshTriangles) {
     }
     EXPECT_EQ(PickTriangle(*d, CameraView(), c.x, c.y), c.expected);
   }
+}
+
+// Client pixel (x right, y down, unrounded) of an object point in a view.
+void ClientPixel(const PickView& view, const Vector3& p, double& x, double& y) {
+  double wx, wy, wz;
+  ASSERT_EQ(
+      gluProject(p.x, p.y, p.z, view.modelView, view.projection, view.viewport, &wx, &wy, &wz),
+      GL_TRUE);
+  x = wx;
+  y = view.viewport[3] - 1 - wy;
+}
+
+// The front pole of the octahedral mesh lies on the centre pixel: a click within a few pixels
+// of it (straight-line) snaps to it, from behind the back pole does, and the other mesh
+// points are far away on the screen.
+TEST(PickMeshPointTest, WithinAFewPixelsOfTheFrontDot) {
+  auto d = MakeDocument(kOctahedral);
+  const std::int32_t front = MeshPointAt(*d, {0, 0, 1});
+  const std::int32_t back = MeshPointAt(*d, {0, 0, -1});
+  // A user point on the dot changes nothing: only mesh points snap.
+  ASSERT_EQ(d->AppendPoint({0, 0, 1}, 1.0f), 0);
+  struct Case {
+    int dx, dy;
+    bool snaps;
+  };
+  const Case cases[] = {{0, 0, true},  {3, 0, true},  {0, -5, true},  {4, 4, true},
+                        {6, 0, false}, {5, 4, false}, {-4, -5, false}};
+  for (bool fromBehind : {false, true}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(::testing::Message()
+                   << "dx " << c.dx << ", dy " << c.dy << ", from behind " << fromBehind);
+      EXPECT_EQ(PickMeshPoint(*d, CameraView(fromBehind), kCentreX + c.dx, kCentreY + c.dy),
+                c.snaps ? (fromBehind ? back : front) : NoIndex);
+    }
+  }
+  PickView singular = CameraView();
+  for (double& e : singular.projection)
+    e = 0.0;
+  EXPECT_EQ(PickMeshPoint(*d, singular, kCentreX, kCentreY), NoIndex);
+}
+
+TEST(AxisFoldTest, EveryMeshPointIsAnAxisOfItsFold) {
+  struct Case {
+    int kind;
+    std::vector<int> folds;  // how many mesh points have fold 2, 3, 4, 5
+  };
+  // With mirrors the axes are the rotations' own: reflections fix whole circles.
+  const Case cases[] = {{kIcosahedral, {30, 20, 0, 12}},
+                        {kOctahedral, {12, 8, 6, 0}},
+                        {kFullIcosahedral, {30, 20, 0, 12}},
+                        {kFullOctahedral, {12, 8, 6, 0}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.kind);
+    auto d = MakeDocument(c.kind);
+    std::vector<int> folds(4, 0);
+    for (std::int32_t j = -d->meshPointCount(); j < 0; ++j) {
+      const int fold = AxisFold(*d, j);
+      ASSERT_GE(fold, 2);
+      ASSERT_LE(fold, 5);
+      ++folds[std::size_t(fold - 2)];
+    }
+    EXPECT_EQ(folds, c.folds);
+    EXPECT_EQ(AxisFold(*d, 0), 0);
+    EXPECT_EQ(AxisFold(*d, -d->meshPointCount() - 1), 0);
+  }
+}
+
+// A 55° line across the front of the sphere, through the view axis: its middle lies 0.11
+// from its chord, so the sphere rule cannot pick it there, but it is drawn there.
+TEST(PickLineOnScreenTest, TheMiddleOfALongLine) {
+  auto d = MakeDocument();
+  const double half = 27.5 * kPi / 180.0;
+  ASSERT_EQ(d->AppendPoint({float(-std::sin(half)), 0, float(std::cos(half))}, 1.0f), 0);
+  ASSERT_EQ(d->AppendPoint({float(std::sin(half)), 0, float(std::cos(half))}, 1.0f), 1);
+  ASSERT_EQ(d->AppendLine(0, 1), 0);
+  EXPECT_EQ(PickLine(*d, {0, 0, 1}), NoIndex);
+  struct Case {
+    int dx, dy;
+    std::int32_t line, end;
+  };
+  const Case cases[] = {{-10, 0, 0, 0},
+                        {10, 0, 0, 1},
+                        {-60, 4, 0, 0},
+                        {60, -4, 0, 1},
+                        {-10, 6, NoIndex, NoIndex},
+                        {0, -7, NoIndex, NoIndex}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "dx " << c.dx << ", dy " << c.dy);
+    std::int32_t end = 7;
+    EXPECT_EQ(PickLineOnScreen(*d, CameraView(), kCentreX + c.dx, kCentreY + c.dy, &end), c.line);
+    EXPECT_EQ(end, c.end);
+    end = 7;
+    EXPECT_EQ(PickLineUnder(*d, CameraView(), kCentreX + c.dx, kCentreY + c.dy, &end), c.line);
+    EXPECT_EQ(end, c.end);
+  }
+  // From behind the line runs over the far side, hidden: nothing is picked.
+  EXPECT_EQ(PickLineOnScreen(*d, CameraView(true), kCentreX - 10, kCentreY), NoIndex);
+  // A line along the rim, clicked just outside the silhouette.
+  double x = 0.0, y = 0.0;
+  ASSERT_EQ(d->AppendPoint({0.99f, 0.0f, 0.141f}, 1.0f), 2);
+  ASSERT_EQ(d->AppendPoint({0.99f, 0.141f, 0.0f}, 1.0f), 3);
+  ASSERT_EQ(d->AppendLine(2, 3), 1);
+  ClientPixel(CameraView(), ArcPoint(d->Point(2).position, d->Point(3).position, 0.1), x, y);
+  std::int32_t end = 7;
+  EXPECT_EQ(PickLineUnder(*d, CameraView(), std::int32_t(std::lround(x)) + 2,
+                          std::int32_t(std::lround(y)), &end),
+            1);
+  EXPECT_EQ(end, 2);
+}
+
+// Wherever the sphere rule picks a line, PickLineUnder gives the same line and end; and it
+// picks lines in more places than that rule.
+TEST(PickLineOnScreenTest, TheSphereRuleDecidesWhereItPicks) {
+  auto d = MakeDocument();
+  const std::int32_t a = d->InsertPointOrbit({0.3f, 0.5f, 0.81f}, 1.0f);
+  const std::int32_t b = d->InsertPointOrbit({0.62f, 0.1f, 0.78f}, 1.0f);
+  const std::int32_t c = d->InsertPointOrbit({0.05f, 0.05f, 0.997f}, 1.0f);
+  ASSERT_NE(d->AddLineOrbit(a, b), NoIndex);
+  ASSERT_NE(d->AddLineOrbit(b, c), NoIndex);
+  ASSERT_NE(d->AddLineOrbit(c, a), NoIndex);
+  const PickView view = CameraView();
+  int decided = 0, added = 0;
+  for (std::int32_t y = 40; y < kHeight - 40; y += 4) {
+    for (std::int32_t x = 140; x < kWidth - 140; x += 4) {
+      std::int32_t end = 7;
+      const std::int32_t under = PickLineUnder(*d, view, x, y, &end);
+      Vector3 origin, direction, hit, reflected;
+      std::int32_t sphereEnd = 7, sphereLine = NoIndex;
+      if (MouseRay(view, x, y, origin, direction) &&
+          IntersectRaySphere(origin, direction, {0, 0, 0}, 1.0f, hit, reflected)) {
+        sphereLine = PickLine(*d, hit, &sphereEnd);
+      }
+      if (sphereLine != NoIndex) {
+        ++decided;
+        ASSERT_EQ(under, sphereLine) << x << ", " << y;
+        ASSERT_EQ(end, sphereEnd) << x << ", " << y;
+      } else if (under != NoIndex) {
+        ++added;
+      }
+    }
+  }
+  EXPECT_GT(decided, 100);
+  EXPECT_GT(added, 100);
 }
 
 }  // namespace

@@ -221,6 +221,11 @@ class Monkey : public QObject {
 
 void Monkey::init() {
   window_ = std::make_unique<MainWindow>();
+  // The software renderer multisamples at several times the frame's cost: the run starts
+  // without it (its menu item may still turn it on).
+  ViewSettings plain = window_->GetEditor().Settings();
+  plain.smoothEdges = 0;
+  window_->Apply(window_->GetEditor().SetSettings(plain));
   window_->show();
   QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
   history_.clear();

@@ -107,7 +107,7 @@ TEST(SceneInputsTest, EveryInputButTheCursorChangesTheScene) {
       {"line width", [](Inputs& in) { in.state.settings.appearance.lineWidth = 2; }, true},
       // The whole of the settings counts, the cursor class too: a rare change, drawn again.
       {"cursor style", [](Inputs& in) { in.state.settings.appearance.cursor.dotSize = 12; }, true},
-      {"smooth edges", [](Inputs& in) { in.state.settings.smoothEdges = 1; }, true},
+      {"smooth edges", [](Inputs& in) { in.state.settings.smoothEdges = 0; }, true},
   };
   for (const Change& change : changes) {
     SCOPED_TRACE(change.name);
