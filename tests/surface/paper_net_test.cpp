@@ -209,6 +209,7 @@ TEST(PaperNetTest, PartsAreTheTileKits) {
       }
     }
     ExpectNetSound(*document, net, LaidOut(net, PaperSize::A4));
+    EXPECT_EQ(CountSides(net).open, 0) << "every tiling here is closed, walls and all";
   }
   const std::pair<std::size_t, const char*> letters[] = {
       {0, "A"}, {25, "Z"}, {26, "AA"}, {51, "AZ"}, {52, "BA"}, {701, "ZZ"}, {702, "AAA"}};
