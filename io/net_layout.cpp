@@ -393,7 +393,8 @@ std::vector<DrawnPage> DrawNetPages(const PaperNet& net, const NetLayout& layout
       page.texts.push_back({{x + kSwatchSize + 1.5, rowY + kSwatchSize / 2},
                             3.0,
                             PartTitle(part) + "  (face " + std::to_string(part.face) + ", " +
-                                std::to_string(part.triangles.size()) + " triangles)",
+                                std::to_string(part.triangles.size()) +
+                                (part.triangles.size() == 1 ? " triangle)" : " triangles)"),
                             DrawnTextKind::PartsList,
                             true,
                             0});
