@@ -309,7 +309,9 @@ std::vector<PartTriangle> PartTrianglesOf(const NetBuild& b, const NetPart& part
 }
 
 // Mountain where the surface is convex across the side (the far triangle's free corner lies
-// behind this triangle's plane) or flat; valley where it is concave.
+// behind this triangle's plane) or flat; valley where it is concave. Flat is flat within the
+// rounding of float corners (a sine of 1e-6), as in a raise's wall, whose two triangles
+// share the plane through the centre and their base.
 NetSideKind FoldKind(const NetBuild& b, std::int32_t side, std::int32_t partner) {
   const auto& t = b.mesh.triangles[std::size_t(side / 3)];
   const auto& u = b.mesh.triangles[std::size_t(partner / 3)];
@@ -318,7 +320,9 @@ NetSideKind FoldKind(const NetBuild& b, std::int32_t side, std::int32_t partner)
   const Position normal =
       Cross3(Minus(ScaledVertex(b, t[(s + 1) % 3]), a), Minus(ScaledVertex(b, t[(s + 2) % 3]), a));
   const Position far = ScaledVertex(b, u[std::size_t((partner % 3 + 2) % 3)]);
-  return Dot3(normal, Minus(far, a)) <= 0.0 ? NetSideKind::Mountain : NetSideKind::Valley;
+  const Position out = Minus(far, a);
+  return Dot3(normal, out) <= 1e-6 * Length3(normal) * Length3(out) ? NetSideKind::Mountain
+                                                                    : NetSideKind::Valley;
 }
 
 // The pieces of one part into the net, with every side's kind: a fold where the paper stays
@@ -564,7 +568,8 @@ PaperNetStatus BuildPaperNet(const TilingDocument& document, double diameter, Pa
   net = PaperNet{};
   if (!IsValidDiameter(diameter)) return PaperNetStatus::BadDiameter;
   TileParts tiling;
-  if (FindTileParts(document, tiling) != SurfaceMeshStatus::Built) {
+  if (FindTileParts(document, tiling, TilePartOptions{.standing = true}) !=
+      SurfaceMeshStatus::Built) {
     return PaperNetStatus::NotFinite;
   }
   if (tiling.mesh.Empty()) return PaperNetStatus::NoTriangles;
@@ -599,7 +604,7 @@ const char* PaperNetStatusText(PaperNetStatus status) {
     case PaperNetStatus::NoTriangles:
       return "the tiling has no triangles to unfold";
     case PaperNetStatus::NoTiles:
-      return "the tiling has no triangle facing outward to unfold";
+      return "every triangle of the tiling faces the centre: nothing to unfold";
     case PaperNetStatus::NotFinite:
       return "a triangle has a corner whose position is not finite";
     case PaperNetStatus::BadDiameter:

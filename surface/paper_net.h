@@ -13,7 +13,7 @@ namespace orvalis {
 
 // One part of the tile kit (FindTileParts) as the net prints it: the part's own tile,
 // standing for every tile that is its image under the group's rotations. Part i of the net
-// is part i of the kit.
+// is part i of the kit; the parts of the standing triangles (walls) follow the kit's.
 struct NetPart {
   std::vector<std::int32_t> triangles;  // the tile's triangles, indices in the triangle table
   std::int32_t face = 0;
@@ -75,7 +75,7 @@ struct PaperNet {
 enum class PaperNetStatus {
   Built,
   NoTriangles,  // the tiling has no triangle to unfold
-  NoTiles,      // every triangle stands radially or faces the centre: no tile to unfold
+  NoTiles,      // every triangle faces the centre: no tile to unfold
   NotFinite,    // a triangle's corner lies at no finite position
   BadDiameter,  // a diameter IsValidDiameter refuses (geometry/model_size.h)
 };
@@ -85,13 +85,14 @@ inline constexpr double kTabHeight = 6.0;
 // How far two shapes of one piece may overlap and still count as apart (rounding only).
 inline constexpr double kNetOverlapTolerance = 1e-7;
 
-// Unfolds every part of the tiling's tile kit at the given diameter (millimetres). Only the
-// triangles of tiles are printed: a raise's walls, which stand radially, belong to no tile, and
-// a side along one is open. Each part becomes as few pieces
-// as the unfolding finds without overlap; every side gets its kind, every cut side a label
-// shared with the side it is glued to, and one side of every seam a tab (or, on a seam that
-// joins two copies of one side, each copy half a tab). Labels are unique to a seam and to
-// every seam of its orbit under the group. On any status but Built the net is empty.
+// Unfolds every part of the tiling's tile kit at the given diameter (millimetres), then the
+// parts of its standing triangles (a raise's walls, which the kit leaves out), so that a
+// raised design closes on paper: a wall is glued to the top it stands under like any other
+// seam. Triangles that face the centre are not printed, and a side along one is open. Each
+// part becomes as few pieces as the unfolding finds without overlap; every side gets its kind,
+// every cut side a label shared with the side it is glued to, and one side of every seam a tab (or,
+// on a seam that joins two copies of one side, each copy half a tab). Labels are unique to a seam
+// and to every seam of its orbit under the group. On any status but Built the net is empty.
 PaperNetStatus BuildPaperNet(const TilingDocument& document, double diameter, PaperNet& net);
 
 // The English reason for a status other than Built.

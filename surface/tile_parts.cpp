@@ -74,8 +74,9 @@ class Joined {
   std::vector<std::uint32_t> root_;
 };
 
-// The tiles: covering triangles of one face joined across the sides they share.
-void FindTiles(TileParts& out) {
+// The tiles: covering triangles of one face joined across the sides they share, then (when
+// asked) standing triangles of one face joined the same way.
+void FindTiles(TileParts& out, bool standing) {
   const SurfaceMesh& mesh = out.mesh;
   const std::size_t n = mesh.triangles.size();
   std::vector<std::int32_t> faceOf(n, 0);
@@ -83,15 +84,22 @@ void FindTiles(TileParts& out) {
     for (std::uint32_t t = group.first; t < group.first + group.count; ++t)
       faceOf[t] = group.face;
   }
-  std::vector<char> covers(n, 0);
+  enum Kind : char { kNone, kCovers, kStands };
+  std::vector<char> kind(n, kNone);
   // Sides as (low vertex, high vertex, triangle), sorted: the triangles on a side are adjacent.
   std::vector<std::pair<std::uint64_t, std::uint32_t>> sides;
   sides.reserve(3 * n);
   for (std::uint32_t t = 0; t < n; ++t) {
     const auto& tri = mesh.triangles[t];
-    covers[t] =
-        Facing(mesh.vertices[tri[0]], mesh.vertices[tri[1]], mesh.vertices[tri[2]]) > kMinFacing;
-    if (!covers[t]) continue;
+    const double facing =
+        Facing(mesh.vertices[tri[0]], mesh.vertices[tri[1]], mesh.vertices[tri[2]]);
+    if (facing > kMinFacing) {
+      kind[t] = kCovers;
+    } else if (standing && facing > -kMinFacing) {
+      kind[t] = kStands;
+    } else {
+      continue;
+    }
     for (int k = 0; k < 3; ++k) {
       const std::uint32_t a = tri[std::size_t(k)], b = tri[std::size_t((k + 1) % 3)];
       sides.push_back({std::uint64_t(std::min(a, b)) << 32 | std::max(a, b), t});
@@ -105,22 +113,24 @@ void FindTiles(TileParts& out) {
       ++j;
     for (std::size_t a = i; a < j; ++a) {
       for (std::size_t b = a + 1; b < j; ++b) {
-        if (faceOf[sides[a].second] == faceOf[sides[b].second]) {
-          joined.Join(sides[a].second, sides[b].second);
-        }
+        const std::uint32_t u = sides[a].second, v = sides[b].second;
+        // A standing triangle never joins a covering one: the covering tiles stay as they are.
+        if (faceOf[u] == faceOf[v] && kind[u] == kind[v]) joined.Join(u, v);
       }
     }
     i = j;
   }
   std::vector<std::int32_t> tileOfRoot(n, -1);
-  for (std::uint32_t t = 0; t < n; ++t) {
-    if (!covers[t]) continue;
-    std::int32_t& tile = tileOfRoot[joined.Root(t)];
-    if (tile < 0) {
-      tile = std::int32_t(out.tiles.size());
-      out.tiles.push_back({faceOf[t], {}});
+  for (const char pass : {kCovers, kStands}) {
+    for (std::uint32_t t = 0; t < n; ++t) {
+      if (kind[t] != pass) continue;
+      std::int32_t& tile = tileOfRoot[joined.Root(t)];
+      if (tile < 0) {
+        tile = std::int32_t(out.tiles.size());
+        out.tiles.push_back({faceOf[t], {}});
+      }
+      out.tiles[std::size_t(tile)].triangles.push_back(t);
     }
-    out.tiles[std::size_t(tile)].triangles.push_back(t);
   }
 }
 
@@ -291,11 +301,12 @@ std::string PartLetters(std::size_t part) {
   return letters;
 }
 
-SurfaceMeshStatus FindTileParts(const TilingDocument& document, TileParts& parts) {
+SurfaceMeshStatus FindTileParts(const TilingDocument& document, TileParts& parts,
+                                const TilePartOptions& options) {
   parts = TileParts{};
   const SurfaceMeshStatus status = BuildSurfaceMesh(document, parts.mesh);
   if (status != SurfaceMeshStatus::Built) return status;
-  FindTiles(parts);
+  FindTiles(parts, options.standing);
   FindParts(document, parts);
   return status;
 }

@@ -14,7 +14,8 @@ namespace orvalis {
 // that share a side (two welded vertices of the surface mesh, so by drawn position, as the
 // solid check and every reader join them). A triangle that stands radially, such as a
 // raise's wall, covers nothing of the sphere seen from its centre and belongs to no tile:
-// it is the side of a relief, not a piece of the surface.
+// it is the side of a relief, not a piece of the surface (unless TilePartOptions::standing
+// asks for its tiles too).
 struct Tile {
   std::int32_t face = 0;
   std::vector<std::uint32_t> triangles;  // indices into TileParts::mesh.triangles, ascending
@@ -41,8 +42,9 @@ struct TilePart {
 };
 
 struct TileParts {
-  SurfaceMesh mesh;                      // the document's surface, on the unit sphere
-  std::vector<Tile> tiles;               // in order of their first triangle
+  SurfaceMesh mesh;  // the document's surface, on the unit sphere
+  // The covering tiles in order of their first triangle, then the standing ones (if asked) so.
+  std::vector<Tile> tiles;
   std::vector<TilePart> parts;           // in order of their first tile
   std::vector<std::int32_t> partOfTile;  // per tile, its part
 };
@@ -62,8 +64,19 @@ inline constexpr double kMinFacing = 0.1;
 // "B", … "Z", "AA", "AB", …
 std::string PartLetters(std::size_t part);
 
+// Which triangles FindTileParts makes tiles of.
+struct TilePartOptions {
+  // Also the standing triangles: those in no tile that do not face the centre either
+  // (cos > −kMinFacing), such as a raise's walls, joined through shared sides per face like
+  // any tile. Their tiles come after all the covering tiles and their parts after all the
+  // covering parts, so the covering tiles and parts keep their indices. A paper model needs
+  // its walls; a set of tiles laid on the sphere does not.
+  bool standing = false;
+};
+
 // Splits the document's surface into tiles and the tiles into parts. Returns the status of
 // building the surface mesh; on any other than Built, parts is empty.
-SurfaceMeshStatus FindTileParts(const TilingDocument& document, TileParts& parts);
+SurfaceMeshStatus FindTileParts(const TilingDocument& document, TileParts& parts,
+                                const TilePartOptions& options = {});
 
 }  // namespace orvalis

@@ -36,20 +36,6 @@ Position Rotated(const Matrix& m, const Position& p) {
           e[6] * p.x + e[7] * p.y + e[8] * p.z};
 }
 
-// True when triangle t covers part of the sphere as the tile kit takes it: it faces outward
-// (its normal within about 84° of its centre's direction). A raise's walls stand radially
-// and belong to no tile, so the net prints them nowhere.
-bool Covers(const TilingDocument& d, std::int32_t t) {
-  const TileTriangle& tri = d.triangles()[std::size_t(t)];
-  const Position a = PositionOf(d, tri.corner0), b = PositionOf(d, tri.corner1),
-                 c = PositionOf(d, tri.corner2);
-  const Position u{b.x - a.x, b.y - a.y, b.z - a.z}, v{c.x - a.x, c.y - a.y, c.z - a.z};
-  const Position n{u.y * v.z - u.z * v.y, u.z * v.x - u.x * v.z, u.x * v.y - u.y * v.x};
-  const Position m{a.x + b.x + c.x, a.y + b.y + c.y, a.z + b.z + c.z};
-  const double lengths = Distance3(n, {0, 0, 0}) * Distance3(m, {0, 0, 0});
-  return lengths > 0.0 && (n.x * m.x + n.y * m.y + n.z * m.z) / lengths > kMinFacing;
-}
-
 double SignedArea(const std::vector<Point2>& p) {
   double area = 0.0;
   for (std::size_t i = 0; i < p.size(); ++i)
@@ -197,6 +183,17 @@ void ExpectPageSound(const std::vector<PrintedShape>& shapes, double width, doub
   EXPECT_EQ(overlaps, 0) << "overlapping shapes";
 }
 
+bool IsPrinted(const TilingDocument& d, std::int32_t t) {
+  const TileTriangle& tri = d.triangles()[std::size_t(t)];
+  const Position a = PositionOf(d, tri.corner0), b = PositionOf(d, tri.corner1),
+                 c = PositionOf(d, tri.corner2);
+  const Position u{b.x - a.x, b.y - a.y, b.z - a.z}, v{c.x - a.x, c.y - a.y, c.z - a.z};
+  const Position n{u.y * v.z - u.z * v.y, u.z * v.x - u.x * v.z, u.x * v.y - u.y * v.x};
+  const Position m{a.x + b.x + c.x, a.y + b.y + c.y, a.z + b.z + c.z};
+  const double lengths = Distance3(n, {0, 0, 0}) * Distance3(m, {0, 0, 0});
+  return lengths > 0.0 && (n.x * m.x + n.y * m.y + n.z * m.z) / lengths > -kMinFacing;
+}
+
 void ExpectTrianglesTrue(const TilingDocument& d, const PaperNet& net,
                          const std::vector<PrintedShape>& shapes, double tolerance) {
   std::map<std::int32_t, int> printed;
@@ -233,10 +230,10 @@ void ExpectTrianglesTrue(const TilingDocument& d, const PaperNet& net,
       EXPECT_EQ(printed[t], 1) << "triangle " << t << " of part " << part.name;
     }
   }
-  std::int64_t covering = 0;
+  std::int64_t printable = 0;
   for (std::int32_t t = 0; t < d.triangleCount(); ++t)
-    covering += Covers(d, t);
-  EXPECT_EQ(made, covering) << "the parts' copies make up the tiling's tiles";
+    printable += IsPrinted(d, t);
+  EXPECT_EQ(made, printable) << "the parts' copies make up the tiling's printed triangles";
   EXPECT_EQ(printed.size(), inParts.size()) << "only the parts' triangles are printed";
 }
 
@@ -322,10 +319,10 @@ void ExpectSeamsSound(const TilingDocument& d, const PaperNet& net) {
       const auto [u, us] = across(t, s);
       const std::string name = "triangle " + std::to_string(t) + " side " + std::to_string(s);
       if (side.kind == NetSideKind::Open) {
-        if (u >= 0 && Covers(d, u)) fault(name + " is open where the tiles go on");
+        if (u >= 0 && IsPrinted(d, u)) fault(name + " is open where the tiles go on");
         continue;
       }
-      if (u < 0 || !Covers(d, u)) {
+      if (u < 0 || !IsPrinted(d, u)) {
         fault(name + " is not open where the tiles end");
         continue;
       }

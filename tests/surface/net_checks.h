@@ -29,6 +29,11 @@ struct PrintedShape {
 // (Sutherland–Hodgman clipping), 0 when they do not meet.
 double OverlapWidth(const std::vector<Point2>& a, const std::vector<Point2>& b);
 
+// True when the net prints triangle t: it does not face the centre (its normal makes an angle
+// of less than about 96° with its centre's direction). That is every triangle of the tile
+// kit's tiles and a raise's walls, which stand radially.
+bool IsPrinted(const TilingDocument& document, std::int32_t t);
+
 // On one page: no two shapes overlap by more than tolerance, every point lies within the
 // margins.
 void ExpectPageSound(const std::vector<PrintedShape>& shapes, double width, double height,

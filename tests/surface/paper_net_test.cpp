@@ -7,6 +7,7 @@
 #include <functional>
 #include <limits>
 #include <random>
+#include <set>
 
 #include "file_fixtures.h"
 #include "io/net_layout.h"
@@ -88,22 +89,22 @@ TEST(PaperNetTest, FixtureTilingsUnfoldIntoSoundNets) {
     bool valleys;      // the surface folds inwards somewhere
     bool nonConvex;    // the tile has a notch
     bool sharedLabel;  // a part maps onto itself, so several of its sides share a seam orbit
-    bool walls;        // a raise's walls, in no tile of the kit: the sides along them are open
   };
   const Case cases[] = {
       {"closed icosahedral", [](TilingDocument& d) { testing::BuildClosedTiling(d, false); },
-       PaperSize::A4, false, false, false, false},
+       PaperSize::A4, false, false, false},
+      // The walls are printed too and glued to the raised top: no side is open.
       {"raised face", [](TilingDocument& d) { testing::BuildClosedTiling(d, true); },
-       PaperSize::Letter, false, false, false, true},
+       PaperSize::Letter, false, false, false},
       {"closed octahedral",
        [](TilingDocument& d) {
          d.InitOctahedral();
          testing::BuildGeodesicSphere(d, 2);
          testing::ColourByOrbit(d, 3, [](std::int32_t orbit) { return orbit % 3; });
        },
-       PaperSize::A4, false, false, false, false},
+       PaperSize::A4, false, false, false},
       {"non-convex star", [](TilingDocument& d) { testing::BuildStarTiling(d); }, PaperSize::A4,
-       false, true, true, false},
+       false, true, true},
       // With mirrors: a tile and its mirror image are two parts, unless a rotation also
       // takes one onto the other.
       {"full icosahedral, mirrors",
@@ -112,14 +113,14 @@ TEST(PaperNetTest, FixtureTilingsUnfoldIntoSoundNets) {
          testing::BuildGeodesicSphere(d, 3);
          testing::ColourByOrbit(d, 3, [](std::int32_t orbit) { return orbit % 3; });
        },
-       PaperSize::A4, false, false, false, false},
+       PaperSize::A4, false, false, false},
       {"full tetrahedral, mirrors",
        [](TilingDocument& d) {
          d.Init(kFullTetrahedral);
          testing::BuildGeodesicSphere(d, 2);
          testing::ColourByOrbit(d, 2, [](std::int32_t orbit) { return orbit % 2; });
        },
-       PaperSize::A4, false, false, false, false},
+       PaperSize::A4, false, false, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -131,7 +132,7 @@ TEST(PaperNetTest, FixtureTilingsUnfoldIntoSoundNets) {
     const Sides sides = CountSides(net);
     EXPECT_GT(sides.mountain, 0);
     EXPECT_EQ(sides.valley > 0, c.valleys);
-    EXPECT_EQ(sides.open > 0, c.walls) << "a closed tiling's only open sides are along walls";
+    EXPECT_EQ(sides.open, 0) << "a closed tiling's net has no open side";
     EXPECT_GT(sides.cut, 0);
     if (c.nonConvex) {
       EXPECT_TRUE(HasNonConvexPiece(net));
@@ -148,8 +149,10 @@ TEST(PaperNetTest, FixtureTilingsUnfoldIntoSoundNets) {
 
 // The net prints the tile kit's parts: part i of the net is part i of the kit, with its face,
 // its count and its own tile's triangles, named by its letters; the copies of the parts print
-// every tile once. On the kit's fixtures (among them a raised face and a raised checkerboard),
-// the star and random tilings.
+// every tile once. Any further part is made of standing triangles (a raise's walls), which
+// are in no tile of the kit but do not face the centre, and the whole net is sound. On the
+// kit's fixtures (among them a raised face and a raised checkerboard), the star and random
+// tilings.
 TEST(PaperNetTest, PartsAreTheTileKits) {
   std::vector<std::pair<std::string, std::function<void(TilingDocument&)>>> tilings;
   for (const testing::TilingFixture& fixture : testing::ClosedFixtures())
@@ -174,7 +177,7 @@ TEST(PaperNetTest, PartsAreTheTileKits) {
     ASSERT_TRUE(BuildTileKit(*document, TileKitOptions{}, kit, &reason)) << reason;
     PaperNet net;
     ASSERT_EQ(BuildPaperNet(*document, kit.options.diameterMm, net), PaperNetStatus::Built);
-    ASSERT_EQ(net.parts.size(), kit.parts.size());
+    ASSERT_GE(net.parts.size(), kit.parts.size());
     std::int32_t copies = 0;
     for (std::size_t p = 0; p < kit.parts.size(); ++p) {
       const KitPart& expected = kit.parts[p];
@@ -192,6 +195,21 @@ TEST(PaperNetTest, PartsAreTheTileKits) {
       copies += part.count;
     }
     EXPECT_EQ(copies, kit.pieces);
+    std::set<std::int32_t> inKit;
+    for (const Tile& tile : kit.tiling.tiles) {
+      for (const std::uint32_t t : tile.triangles)
+        inKit.insert(kit.tiling.mesh.sourceTriangles[t]);
+    }
+    for (std::size_t p = kit.parts.size(); p < net.parts.size(); ++p) {
+      const NetPart& part = net.parts[p];
+      EXPECT_EQ(part.name, PartLetters(p));
+      for (const std::int32_t t : part.triangles) {
+        EXPECT_TRUE(!inKit.count(t) && testing::IsPrinted(*document, t))
+            << "part " << part.name << " triangle " << t << " is not a standing one";
+      }
+    }
+    ExpectNetSound(*document, net, LaidOut(net, PaperSize::A4));
+    EXPECT_EQ(CountSides(net).open, 0) << "every tiling here is closed, walls and all";
   }
   const std::pair<std::size_t, const char*> letters[] = {
       {0, "A"}, {25, "Z"}, {26, "AA"}, {51, "AZ"}, {52, "BA"}, {701, "ZZ"}, {702, "AAA"}};
