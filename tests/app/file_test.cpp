@@ -965,7 +965,14 @@ void FileTest::RecoveryUnderAReusedProcessId() {
   // Inside its namespace the run is process 1.
   QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(expected) && !RecoveryFileOf(1).isEmpty(), 30000);
   const QString left = RecoveryFileOf(1);
-  ::kill(pid_t(first.processId()), SIGKILL);
+  // The crash: the run itself (unshare's child) is killed first and reaped by unshare before
+  // the next run starts. Killing unshare alone would leave the child's end, and the release
+  // of its recovery file's lock, to happen some time later.
+  QFile children(QString("/proc/%1/task/%1/children").arg(first.processId()));
+  const QList<QByteArray> runs =
+      children.open(QIODevice::ReadOnly) ? children.readAll().split(' ') : QList<QByteArray>{};
+  const pid_t run = runs.isEmpty() ? 0 : pid_t(runs.first().trimmed().toInt());
+  ::kill(run > 0 ? run : pid_t(first.processId()), SIGKILL);
   QVERIFY(first.waitForFinished(20000));
   QVERIFY(QFile::exists(left));
 
