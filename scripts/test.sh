@@ -32,10 +32,13 @@ jobs="$(nproc)"
 
 # GUI and rendering tests need a display: run the suite under a virtual one when there is none.
 # run_suite BUILD [PREFIX...]: the whole ctest suite of BUILD, started through PREFIX.
+# ORVALIS_CTEST_ARGS: more arguments for ctest.
 run_suite() {
   local build="$1"
   shift
-  local run=("$@" ctest --test-dir "$build" --output-on-failure -j "$jobs")
+  # shellcheck disable=SC2206
+  local more=(${ORVALIS_CTEST_ARGS:-})
+  local run=("$@" ctest --test-dir "$build" --output-on-failure -j "$jobs" "${more[@]}")
   if [[ -z "${DISPLAY:-}" ]]; then
     run=(xvfb-run -a -s "-screen 0 1280x1024x24" "${run[@]}")
   fi
@@ -75,6 +78,11 @@ if has_stage sanitize; then
   # is gone (so no suppression can name it). Loaded for the whole run, the driver stays
   # mapped and the check sees those pointers; every other leak is still reported. The driver
   # defines no allocator, so ASan need not come first in the library list.
+  # LeakSanitizer's own stop-the-world tracer can crash when the program ends while Mesa's
+  # render threads wind down ("Tracer caught signal 11", "LeakSanitizer has encountered a
+  # fatal error"), after every test case has passed. A test that fails runs once more: a
+  # sanitizer report of the program's own repeats, the tracer's crash does not.
+  export ORVALIS_CTEST_ARGS="${ORVALIS_CTEST_ARGS:-} --repeat until-pass:2"
   mesa_driver=""
   for candidate in /usr/lib/*/dri/swrast_dri.so; do
     if [[ -f "$candidate" ]]; then mesa_driver="$candidate"; fi
