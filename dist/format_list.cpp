@@ -9,31 +9,12 @@
 
 #include "io/export_formats.h"
 #include "io/net_export.h"
+#include "io/xml_text.h"
 
 namespace {
 
 // The template's line that the list replaces, inside a comment of the page's language.
 constexpr char kMarker[] = "EXPORT-FORMATS";
-
-std::string Escaped(const std::string& text) {
-  std::string out;
-  for (char c : text) {
-    switch (c) {
-      case '&':
-        out += "&amp;";
-        break;
-      case '<':
-        out += "&lt;";
-        break;
-      case '>':
-        out += "&gt;";
-        break;
-      default:
-        out += c;
-    }
-  }
-  return out;
-}
 
 // Each format as a tagged paragraph, the suffix in bold, then its description; no space
 // between the paragraphs.
@@ -52,11 +33,12 @@ std::string RoffList() {
 std::string AppStreamList(const std::string& indent) {
   std::string out = indent + "<ul>\n";
   for (const orvalis::ExportFormat& format : orvalis::ExportFormats()) {
-    out += indent + "  <li>" + Escaped(orvalis::ExportFormatDescription(format)) + " (." +
-           format.suffix + ")</li>\n";
+    out += indent + "  <li>" + orvalis::XmlEscaped(orvalis::ExportFormatDescription(format)) +
+           " (." + format.suffix + ")</li>\n";
   }
   for (const orvalis::NetFormat& format : orvalis::NetFormats()) {
-    out += indent + "  <li>" + Escaped(format.description) + " (." + format.suffix + ")</li>\n";
+    out += indent + "  <li>" + orvalis::XmlEscaped(format.description) + " (." + format.suffix +
+           ")</li>\n";
   }
   return out + indent + "</ul>\n";
 }

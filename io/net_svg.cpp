@@ -3,6 +3,7 @@
 #include <string>
 
 #include "io/net_export.h"
+#include "io/xml_text.h"
 
 namespace orvalis {
 namespace {
@@ -24,27 +25,6 @@ void AppendPoint(std::string& out, Point2 p) {
   AppendNumber(out, p.x);
   out += ',';
   AppendNumber(out, p.y);
-}
-
-void AppendEscaped(std::string& out, const std::string& text) {
-  for (const char c : text) {
-    switch (c) {
-      case '&':
-        out += "&amp;";
-        break;
-      case '<':
-        out += "&lt;";
-        break;
-      case '>':
-        out += "&gt;";
-        break;
-      case '"':
-        out += "&quot;";
-        break;
-      default:
-        out += c;
-    }
-  }
 }
 
 std::string Hex(const FaceColor& c) {
@@ -128,7 +108,7 @@ std::string FormatNetSvgPage(const DrawnPage& page) {
   }
   for (const DrawnPiece& piece : page.pieces) {
     out += "    <g id=\"piece-" + std::to_string(piece.number) + "\" data-part=\"";
-    AppendEscaped(out, piece.part);
+    AppendXmlEscaped(out, piece.part);
     // The scale to nine digits, so that a reader recovers true lengths to far below 1e-4 mm.
     char scale[32];
     std::snprintf(scale, sizeof scale, "%.9g", piece.scale);
@@ -160,7 +140,7 @@ std::string FormatNetSvgPage(const DrawnPage& page) {
     AppendNumber(out, text.size);
     out += text.leftAligned ? "\"" : "\" text-anchor=\"middle\"";
     out += " fill=\"#000000\">";
-    AppendEscaped(out, text.text);
+    AppendXmlEscaped(out, text.text);
     out += "</text>\n";
   }
   out += "  </g>\n";
