@@ -97,7 +97,8 @@ Outcome Editor::MouseMove(int flags, int x, int y) {
   if (!(flags & (kLeftButton | kRightButton))) underPointer_ = DescribeUnder(x, y);
   // Dragging: the selected orbit follows the cursor, even when this move missed the sphere.
   // The drag's first move opens its step; the button's release closes it.
-  if (session_.SelectMode() == kSelectPoints && (flags & kLeftButton) && !(flags & kShift))
+  if (session_.SelectMode() == kSelectPoints && (flags & kLeftButton) && !(flags & kShift) &&
+      !dragInterrupted_)
     session_.DragSelectedOrbit(cursorPoint_, StepOf("MoveOrbit"));
   lastMouseX_ = x;
   lastMouseY_ = y;
@@ -105,6 +106,7 @@ Outcome Editor::MouseMove(int flags, int x, int y) {
 }
 
 Outcome Editor::LeftButtonUp(int x, int y) {
+  dragInterrupted_ = false;
   // A drag released on an axis dot puts the orbit exactly there.
   std::int32_t dropOn = NoIndex;
   if (session_.DragOpen()) dropOn = MeshPointUnder(x, y);
@@ -126,7 +128,7 @@ std::string Editor::DescribeUnder(int x, int y) const {
   const std::int32_t mesh = PickMeshPoint(d, view, fx, fy, v.DevicePixelRatio());
   if (mesh != NoIndex) {
     const int fold = AxisFold(d, mesh);
-    return fold > 1 ? std::to_string(fold) + "-fold axis" : std::string("mesh point");
+    return fold > 1 ? std::to_string(fold) + "-fold axis" : std::string("mesh point, no axis");
   }
   const std::int32_t point = PickPoint(d, view, fx, fy);
   if (point >= 0) return "point " + std::to_string(point);
@@ -159,8 +161,16 @@ bool Editor::TrackCursor(int x, int y) {
   return cursorHit_ != hitBefore || (cursorHit_ && !(cursorPoint_ == pointBefore));
 }
 
+bool Editor::InterruptDrag() {
+  if (!session_.DragOpen()) return false;
+  session_.EndDrag();
+  dragInterrupted_ = true;
+  return true;
+}
+
 Outcome Editor::LeftButtonDown(int flags, int x, int y) {
   session_.EndDrag();
+  dragInterrupted_ = false;
   const TilingDocument& d = session_.Document();
   const Viewpoint& v = viewpoint_;
   Vector3 hit;
@@ -204,6 +214,8 @@ Outcome Editor::LeftButtonDown(int flags, int x, int y) {
 Outcome Editor::KeyDown(int key) {
   const CommandRow* row = FindKeyRow(session_.SelectMode(), key);
   if (row == nullptr) return NotConsumed();
+  // A key command ends a drag first: what it acts on is a finished step.
+  InterruptDrag();
   Outcome outcome = RunRow(*this, *row);
   if (row->binding.passesKeyOn) outcome.consumed = false;
   return outcome;

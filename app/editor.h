@@ -110,6 +110,10 @@ class Editor {
   // The left button released at (x, y): a drag's step ends, the orbit snapped onto an axis
   // when the release is on its dot.
   Outcome LeftButtonUp(int x, int y);
+  // Something cut a drag short (a command, a dialog, the view losing the mouse): the orbit's
+  // moves so far become one finished step of the history, and the rest of the press moves
+  // nothing. True when a drag was open.
+  bool InterruptDrag();
   // The mouse wheel turned by angle units (kWheelNotch a notch, positive towards the screen).
   Outcome WheelZoom(int angle);
 
@@ -124,7 +128,7 @@ class Editor {
   // separated by " · ", from the command table.
   std::string Hint() const;
 
-  // What the mouse last rested over: "3-fold axis" (or "mesh point"), "point 12", "line 4",
+  // What the mouse last rested over: "3-fold axis" (or "mesh point, no axis"), "point 12", "line 4",
   // "triangle 7 of face 1", or "" for nothing.
   const std::string& UnderPointer() const { return underPointer_; }
 
@@ -165,6 +169,8 @@ class Editor {
   CommandWindow* window_ = nullptr;
   std::int32_t lastMouseX_ = 0;
   std::int32_t lastMouseY_ = 0;
+  // A drag was cut short: the moves of the button's press that remain drag nothing.
+  bool dragInterrupted_ = false;
   std::int32_t cursorHit_ = 0;  // 1 when the latest mouse ray met the sphere
   Vector3 cursorPoint_;
   std::string underPointer_;

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "app/file_names.h"
+#include "app/termination.h"
 #include "app/user_settings.h"
 #include "io/file_status.h"
 #include "io/tiling_file.h"
@@ -187,6 +188,8 @@ bool FileLifecycle::RestoreRecovery(const QString& recoveryPath, const std::stri
 
 bool FileLifecycle::OfferRecovery() {
   for (OrphanRecovery& orphan : FindOrphanRecoveries()) {
+    // A termination signal ends the start-up: the orphans left stay for the next run.
+    if (TerminationRequested()) break;
     const QString name = orphan.originalFile.empty() ? QString("an untitled tiling")
                                                      : FileNameText(BaseName(orphan.originalFile));
     const QDateTime when = QFileInfo(orphan.tilingPath).lastModified();

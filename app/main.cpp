@@ -8,10 +8,8 @@
 #include <clocale>
 
 #include "app/gl_format.h"
-#include "app/main_window.h"
 #include "app/program_icon.h"
 #include "app/startup.h"
-#include "app/termination.h"
 
 int main(int argc, char** argv) {
   // File names on the command line are read in the system's encoding.
@@ -37,13 +35,5 @@ int main(int argc, char** argv) {
   const orvalis::CommandLine commandLine =
       orvalis::ParseCommandLine(orvalis::ArgumentsOf(argc, argv));
   if (commandLine.exitStatus >= 0) return commandLine.exitStatus;
-  orvalis::MainWindow window;
-  // A logout or shutdown: the work goes to the recovery file and the run ends normally.
-  orvalis::AnswerTerminationSignals([&window] {
-    window.EndForTermination();
-    QCoreApplication::quit();
-  });
-  window.show();
-  orvalis::StartUp(window, commandLine);
-  return application.exec();
+  return orvalis::RunEditor(commandLine);
 }

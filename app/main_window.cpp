@@ -18,6 +18,8 @@
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPalette>
+#include <QScreen>
+#include <QRegularExpression>
 #include <QSettings>
 #include <QStatusBar>
 #include <QTextBrowser>
@@ -25,6 +27,7 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -40,7 +43,9 @@
 #include "app/startup.h"
 #include "app/user_settings.h"
 #include "app/view_widget.h"
+#include "geometry/model_size.h"
 #include "io/export_formats.h"
+#include "io/file_status.h"
 #include "io/kit_export.h"
 #include "io/tiling_file.h"
 
@@ -103,9 +108,10 @@ constexpr char kWindowStateKey[] = "window/state";
 
 MainWindow::MainWindow(QWidget* parent)
     : QMainWindow(parent),
-      dialogs_(this, [this](const QString& text) { statusBar()->showMessage(text); }) {
+      dialogs_(this, [this](const QString& text) { ShowMessage(text, true); }) {
   setWindowIcon(ProgramIcon());
   setAcceptDrops(true);
+  dialogs_.SetCurrentKind([this] { return editor_.Session().Document().Group().kind; });
   files_ = std::make_unique<FileLifecycle>(
       editor_, dialogs_, [this](const Outcome& outcome) { Apply(outcome); },
       [this] { ShowFileState(); });
@@ -146,7 +152,7 @@ MainWindow::MainWindow(QWidget* parent)
   RefreshRecentMenu();
   UpdateCommandStates();
   UpdateStatus();
-  if (!SettingsProblem().isEmpty()) statusBar()->showMessage(SettingsProblem());
+  if (!SettingsProblem().isEmpty()) ShowMessage(SettingsProblem(), true);
   view_->setFocus();
 }
 
@@ -184,6 +190,19 @@ void MainWindow::BuildMenus() {
     // The table lives as long as the program: its rows can be held by address.
     const CommandRow* command = &row;
     connect(action, &QAction::triggered, this, [this, command, action] {
+      // A command cut a drag short: Save and Save As wait for its end (the tiling mid-drag is
+      // no state to keep); any other command ends it as a finished step first.
+      if (editor_.Session().DragOpen()) {
+        if (command->id == "Save" || command->id == "SaveTiling") {
+          Outcome refused;
+          refused.refused = true;
+          refused.message = "Not saved: an orbit is being dragged. Save once the button is "
+                            "released.";
+          Apply(refused);
+          return;
+        }
+        if (editor_.InterruptDrag()) Apply(Outcome{});
+      }
       Apply(RunCommand(editor_, *command));
       // Qt toggled a checkable item itself: its mark follows the row's rule again, also when
       // the command changed nothing.
@@ -201,10 +220,14 @@ void MainWindow::BuildMenus() {
 }
 
 // The hint takes the left and gives way to a command's message while that is shown; what lies
-// under the pointer, the summary and the current face with its colour stay on the right.
+// under the pointer, the summary and the current face with its colour stay on the right, and
+// the pointer's name and the summary give way to the message too. The message is a label of
+// the window's own: QStatusBar's temporary message would be drawn left of the first permanent
+// widget, where the summary leaves it no room.
 void MainWindow::BuildStatusBar() {
   QStatusBar* bar = statusBar();
   hintLabel_ = new ElidedLabel(bar);
+  messageLabel_ = new ElidedLabel(bar);
   underLabel_ = new QLabel(bar);
   summaryLabel_ = new ElidedLabel(bar);
   faceLabel_ = new QLabel(bar);
@@ -213,14 +236,52 @@ void MainWindow::BuildStatusBar() {
   swatchLabel_->setFrameShape(QFrame::Box);
   swatchLabel_->setAutoFillBackground(true);
   // The hint gets the width it needs first; the summary takes what is left. Where either is
-  // cut, it ends in "…" and shows whole on its tool tip.
+  // cut, it ends in "…" and shows whole on its tool tip. The message takes all the width that
+  // the face and its colour leave.
   bar->addWidget(hintLabel_);
+  messageLabel_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+  messageLabel_->setObjectName("statusMessage");
+  bar->addWidget(messageLabel_, 1);
+  messageLabel_->hide();
   bar->addPermanentWidget(underLabel_);
   summaryLabel_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
   summaryLabel_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   bar->addPermanentWidget(summaryLabel_, 1);
   bar->addPermanentWidget(faceLabel_);
   bar->addPermanentWidget(swatchLabel_);
+}
+
+void MainWindow::ShowMessage(const QString& text, bool warning) {
+  if (text.isEmpty()) return ClearMessage();
+  QPalette palette = messageLabel_->palette();
+  palette.setColor(QPalette::WindowText, warning ? kWarningTextColor
+                                                 : statusBar()->palette().color(QPalette::WindowText));
+  messageLabel_->setPalette(palette);
+  messageWarning_ = warning;
+  hintLabel_->hide();
+  underLabel_->hide();
+  summaryLabel_->hide();
+  messageLabel_->show();
+  // Shown whole, or cut with "…" and whole on the tool tip, once the bar has laid it out.
+  messageLabel_->SetFullText(text);
+}
+
+void MainWindow::ClearMessage() {
+  if (messageLabel_->isHidden()) return;
+  messageLabel_->hide();
+  messageLabel_->SetFullText(QString());
+  messageWarning_ = false;
+  hintLabel_->show();
+  underLabel_->show();
+  summaryLabel_->show();
+}
+
+QLabel* MainWindow::StatusMessageLabel() const {
+  return messageLabel_;
+}
+
+bool MainWindow::StatusMessageIsWarning() const {
+  return messageWarning_ && !messageLabel_->isHidden();
 }
 
 void MainWindow::UpdateStatus() {
@@ -265,7 +326,7 @@ QString MainWindow::StatusFace() const {
 }
 
 QString MainWindow::StatusMessage() const {
-  return statusBar()->currentMessage();
+  return messageLabel_->isHidden() ? QString() : messageLabel_->FullText();
 }
 
 QAction* MainWindow::Action(std::string_view id) const {
@@ -305,9 +366,9 @@ void MainWindow::Apply(const Outcome& outcome) {
   // A command's result or refusal stays in the status bar until the next command: turning
   // the view and moving the pointer keep it.
   if (!outcome.message.empty()) {
-    statusBar()->showMessage(QString::fromStdString(outcome.message));
+    ShowMessage(QString::fromStdString(outcome.message), outcome.refused);
   } else if (change.command) {
-    statusBar()->clearMessage();
+    ClearMessage();
   }
   UpdateCommandStates();
   UpdateStatus();
@@ -402,6 +463,24 @@ QString MainWindow::ControlsHtml() {
   return html;
 }
 
+void MainWindow::PlaceBeside(QWidget* window) const {
+  const QScreen* screen = this->screen();
+  if (screen == nullptr) return;
+  const QRect room = screen->availableGeometry();
+  const QRect main = frameGeometry();
+  const QSize size = window->frameGeometry().size().expandedTo(window->size());
+  constexpr int kGap = 8;
+  int x = main.right() + 1 + kGap;
+  if (x + size.width() - 1 > room.right()) {
+    // No room on the right: on the left, else at the screen's right edge, over the
+    // window's side rather than the sphere in its middle.
+    x = main.left() - kGap - size.width();
+    if (x < room.left()) x = std::max(room.left(), room.right() - size.width() + 1);
+  }
+  const int y = std::clamp(main.top(), room.top(), std::max(room.top(), room.bottom() - size.height() + 1));
+  window->move(x, y);
+}
+
 void MainWindow::ShowControls() {
   if (controls_ == nullptr) {
     auto* text = new QTextBrowser;
@@ -411,6 +490,7 @@ void MainWindow::ShowControls() {
     auto* layout = new QVBoxLayout(controls_);
     layout->addWidget(text);
     controls_->resize(560, 620);
+    PlaceBeside(controls_);
   }
   controls_->show();
   controls_->raise();
@@ -423,6 +503,8 @@ void MainWindow::ShowFacesDialog() {
     facesDialog_ = new FacesDialog(
         editor_.Session(), [this](const Outcome& outcome) { Apply(outcome); }, this);
     facesDialog_->setModal(false);
+    facesDialog_->adjustSize();
+    PlaceBeside(facesDialog_);
   }
   facesDialog_->showNormal();
   facesDialog_->raise();
@@ -493,17 +575,57 @@ void MainWindow::Export(const ExportFormat& format) {
       if (box.exec() != QMessageBox::Yes) return;
     }
   }
+  const ExportOptions options = StoredExportOptions();
   std::string reason;
-  if (ExportTiling(editor_.Session().Document(), format, LocalFileName(path), StoredExportOptions(),
-                   &reason) != 1) {
+  if (IsOwnFile(LocalFileName(path))) {
+    ShowFailure("export", path, OwnFileReason(LocalFileName(path)));
+    return;
+  }
+  if (!IsValidDiameter(options.diameterMm)) {
+    // Refused before anything is formatted, with the exports' own reason.
+    ExportTiling(editor_.Session().Document(), format, LocalFileName(path), options, &reason);
+    ShowFailure("export", path, reason);
+    return;
+  }
+  std::vector<ExportFile> files;
+  if (!format.format(editor_.Session().Document(), LocalFileName(path), options, files, &reason) ||
+      !NoneIsOwnFile(files, &reason) || WriteExportFiles(files, &reason) != 1) {
     ShowFailure("export", path, reason);
     return;
   }
   Exported(path);
 }
 
+bool MainWindow::IsOwnFile(const std::string& path) const {
+  const QString own = files_->CurrentFile();
+  if (own.isEmpty()) return false;
+  const std::string ownPath = LocalFileName(own);
+  // The same file through any name (links, hard links) where it exists; the same name where
+  // it does not (yet).
+  if (StampOf(ownPath).exists) return SameFile(ownPath, path);
+  return AbsolutePath(ownPath) == AbsolutePath(path);
+}
+
+bool MainWindow::NoneIsOwnFile(const std::vector<ExportFile>& files, std::string* reason) const {
+  for (const ExportFile& file : files) {
+    if (!IsOwnFile(file.path)) continue;
+    *reason = OwnFileReason(file.path);
+    return false;
+  }
+  return true;
+}
+
+std::string MainWindow::OwnFileReason(const std::string& path) const {
+  const std::string own = LocalFileName(files_->CurrentFile());
+  const std::string named = AbsolutePath(path) == AbsolutePath(own)
+                                ? std::string()
+                                : " (" + FileNameText(AbsolutePath(own)).toStdString() + ")";
+  return FileNameText(AbsolutePath(path)).toStdString() + " is the tiling's own file" + named +
+         ": an export never replaces it; choose another name";
+}
+
 void MainWindow::Exported(const QString& path) {
-  statusBar()->showMessage(QString("Exported to %1.").arg(QDir::toNativeSeparators(path)));
+  ShowMessage(QString("Exported to %1.").arg(QDir::toNativeSeparators(path)));
 }
 
 void MainWindow::AskExportTileKit() {
@@ -525,6 +647,22 @@ void MainWindow::AskExportTileKit() {
 
 bool MainWindow::ExportTileKitTo(const QString& folder, const TileKitOptions& options) {
   std::string reason;
+  // The kit's files, and the part files of an earlier kit that it may replace or remove: none
+  // may be the tiling's own file.
+  static const QRegularExpression kitName(
+      "^(part-[0-9]+\\.stl|kit\\.3mf|manifest\\.json|assembly\\.txt)$");
+  const QDir dir(folder);
+  QStringList names = dir.entryList(QDir::Files | QDir::System | QDir::Hidden);
+  const QFileInfo own(files_->CurrentFile());
+  if (!files_->CurrentFile().isEmpty() && own.absoluteDir() == QDir(dir.absolutePath()))
+    names << own.fileName();
+  for (const QString& name : names) {
+    if (!kitName.match(name).hasMatch()) continue;
+    const std::string path = LocalFileName(dir.filePath(name));
+    if (!IsOwnFile(path)) continue;
+    ShowFailure("export the tile kit to", folder, OwnFileReason(path));
+    return false;
+  }
   auto kit = std::make_unique<TileKit>();
   if (ExportTileKit(editor_.Session().Document(), options, LocalFileName(folder), &reason,
                     kit.get()) != 1) {
@@ -560,8 +698,14 @@ void MainWindow::AskExportPaperNet() {
 bool MainWindow::ExportPaperNetTo(const QString& path, const PaperNetOptions& options) {
   std::string reason;
   std::vector<std::string> notes;
-  if (ExportPaperNet(editor_.Session().Document(), LocalFileName(path), options, &notes, &reason) !=
-      1) {
+  std::vector<ExportFile> files;
+  if (IsOwnFile(LocalFileName(path))) {
+    ShowFailure("export", path, OwnFileReason(LocalFileName(path)));
+    return false;
+  }
+  if (!FormatPaperNet(editor_.Session().Document(), LocalFileName(path), options, files, notes,
+                      &reason) ||
+      !NoneIsOwnFile(files, &reason) || WriteExportFiles(files, &reason) != 1) {
     ShowFailure("export", path, reason);
     return false;
   }
@@ -586,6 +730,10 @@ void MainWindow::AskExportPicture() {
 
 bool MainWindow::ExportPicture(const QString& path, QSize size, bool transparent) {
   std::string reason;
+  if (IsOwnFile(LocalFileName(path))) {
+    ShowFailure("export", path, OwnFileReason(LocalFileName(path)));
+    return false;
+  }
   if (WritePicture(editor_, path, size, transparent, &reason) != 1) {
     ShowFailure("export", path, reason);
     return false;
@@ -618,6 +766,9 @@ void MainWindow::CheckSolid() {
                                      "are drawn in yellow until the next edit.");
   }
   QMessageBox box(QMessageBox::Information, "Check Solid", text, QMessageBox::Ok, this);
+  // Beside the window: the offending edges it marks stay in sight. The box takes its size as
+  // it shows.
+  QTimer::singleShot(0, &box, [this, &box] { PlaceBeside(&box); });
   box.exec();
 }
 
@@ -657,6 +808,8 @@ void MainWindow::RefreshRecentMenu() {
 
 // After a termination signal the tiling is in the recovery file: no question.
 void MainWindow::closeEvent(QCloseEvent* event) {
+  // A drag going on ends first: the question and the recovery file see a finished step.
+  if (editor_.InterruptDrag()) Apply(Outcome{});
   if (!terminating_ && !files_->Close()) {
     event->ignore();
     return;

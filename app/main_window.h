@@ -13,10 +13,12 @@
 #include "app/editor.h"
 #include "app/file_lifecycle.h"
 #include "app/window_dialogs.h"
+#include "io/export_formats.h"
 #include "io/net_export.h"
 #include "surface/tile_kit.h"
 
 #include <QFileDialog>
+#include <QColor>
 #include <QLabel>
 #include <QSize>
 #include <QStringList>
@@ -48,11 +50,12 @@ class ElidedLabel : public QLabel {
   QString full_;
 };
 
-struct ExportFormat;
-
 class FacesDialog;
 class ViewWidget;
 class MainWindow;
+
+// The status bar's refusals and failures: a dark red, readable on the bar's light grey.
+inline const QColor kWarningTextColor{176, 0, 24};
 
 // Samples a pixel of the view's picture with View > Smooth Edges on.
 inline constexpr int kSmoothEdgeSamples = 4;
@@ -151,6 +154,9 @@ class MainWindow : public QMainWindow, public CommandWindow {
   // the editor dispatches with (modeless, kept once made).
   void ShowControls() override;
   QWidget* ControlsWindow() const { return controls_; }
+  // Moves a window of the program beside this one (right of it, else left of it, on its
+  // screen), so that it does not hide the sphere.
+  void PlaceBeside(QWidget* window) const;
   // The reference's text as HTML, one section per selection mode.
   static QString ControlsHtml();
 
@@ -164,11 +170,26 @@ class MainWindow : public QMainWindow, public CommandWindow {
   QString StatusSummary() const;
   QString StatusFace() const;
   QString StatusMessage() const;
+  // The label that draws the message at the bar's left (hidden while there is none), and
+  // whether the message shown is a refusal or a failure, drawn in kWarningTextColor.
+  QLabel* StatusMessageLabel() const;
+  bool StatusMessageIsWarning() const;
+  // Shows text as the status bar's message until the next command (a warning: a refusal or
+  // failure); the hint, the pointer's name and the summary give way while it shows.
+  void ShowMessage(const QString& text, bool warning = false);
+  void ClearMessage();
   // Select menu: mode 0 points, 1 lines, 2 triangles, 3 faces.
   void SelectMode(int mode);
 
  private:
   void BuildMenus();
+  // True when path names the tiling's own file (through links and hard links where it exists;
+  // by its name where it does not): no export writes it.
+  bool IsOwnFile(const std::string& path) const;
+  // False, with the reason, when one of the files is the tiling's own file.
+  bool NoneIsOwnFile(const std::vector<ExportFile>& files, std::string* reason) const;
+  // Why an export to path (the tiling's own file) is refused.
+  std::string OwnFileReason(const std::string& path) const;
   // The status bar's message after an export: where it went.
   void Exported(const QString& path);
   void BuildStatusBar();
@@ -201,6 +222,8 @@ class MainWindow : public QMainWindow, public CommandWindow {
   FacesDialog* facesDialog_ = nullptr;
   QWidget* controls_ = nullptr;
   ElidedLabel* hintLabel_ = nullptr;
+  ElidedLabel* messageLabel_ = nullptr;
+  bool messageWarning_ = false;
   QLabel* underLabel_ = nullptr;
   ElidedLabel* summaryLabel_ = nullptr;
   QLabel* faceLabel_ = nullptr;

@@ -12,6 +12,7 @@
 #include "app/file_lifecycle.h"
 #include "app/file_names.h"
 #include "app/main_window.h"
+#include "app/termination.h"
 #include "app/user_settings.h"
 #include "geometry/symmetry_kind.h"
 #include "io/export_formats.h"
@@ -170,6 +171,8 @@ bool OfferRecovery(MainWindow& window) {
 
 void StartUp(MainWindow& window, const CommandLine& commandLine) {
   const bool restored = OfferRecovery(window);
+  // A termination signal during the recovery question: the run ends here.
+  if (TerminationRequested()) return;
   if (commandLine.newKind != 0) {
     window.Files().NewAfterAsking(commandLine.newKind);
     return;
@@ -180,6 +183,21 @@ void StartUp(MainWindow& window, const CommandLine& commandLine) {
   } else {
     window.Files().OpenFile(commandLine.file);
   }
+}
+
+int RunEditor(const CommandLine& commandLine) {
+  MainWindow window;
+  // A logout or shutdown: the work goes to the recovery file and the run ends normally. Every
+  // event loop running then ends: the main one, and a modal question's, also one shown at
+  // start-up before the main loop runs.
+  AnswerTerminationSignals([&window] {
+    window.EndForTermination();
+    QCoreApplication::exit(0);
+  });
+  window.show();
+  StartUp(window, commandLine);
+  if (TerminationRequested()) return 0;
+  return QApplication::exec();
 }
 
 }  // namespace orvalis

@@ -45,5 +45,9 @@ QStringList ArgumentsOf(int argc, char** argv);
 // loaded leaves the empty tiling after a message with the reason.
 bool OfferRecovery(MainWindow& window);
 void StartUp(MainWindow& window, const CommandLine& commandLine);
+// The editor's run: the window, the answer to SIGTERM and SIGHUP (the work kept in the
+// recovery file, the run ended normally at any moment, also while a start-up question is
+// shown), the start-up, then the event loop. The program's exit status.
+int RunEditor(const CommandLine& commandLine);
 
 }  // namespace orvalis

@@ -14,6 +14,7 @@ namespace orvalis {
 namespace {
 
 int signalPipe[2] = {-1, -1};
+bool terminationRequested = false;
 
 // Only what is safe in a signal handler: one byte into the pipe.
 extern "C" void NoteSignal(int) {
@@ -41,6 +42,7 @@ void AnswerTerminationSignals(std::function<void()> handler) {
                      while (read(signalPipe[1], bytes, sizeof bytes) > 0) {
                      }
                      notifier->setEnabled(false);  // answered once; the run is ending
+                     terminationRequested = true;
                      handler();
                    });
   struct sigaction action {};
@@ -49,6 +51,10 @@ void AnswerTerminationSignals(std::function<void()> handler) {
   action.sa_flags = SA_RESTART;
   sigaction(SIGTERM, &action, nullptr);
   sigaction(SIGHUP, &action, nullptr);
+}
+
+bool TerminationRequested() {
+  return terminationRequested;
 }
 
 }  // namespace orvalis

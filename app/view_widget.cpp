@@ -419,6 +419,11 @@ bool ViewEvents::eventFilter(QObject* watched, QEvent* event) {
       apply_(editor_.WheelZoom(static_cast<QWheelEvent*>(event)->angleDelta().y()));
       return true;
     }
+    // A dialog, a menu or another window took the mouse or the keys: a drag going on ends
+    // where it is, as a finished step.
+    case QEvent::FocusOut:
+      if (editor_.InterruptDrag()) apply_(Outcome{});
+      return false;
     case QEvent::KeyPress: {
       // Auto-repeated presses act like the first one.
       const auto* key = static_cast<QKeyEvent*>(event);

@@ -85,7 +85,7 @@ FileDialogs::SaveChoice WindowDialogs::AskSaveChanges(const QString& name) {
 }
 
 std::int32_t WindowDialogs::AskSymmetry() {
-  SymmetryDialog dialog(parent_);
+  SymmetryDialog dialog(parent_, currentKind_ ? currentKind_() : kIcosahedral);
   return dialog.exec() == QDialog::Accepted ? dialog.chosenKind : 0;
 }
 
@@ -125,10 +125,11 @@ FileDialogs::RestoreChoice WindowDialogs::AskRestore(const QString& name, const 
 }
 
 void WindowDialogs::ShowFailure(const QString& what, const QString& path, const QString& reason) {
-  QMessageBox box(
-      QMessageBox::Warning, "Orvalis",
-      QString("Could not %1 \"%2\": %3.").arg(what, QDir::toNativeSeparators(path), reason),
-      QMessageBox::Ok, parent_);
+  const QString text =
+      QString("Could not %1 \"%2\": %3.").arg(what, QDir::toNativeSeparators(path), reason);
+  // Also in the status bar, as a warning, once the box is closed.
+  if (showStatus_) showStatus_(text);
+  QMessageBox box(QMessageBox::Warning, "Orvalis", text, QMessageBox::Ok, parent_);
   box.exec();
 }
 

@@ -20,7 +20,7 @@ inline constexpr char kTilingSuffix[] = "til";
 
 class WindowDialogs : public FileDialogs {
  public:
-  // Dialogs over parent; showStatus puts a message in the window's status bar.
+  // Dialogs over parent; showStatus puts a warning (a failure) in the window's status bar.
   WindowDialogs(QWidget* parent, std::function<void(const QString&)> showStatus)
       : parent_(parent), showStatus_(std::move(showStatus)) {}
 
@@ -38,13 +38,16 @@ class WindowDialogs : public FileDialogs {
   bool AskOverwriteChanged(const QString& path) override;
   bool AskReplaceReadOnly(const QString& path) override;
   RestoreChoice AskRestore(const QString& name, const QDateTime& when) override;
-  // A warning box: "Could not <what> "<path>": <reason>."
+  // A warning box: "Could not <what> "<path>": <reason>.", the same in the status bar.
   void ShowFailure(const QString& what, const QString& path, const QString& reason) override;
   void ShowRecoveryFailure(const QString& reason, bool warn) override;
+  // The present tiling's group, which the symmetry dialog starts with.
+  void SetCurrentKind(std::function<std::int32_t()> kind) { currentKind_ = std::move(kind); }
 
  private:
   QWidget* parent_;
   std::function<void(const QString&)> showStatus_;
+  std::function<std::int32_t()> currentKind_;
 };
 
 }  // namespace orvalis

@@ -12,6 +12,7 @@
 #include <utility>
 
 #include "geometry/arc.h"
+#include "model/picking.h"
 #include "surface/coverage.h"
 
 namespace orvalis {
@@ -128,7 +129,40 @@ void AppendSplit(const Vector3& a, const Vector3& b, const Vector3& c, int level
 }
 
 std::vector<ZoneCorner> ZoneOutline(std::int32_t kind) {
-  const std::span<const ZoneCorner> corners = FundamentalZoneCorners(kind);
+  return ZoneOutline(FundamentalZoneCorners(kind));
+}
+
+std::vector<ZoneCorner> ShownZoneCorners(const TilingDocument& document) {
+  const std::span<const ZoneCorner> corners = FundamentalZoneCorners(document.Group().kind);
+  std::vector<ZoneCorner> best(corners.begin(), corners.end());
+  if (corners.empty()) return best;
+  const auto towardsEye = [](const std::vector<ZoneCorner>& c) {
+    double z = 0.0;
+    for (const ZoneCorner& p : c)
+      z += p.z;
+    return z / double(c.size());
+  };
+  double bestZ = towardsEye(best);
+  for (const Matrix& r : document.Group().rotations) {
+    if (!r.IsSquare3() || Determinant(r) < 0.0) continue;
+    std::vector<ZoneCorner> image;
+    image.reserve(corners.size());
+    for (const ZoneCorner& p : corners) {
+      image.push_back({r.At(0, 0) * p.x + r.At(0, 1) * p.y + r.At(0, 2) * p.z,
+                       r.At(1, 0) * p.x + r.At(1, 1) * p.y + r.At(1, 2) * p.z,
+                       r.At(2, 0) * p.x + r.At(2, 1) * p.y + r.At(2, 2) * p.z});
+    }
+    const double z = towardsEye(image);
+    // Clearly nearer only: among images about as near, the first stays.
+    if (z > bestZ + 1e-9) {
+      bestZ = z;
+      best = std::move(image);
+    }
+  }
+  return best;
+}
+
+std::vector<ZoneCorner> ZoneOutline(std::span<const ZoneCorner> corners) {
   const std::size_t n = corners.size();
   std::vector<ZoneCorner> outline;
   outline.reserve(n * kZoneArcPieces);
@@ -455,12 +489,17 @@ void SceneRenderer::DrawNormalStubs(const TilingDocument& document, const SceneS
 void SceneRenderer::DrawSphere(const TilingDocument& document, const SceneState& state) {
   const Appearance& a = state.settings.appearance;
   glDisable(GL_LIGHTING);
-  SetColor(kMeshPointColor);
-  glPointSize(Scaled(kPointSize, state.pixelRatio));
-  glBegin(GL_POINTS);
-  for (std::int32_t i = -document.meshPointCount(); i < 0; ++i)
-    Vertex(document.Point(i).base);
-  glEnd();
+  // The axes' dots in magenta; the other reserved mesh points (in T, Td and Th the twelve
+  // that lie on no axis) smaller and grey.
+  for (const bool axes : {true, false}) {
+    SetColor(axes ? kMeshPointColor : kOtherMeshPointColor);
+    glPointSize(Scaled(axes ? kPointSize : kOtherMeshPointSize, state.pixelRatio));
+    glBegin(GL_POINTS);
+    for (std::int32_t i = -document.meshPointCount(); i < 0; ++i) {
+      if ((AxisFold(document, i) > 1) == axes) Vertex(document.Point(i).base);
+    }
+    glEnd();
+  }
 
   const SphereMesh& mesh = document.sphereMesh();
   if (!(displaySource_.vertices == mesh.vertices) ||
@@ -611,7 +650,12 @@ void SceneRenderer::DrawFundamentalZone(const TilingDocument& document, double p
   SetColor(kZoneColor);
   glLineWidth(Scaled(1.0, pixelRatio));
   glBegin(GL_LINE_LOOP);
-  for (const ZoneCorner& p : ZoneOutline(document.Group().kind))
+  if (zoneKind_ != document.Group().kind || zoneOrder_ != document.Group().order) {
+    zoneKind_ = document.Group().kind;
+    zoneOrder_ = document.Group().order;
+    zoneOutline_ = ZoneOutline(ShownZoneCorners(document));
+  }
+  for (const ZoneCorner& p : zoneOutline_)
     glVertex3d(p.x, p.y, p.z);
   glEnd();
   glLineWidth(1.0f);

@@ -43,7 +43,9 @@ inline constexpr Rgb kPointColor{0.0f, 0.0f, 1.0f};
 inline constexpr Rgb kSelectedMemberColor{1.0f, 0.45f, 0.0f};  // the selected point or line
 inline constexpr Rgb kSelectedOrbitColor{0.7f, 0.25f, 0.0f};   // the rest of its orbit
 inline constexpr Rgb kLineColor{0.0f, 0.0f, 0.7f};
-inline constexpr Rgb kMeshPointColor{1.0f, 0.0f, 1.0f};
+inline constexpr Rgb kMeshPointColor{1.0f, 0.0f, 1.0f};  // the dots of the symmetry axes
+// The reserved mesh points that lie on no axis: smaller, dark grey.
+inline constexpr Rgb kOtherMeshPointColor{0.35f, 0.35f, 0.35f};
 inline constexpr Rgb kSphereMaterial{0.2f, 0.2f, 0.5f};
 inline constexpr Rgb kStartMaterial{0.9f, 0.1f, 0.1f};
 inline constexpr Rgb kZoneColor{1.0f, 0.0f, 0.0f};
@@ -57,6 +59,7 @@ inline constexpr Rgb kSolidCheckEdgeColor{1.0f, 0.8f, 0.0f};  // no other item i
 inline constexpr float kBasisLength = 1.5f;
 inline constexpr float kBasisLineWidth = 3.0f;
 inline constexpr float kPointSize = 5.0f;
+inline constexpr float kOtherMeshPointSize = 3.0f;
 // Normal stubs and the cursor stub reach from the sphere out to 1.2 times the radius.
 inline constexpr double kStubFactor = 1.2;
 // The outline of the selected triangle is drawn slightly outside it, clear of its fill.
@@ -86,6 +89,12 @@ std::span<const ZoneCorner> FundamentalZoneCorners(std::int32_t kind);
 // follow the sphere (straight sides would run under its surface, hidden by it).
 inline constexpr int kZoneArcPieces = 16;
 std::vector<ZoneCorner> ZoneOutline(std::int32_t kind);
+std::vector<ZoneCorner> ZoneOutline(std::span<const ZoneCorner> corners);
+// The zone's corners as the view draws them: the image of the kind's zone under the group's
+// rotation that faces the start-up view most (the mean of its corners furthest towards +z),
+// so that the outline shows face-on when the window opens, not edge-on at the sphere's rim.
+// Every image of a fundamental zone is one.
+std::vector<ZoneCorner> ShownZoneCorners(const TilingDocument& document);
 
 // The great circle of the mirror plane with this unit normal, as drawn: a closed loop of
 // kMirrorCirclePieces points on the sphere.
@@ -221,6 +230,9 @@ class SceneRenderer {
   // points after another; made again when the document's kind differs.
   std::int32_t mirrorKind_ = 0;
   std::vector<ZoneCorner> mirrorLoops_;
+  // The zone's outline as drawn, for the group it was made for.
+  std::int32_t zoneKind_ = 0, zoneOrder_ = 0;
+  std::vector<ZoneCorner> zoneOutline_;
 
   // Point indices shifted to slots of the point table, for glDrawElements, in runs of one
   // colour; built again only when what they are built from differs from the copy kept.

@@ -4,13 +4,19 @@
 #include <QAction>
 #include <QActionGroup>
 #include <QApplication>
+#include <QDir>
 #include <QFile>
+#include <QFileDialog>
+#include <QLabel>
 #include <QMenu>
+#include <QPainter>
+#include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTextBrowser>
 #include <QWheelEvent>
 #include <QtTest>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -65,6 +71,7 @@ class DiscoverableTest : public QObject {
   void ControlsListEveryKeyTheEditorHandles();
   void FillFeedback();
   void FillWithImagesFromTheKeyboard();
+  void MessagesAreDrawnInTheStatusBar();
   void SelectShortcutsAndExclusiveModes();
   void WheelZoomAndResetView();
 
@@ -98,9 +105,92 @@ class DiscoverableTest : public QObject {
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
   }
 
+  // The status bar's left part as drawn shows the message expected: its label, at the bar's
+  // left and most of its width, holds it (whole, or cut with "…" and whole on the tool tip),
+  // and the bar's pixels there carry about as much ink, as far right, as the label's text
+  // drawn alone; in the warning colour for a refusal or failure, dark otherwise.
+  void ExpectDrawnMessage(const QString& expected, bool warning);
+
   std::unique_ptr<MainWindow> window_;
   QTemporaryDir folder_;
 };
+
+namespace {
+
+// The pixels of image within area (logical units) that differ clearly from background: their
+// count, those of them in a red well above their green and blue, those dark, and the
+// rightmost column holding any.
+struct Ink {
+  int count = 0, red = 0, dark = 0, rightmost = -1;
+};
+
+Ink InkOf(const QImage& image, const QRect& area, const QColor& background) {
+  Ink ink;
+  const double ratio = image.devicePixelRatio();
+  const QRect pixels(QPoint(int(area.left() * ratio), int(area.top() * ratio)),
+                     QPoint(int((area.right() + 1) * ratio) - 1, int((area.bottom() + 1) * ratio) - 1));
+  for (int y = pixels.top(); y <= pixels.bottom(); ++y) {
+    for (int x = pixels.left(); x <= pixels.right(); ++x) {
+      if (!image.valid(x, y)) continue;
+      const QColor c = image.pixelColor(x, y);
+      const int difference = std::abs(c.red() - background.red()) +
+                             std::abs(c.green() - background.green()) +
+                             std::abs(c.blue() - background.blue());
+      if (difference < 120) continue;
+      ++ink.count;
+      ink.red += c.red() - std::max(c.green(), c.blue()) > 50;
+      ink.dark += c.lightness() < 110;
+      ink.rightmost = std::max(ink.rightmost, int((x - pixels.left()) / ratio));
+    }
+  }
+  return ink;
+}
+
+}  // namespace
+
+void DiscoverableTest::ExpectDrawnMessage(const QString& expected, bool warning) {
+  QCOMPARE(window_->StatusMessage(), expected);
+  QCOMPARE(window_->StatusMessageIsWarning(), warning);
+  QLabel* label = window_->StatusMessageLabel();
+  QStatusBar* bar = window_->statusBar();
+  QTRY_VERIFY(label->isVisible() && label->width() > bar->width() / 2);
+  const QString shown = label->text();
+  const QChar ellipsis(0x2026);
+  QVERIFY2(shown == expected ||
+               (shown.endsWith(ellipsis) && expected.startsWith(shown.chopped(1)) &&
+                label->toolTip() == expected),
+           qPrintable(shown));
+  QVERIFY2(label->geometry().left() <= 12, "the message is not at the bar's left");
+  const QImage shot = bar->grab().toImage();
+  const QColor background = bar->palette().color(QPalette::Window);
+  const Ink drawn = InkOf(shot, label->geometry(), background);
+  // The label's text drawn alone, as the label draws it.
+  QImage alone(label->size(), QImage::Format_RGB32);
+  alone.fill(background);
+  {
+    QPainter painter(&alone);
+    painter.setFont(label->font());
+    painter.setPen(label->palette().color(QPalette::WindowText));
+    painter.drawText(label->contentsRect(), int(label->alignment()), shown);
+  }
+  const Ink reference = InkOf(alone, QRect(QPoint(0, 0), label->size()), background);
+  const QByteArray report = QString("ink %1 (reference %2), rightmost %3 (reference %4), red %5, dark %6")
+                                .arg(drawn.count)
+                                .arg(reference.count)
+                                .arg(drawn.rightmost)
+                                .arg(reference.rightmost)
+                                .arg(drawn.red)
+                                .arg(drawn.dark)
+                                .toUtf8();
+  QVERIFY2(reference.count > 40, report.constData());
+  QVERIFY2(std::abs(drawn.count - reference.count) <= reference.count / 4, report.constData());
+  QVERIFY2(std::abs(drawn.rightmost - reference.rightmost) <= 6, report.constData());
+  if (warning) {
+    QVERIFY2(drawn.red * 2 >= drawn.count, report.constData());
+  } else {
+    QVERIFY2(drawn.dark * 2 >= drawn.count && drawn.red * 10 < drawn.count, report.constData());
+  }
+}
 
 void DiscoverableTest::init() {
   QVERIFY(folder_.isValid());
@@ -356,6 +446,42 @@ void DiscoverableTest::FillFeedback() {
   QTest::mouseClick(view(), Qt::LeftButton, Qt::ShiftModifier,
                     testing::ScreenPoint(editor(), Unit(0, 0.2, 1)));
   QCOMPARE(window_->StatusMessage(), QString("No point added: the point table is full."));
+}
+
+// The messages as the window draws them: a fill's, a refused fill's (in the warning colour)
+// and an export's naming its file; cut short in a narrow window, whole on the tool tip.
+void DiscoverableTest::MessagesAreDrawnInTheStatusBar() {
+  SetUp(*window_);
+  window_->SelectMode(kSelectLines);
+  const TilingDocument& d = document();
+  window_->Apply(editor().Session().SelectLine(0, StartEnd(d, true)));
+  QTest::keyClick(view(), Qt::Key_F, Qt::ShiftModifier);
+  QCOMPARE(d.triangleCount(), 60);
+  ExpectDrawnMessage("Filled: 60 triangles in face 0 (1 and its images).", false);
+  // The summary and the pointer's name gave way; the current face stays.
+  QVERIFY(window_->StatusFace() == "Face 0");
+  window_->Apply(editor().Session().SelectLine(0, StartEnd(d, true)));
+  QTest::keyClick(view(), Qt::Key_F, Qt::ShiftModifier);
+  ExpectDrawnMessage("Not filled: face 0 already covers this region.", true);
+
+  const QString path = folder_.filePath("drawn.slf");
+  testing::OnModal<QFileDialog>([path](QFileDialog* dialog) {
+    if (!testing::TypeFileName(dialog, path)) dialog->reject();
+  });
+  window_->Action("ExportSLIDE")->trigger();
+  QVERIFY(QFile::exists(path));
+  const QString exported = QString("Exported to %1.").arg(QDir::toNativeSeparators(path));
+  ExpectDrawnMessage(exported, false);
+  QVERIFY(window_->StatusMessageLabel()->text().contains("drawn.slf"));
+
+  // Narrow: cut, whole on the tool tip.
+  window_->resize(240, window_->height());
+  QTRY_VERIFY(window_->StatusMessageLabel()->text().endsWith(QChar(0x2026)));
+  ExpectDrawnMessage(exported, false);
+  // The next command clears it: the hint is back.
+  window_->Apply(editor().Session().SetSelectMode(kSelectPoints));
+  QCOMPARE(window_->StatusMessage(), QString());
+  QVERIFY(!window_->StatusMessageLabel()->isVisible());
 }
 
 // Shift+F: the region and its 59 images, one step of the history; the raise after it

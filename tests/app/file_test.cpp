@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileDialog>
 #include <QLineEdit>
@@ -26,6 +27,8 @@
 #include <QUrl>
 #include <QtTest>
 
+#include <unistd.h>
+
 #include <csignal>
 #include <cstdio>
 #include <functional>
@@ -39,6 +42,9 @@
 #include "app/startup.h"
 #include "app/user_settings.h"
 #include "geometry/symmetry_kind.h"
+#include "io/export_formats.h"
+#include "io/net_export.h"
+#include "surface/tile_kit.h"
 #include "io/tiling_file.h"
 #include "tests/app/test_home.h"
 #include "window_driver.h"
@@ -132,6 +138,17 @@ ModalScript::Step ChooseFile(const QString& name) {
   };
 }
 
+// A file dialog answered with an existing file's name as if its replace question were
+// answered Yes (the dialog asked not to ask).
+ModalScript::Step ChooseToReplace(const QString& name) {
+  return [name](QWidget* modal) {
+    auto* dialog = qobject_cast<QFileDialog*>(modal);
+    if (dialog == nullptr) return qobject_cast<QDialog*>(modal)->reject();
+    dialog->setOption(QFileDialog::DontConfirmOverwrite);
+    if (!testing::TypeFileName(dialog, name)) dialog->reject();
+  };
+}
+
 ModalScript::Step ConfirmSymmetry() {
   return [](QWidget* modal) {
     auto* dialog = qobject_cast<SymmetryDialog*>(modal);
@@ -192,7 +209,11 @@ class FileTest : public QObject {
   void SystemEncodingNamesFromTheCommandLine();
   void TerminationSignalsKeepTheWork_data();
   void TerminationSignalsKeepTheWork();
+  void TerminationSignalsEndTheRecoveryQuestion_data();
+  void TerminationSignalsEndTheRecoveryQuestion();
   void RecoveryUnderAReusedProcessId();
+  void ADragCutShortIsOneStep();
+  void NoExportOverTheTilingsOwnFile();
 
  private:
   std::unique_ptr<MainWindow> NewWindow() {
@@ -210,6 +231,23 @@ class FileTest : public QObject {
                        QFile::encodeName(path).toStdString()) == 1
                ? path
                : QString();
+  }
+
+  // A window on the tiling at path, active (menu shortcuts act in the active window), with a
+  // drag of the orbit of point 0 going on: pressed on the point, moved twice.
+  std::unique_ptr<MainWindow> WindowDragging(const QString& path) {
+    auto window = NewWindow();
+    if (!window || !window->Files().OpenFile(path)) return nullptr;
+    window->activateWindow();
+    if (!QTest::qWaitForWindowActive(window.get())) return nullptr;
+    Editor& editor = window->GetEditor();
+    const QPoint from =
+        testing::ScreenPoint(editor, editor.Session().Document().UserPoints()[0].base);
+    QTest::mousePress(window->View(), Qt::LeftButton, Qt::NoModifier, from);
+    testing::MoveMouse(window->View(), from + QPoint(15, 10), Qt::LeftButton);
+    testing::MoveMouse(window->View(), from + QPoint(30, 20), Qt::LeftButton);
+    if (!editor.Session().DragOpen()) return nullptr;
+    return window;
   }
 
   QTemporaryDir folder_;
@@ -939,6 +977,48 @@ void FileTest::TerminationSignalsKeepTheWork() {
   QVERIFY2(discard.AllAnswered(), discard.Seen());
 }
 
+// SIGTERM and SIGHUP while the start-up's recovery question is shown (before the main event
+// loop runs) end the run within a few seconds, normally, the recovery file left for the next.
+void FileTest::TerminationSignalsEndTheRecoveryQuestion_data() {
+  QTest::addColumn<int>("signal");
+  QTest::newRow("SIGTERM") << int(SIGTERM);
+  QTest::newRow("SIGHUP") << int(SIGHUP);
+}
+
+void FileTest::TerminationSignalsEndTheRecoveryQuestion() {
+  QFETCH(int, signal);
+  QVERIFY(QDir().mkpath(RecoveryFolder()));
+  const QByteArray tiling = FileBytes(MakeFile("asked.til"));
+  QVERIFY(!tiling.isEmpty());
+  const QString left = RecoveryFolder() + "/recovery-1999997.til";
+  {
+    QFile file(left);
+    QVERIFY(file.open(QIODevice::WriteOnly) && file.write(tiling) == tiling.size());
+  }
+  const QString marker = folder_.filePath("asking");
+  QFile::remove(marker);
+  QProcess child;
+  child.setProcessChannelMode(QProcess::ForwardedChannels);
+  child.start(ORVALIS_RECOVERY_CHILD, {"ask", marker});
+  QVERIFY(child.waitForStarted(20000));
+  QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(marker), 30000);
+  QVERIFY2(FileBytes(marker).contains("untitled"), FileBytes(marker).constData());
+  // The question holds the orphan: no other run is offered it meanwhile.
+  QVERIFY(FindOrphanRecoveries().empty());
+  QElapsedTimer clock;
+  clock.start();
+  ::kill(pid_t(child.processId()), signal);
+  QVERIFY2(child.waitForFinished(5000), "the run goes on after the signal");
+  QVERIFY(clock.elapsed() < 5000);
+  QCOMPARE(child.exitStatus(), QProcess::NormalExit);
+  QCOMPARE(child.exitCode(), 0);
+  QCOMPARE(FileBytes(left), tiling);
+  std::vector<OrphanRecovery> orphans = FindOrphanRecoveries();
+  QCOMPARE(orphans.size(), std::size_t(1));
+  QCOMPARE(orphans.front().tilingPath, left);
+  orphans.front().Discard();
+}
+
 // Every run in a PID namespace of its own gets the same process id. The first run, killed,
 // leaves its recovery file; the second is offered it, restores it, and writes its own recovery
 // file (the program's own checks end it with status 0).
@@ -989,6 +1069,174 @@ void FileTest::RecoveryUnderAReusedProcessId() {
   QVERIFY2(QFileInfo(own).fileName().startsWith("recovery-1-"), qPrintable(own));
   QVERIFY(own != left);
   QVERIFY(!QFile::exists(left));
+}
+
+// A drag cut short by a key command, a dialog or the view losing the mouse never leaves a
+// change outside the history: Save waits for the release (the file keeps the state before
+// the drag); anything else ends the drag as one finished step, counted as a change. The saved
+// bytes, the title's mark and the close question agree with the tiling.
+void FileTest::ADragCutShortIsOneStep() {
+  const QString path = MakeFile("dragged.til");
+  const QByteArray saved = FileBytes(path);
+  QVERIFY(!saved.isEmpty());
+  const auto agree = [&](MainWindow& window) {
+    const bool same = TableBytes(window.GetEditor().Session().Document()) == FileBytes(path);
+    return same != window.isWindowModified() && same != window.Files().IsModified();
+  };
+
+  // Ctrl+S during the drag: refused, the file as it was; the release makes the drag a step
+  // and Undo takes it back to the file's state, unmarked, and closing asks nothing.
+  {
+    auto window = WindowDragging(path);
+    QVERIFY(window);
+    const TilingDocument& d = window->GetEditor().Session().Document();
+    QVERIFY(TableBytes(d) != saved);
+    QTest::keyClick(window.get(), Qt::Key_S, Qt::ControlModifier);
+    QCOMPARE(FileBytes(path), saved);
+    QVERIFY2(window->StatusMessage().startsWith("Not saved"), qPrintable(window->StatusMessage()));
+    QVERIFY(window->StatusMessageIsWarning());
+    QVERIFY(window->GetEditor().Session().DragOpen());
+    const QPoint at(window->GetEditor().LastMouseX(), window->GetEditor().LastMouseY());
+    QTest::mouseRelease(window->View(), Qt::LeftButton, Qt::NoModifier, at);
+    QVERIFY(window->isWindowModified());
+    QVERIFY(agree(*window));
+    QCOMPARE(window->GetEditor().Session().History().UndoName(), std::string("Move Orbit"));
+    QTest::keyClick(window.get(), Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(TableBytes(d), saved);
+    QVERIFY(!window->isWindowModified());
+    QVERIFY(agree(*window));
+    ModalScript script({});
+    QVERIFY(window->close());
+    QVERIFY2(script.AllAnswered(), script.Seen());
+  }
+  // Ctrl+O during the drag: the drag ends as a step, so Open first asks to save it
+  // (Cancel); the rest of the press moves nothing, and closing asks.
+  {
+    auto window = WindowDragging(path);
+    QVERIFY(window);
+    const TilingDocument& d = window->GetEditor().Session().Document();
+    {
+      ModalScript script({Press(QMessageBox::Cancel)});
+      QTest::keyClick(window.get(), Qt::Key_O, Qt::ControlModifier);
+      QVERIFY2(script.AllAnswered(), script.Seen());
+      QVERIFY(script.messages.value(0).contains("Save changes"));
+    }
+    QVERIFY(!window->GetEditor().Session().DragOpen());
+    QVERIFY(window->isWindowModified());
+    QVERIFY(agree(*window));
+    QCOMPARE(window->GetEditor().Session().History().UndoName(), std::string("Move Orbit"));
+    const QByteArray moved = TableBytes(d);
+    testing::MoveMouse(window->View(), QPoint(40, 40), Qt::LeftButton);
+    QTest::mouseRelease(window->View(), Qt::LeftButton, Qt::NoModifier, QPoint(40, 40));
+    QCOMPARE(TableBytes(d), moved);
+    ModalScript script({Press(QMessageBox::Discard)});
+    QVERIFY(window->close());
+    QVERIFY2(script.AllAnswered(), script.Seen());
+    QCOMPARE(FileBytes(path), saved);
+  }
+  // Ctrl+Q during the drag asks, the drag a finished step; Save there keeps the moved orbit.
+  {
+    auto window = WindowDragging(path);
+    QVERIFY(window);
+    const TilingDocument& d = window->GetEditor().Session().Document();
+    ModalScript script({Press(QMessageBox::Save)});
+    QTest::keyClick(window.get(), Qt::Key_Q, Qt::ControlModifier);
+    QVERIFY2(script.AllAnswered(), script.Seen());
+    QVERIFY(!window->isVisible());
+    QCOMPARE(FileBytes(path), TableBytes(d));
+    QVERIFY(FileBytes(path) != saved);
+    QVERIFY(!window->isWindowModified());
+  }
+  QVERIFY(MakeFile("dragged.til") == path);
+  // The view loses the mouse to another window: the drag ends as a step.
+  {
+    auto window = WindowDragging(path);
+    QVERIFY(window);
+    QFocusEvent lost(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
+    QApplication::sendEvent(window->View(), &lost);
+    QVERIFY(!window->GetEditor().Session().DragOpen());
+    QVERIFY(window->isWindowModified());
+    QVERIFY(agree(*window));
+    QCOMPARE(window->GetEditor().Session().History().UndoCount(), std::size_t(1));
+    ModalScript script({Press(QMessageBox::Discard)});
+    QVERIFY(window->close());
+    QVERIFY2(script.AllAnswered(), script.Seen());
+  }
+}
+
+// File > Export with the tiling's own file as the target, by its name, through a symbolic
+// link or a hard link, is refused with the reason for every kind of export; the file stays,
+// and the window still counts the tiling as saved there.
+void FileTest::NoExportOverTheTilingsOwnFile() {
+  const QString path = MakeFile("own.til");
+  const QByteArray saved = FileBytes(path);
+  const QString symbolic = folder_.filePath("link.stl");
+  const QString hard = folder_.filePath("hard.stl");
+  QVERIFY(QFile::link(path, symbolic));
+  QVERIFY(::link(QFile::encodeName(path).constData(), QFile::encodeName(hard).constData()) == 0);
+  auto window = NewWindow();
+  QVERIFY(window);
+  QVERIFY(window->Files().OpenFile(path));
+  const auto unchanged = [&] {
+    return FileBytes(path) == saved && !window->isWindowModified() &&
+           window->Files().CurrentFile() == path;
+  };
+  // STL through the dialogs: the name typed, the replace question answered Yes.
+  for (const QString& target : {path, symbolic, hard}) {
+    ModalScript script({ChooseToReplace(target), Press(QMessageBox::Ok)});
+    window->Action("ExportSTL")->trigger();
+    QVERIFY2(script.AllAnswered(), script.Seen());
+    QVERIFY2(script.messages.value(0).contains("the tiling's own file"),
+             qPrintable(script.messages.value(0)));
+    QVERIFY(unchanged());
+    QVERIFY(window->StatusMessageIsWarning());
+    QVERIFY(window->StatusMessage().contains("the tiling's own file"));
+  }
+  // Every other format, the net, the picture.
+  for (const ExportFormat& format : ExportFormats()) {
+    ModalScript script({ChooseToReplace(path), Press(QMessageBox::Ok)});
+    window->Export(format);
+    QVERIFY2(script.AllAnswered(), script.Seen());
+    QVERIFY2(script.messages.value(0).contains("the tiling's own file"), format.name);
+    QVERIFY2(unchanged(), format.name);
+  }
+  const QString netLink = folder_.filePath("net.svg");
+  QVERIFY(QFile::link(path, netLink));
+  {
+    ModalScript script({Press(QMessageBox::Ok), Press(QMessageBox::Ok)});
+    QVERIFY(!window->ExportPaperNetTo(netLink, PaperNetOptions{}));
+    QVERIFY(!window->ExportPicture(hard, QSize(32, 24), false));
+    QVERIFY2(script.AllAnswered(), script.Seen());
+    for (const QString& message : script.messages)
+      QVERIFY2(message.contains("the tiling's own file"), qPrintable(message));
+    QVERIFY(unchanged());
+  }
+  QFile::remove(netLink);
+  // A kit into the folder where the tiling's file has a kit part's name (a hard link).
+  const QString part = folder_.filePath("part-01.stl");
+  QVERIFY(::link(QFile::encodeName(path).constData(), QFile::encodeName(part).constData()) == 0);
+  {
+    ModalScript script({Press(QMessageBox::Ok)});
+    QVERIFY(!window->ExportTileKitTo(folder_.path(), TileKitOptions{}));
+    QVERIFY(script.messages.value(0).contains("part-01.stl"));
+    QVERIFY(unchanged());
+    QVERIFY(!QFile::exists(folder_.filePath("manifest.json")));
+  }
+  QFile::remove(part);
+  // Another name in the same folder is written, and the tiling still counts as saved.
+  const QString other = folder_.filePath("other.stl");
+  {
+    ModalScript script({ChooseFile(other)});
+    window->Action("ExportSTL")->trigger();
+    QVERIFY2(script.AllAnswered(), script.Seen());
+    QVERIFY(QFile::exists(other));
+  }
+  QVERIFY(unchanged());
+  ModalScript script({});
+  QVERIFY(window->close());
+  QVERIFY2(script.AllAnswered(), script.Seen());
+  QFile::remove(symbolic);
+  QFile::remove(hard);
 }
 
 }  // namespace orvalis

@@ -8,6 +8,9 @@
 //     answers the start-up's recovery offer with Restore, writes the restored tables to
 //     RESTORED and its own recovery file's path to RESTORED.path, and ends with status 0
 //     when its own recovery file holds the restored tiling.
+//   recovery_child ask MARKER
+//     runs as the program does (RunEditor, no file), and writes MARKER once a start-up
+//     question (the recovery offer) is up, leaving it unanswered.
 #include <QAbstractButton>
 #include <QApplication>
 #include <QFile>
@@ -53,6 +56,19 @@ int main(int argc, char** argv) {
   QStandardPaths::setTestModeEnabled(true);
   QApplication application(argc, argv);
   orvalis::SetUpApplication();
+  if (std::strcmp(argv[1], "ask") == 0) {
+    const QString marker = QString::fromLocal8Bit(argv[2]);
+    auto* timer = new QTimer(QApplication::instance());
+    QObject::connect(timer, &QTimer::timeout, [timer, marker] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      if (box == nullptr || !box->isVisible()) return;
+      QFile file(marker);
+      if (file.open(QIODevice::WriteOnly)) file.write(box->text().toUtf8());
+      timer->stop();
+    });
+    timer->start(20);
+    return orvalis::RunEditor(orvalis::CommandLine{});
+  }
   orvalis::MainWindow window;
   orvalis::AnswerTerminationSignals([&window] {
     window.EndForTermination();

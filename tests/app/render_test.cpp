@@ -274,6 +274,7 @@ class RenderTest : public QObject {
  private slots:
   void initTestCase();
   void ShadedSphereAxesAndMeshPoints();
+  void AxisDotsOnlyOnAxes();
   void FundamentalZoneOutline_data();
   void FundamentalZoneOutline();
   void MirrorCircles_data();
@@ -354,6 +355,54 @@ void RenderTest::ShadedSphereAxesAndMeshPoints() {
   PROBE(off, Near(scene.Pixel({1.3f, 0, 0}), kRed, 8, 1));
 }
 
+// T's mesh has 26 reserved points, of which 14 lie on axes (8 3-fold, 6 2-fold): the magenta
+// axis dots are drawn there only; the twelve others are smaller grey dots, and hovering one
+// names it a mesh point on no axis.
+void RenderTest::AxisDotsOnlyOnAxes() {
+  Scene scene;
+  QVERIFY(scene.Ready());
+  scene.editor.Session().NewTiling(kTetrahedral);
+  Show(scene.editor, true, false, false);
+  QImage image = scene.Render();
+  Probe probe(image, "axis_dots_T");
+  const QColor magenta = Color(255, 0, 255);
+  const QColor grey = FromRgb(kOtherMeshPointColor);
+  const TilingDocument& d = scene.editor.Session().Document();
+  QCOMPARE(d.meshPointCount(), 26);
+  int axes = 0, others = 0, probedAxes = 0, probedOthers = 0, frontAxes = 0;
+  for (int i = -d.meshPointCount(); i < 0; ++i) {
+    const bool axis = AxisFold(d, i) > 1;
+    ++(axis ? axes : others);
+    const Vector3& v = d.Point(i).base;
+    if (axis && scene.Eye(v)[2] + scene.editor.GetViewpoint().ViewDistance() > 0) ++frontAxes;
+    if (scene.Eye(v)[2] + scene.editor.GetViewpoint().ViewDistance() < 0.5) continue;
+    const QPoint p = scene.Pixel(v);
+    if (axis) {
+      const QPoint outwards = p - scene.Pixel({0, 0, 0});
+      PROBE(probe, Near(p + QPoint(outwards.x() > 0 ? 1 : -1, outwards.y() > 0 ? 1 : -1),
+                        magenta, 8, 1));
+      ++probedAxes;
+    } else {
+      PROBE(probe, Without(p, magenta, 40, 3));
+      PROBE(probe, Near(p, grey, 12, 1));
+      scene.editor.MouseMove(0, p.x(), p.y());
+      QCOMPARE(scene.editor.UnderPointer(), std::string("mesh point, no axis"));
+      ++probedOthers;
+    }
+  }
+  QCOMPARE(axes, 14);
+  QCOMPARE(others, 12);
+  QVERIFY(probedAxes >= 3);
+  QVERIFY(probedOthers >= 3);
+  // The magenta in the whole picture: no more than the dots of the axes on the near side.
+  int magentaPixels = 0;
+  for (int y = 0; y < image.height(); ++y) {
+    for (int x = 0; x < image.width(); ++x)
+      magentaPixels += Matches(image.pixelColor(x, y), magenta, 40);
+  }
+  QVERIFY2(magentaPixels <= frontAxes * 25, qPrintable(QString::number(magentaPixels)));
+}
+
 void RenderTest::FundamentalZoneOutline_data() {
   QTest::addColumn<int>("kind");
   for (const SymmetryKind& kind : SymmetryKinds())
@@ -365,15 +414,40 @@ void RenderTest::FundamentalZoneOutline() {
   Scene scene;
   QVERIFY(scene.Ready());
   if (kind != kIcosahedral) scene.editor.Session().NewTiling(kind);
-  const std::span<const ZoneCorner> c = FundamentalZoneCorners(kind);
-  // Looking at the zone: I and O from (1, 1, 1), as they always were, the others from the
-  // middle of their zone (T's reaches round to (−1, 0, 0)).
+  // The zone as drawn: an image of the kind's zone under the group, facing the start-up view.
+  const std::vector<ZoneCorner> c = ShownZoneCorners(scene.editor.Session().Document());
+  QCOMPARE(c.size(), FundamentalZoneCorners(kind).size());
+  // Off the middle where that is a mesh point (Td's side between two face centres), whose
+  // marker covers the line.
+  const double t = kind == kFullTetrahedral ? 0.4 : 0.5;
+  const auto sideMiddle = [&](std::size_t i) {
+    const ZoneCorner& a = c[i];
+    const ZoneCorner& b = c[(i + 1) % c.size()];
+    return Unit(float(a.x + (b.x - a.x) * t), float(a.y + (b.y - a.y) * t),
+                float(a.z + (b.z - a.z) * t));
+  };
+  // At the start-up view the outline shows on the sphere's near side: every side whose middle
+  // faces the eye.
+  {
+    Show(scene.editor, true, false, true);
+    ViewSettings settings = scene.editor.Settings();
+    settings.showMirrorCircles = 0;
+    scene.editor.SetSettings(settings);
+    Probe probe(scene.Render(), ("zone_start_" + std::string(QTest::currentDataTag())).c_str());
+    int probed = 0;
+    for (std::size_t i = 0; i < c.size(); ++i) {
+      const Vector3 mid = sideMiddle(i);
+      if (mid.z < 0.3f) continue;
+      PROBE(probe, Near(scene.Pixel(mid), kRed, 8, 1));
+      ++probed;
+    }
+    QVERIFY2(probed >= 2, "the zone does not face the start-up view");
+  }
+  // Looking at the zone from the middle of its corners.
   double x = 0, y = 0, z = 0;
   for (const ZoneCorner& corner : c)
     x += corner.x, y += corner.y, z += corner.z;
-  scene.Turn(kind == kIcosahedral || kind == kOctahedral
-                 ? LookFromOneOneOne()
-                 : LookFrom(Unit(float(x), float(y), float(z))));
+  scene.Turn(LookFrom(Unit(float(x), float(y), float(z))));
   // The sides are arcs on the sphere: the middle of every side of the closed loop, the closing
   // side included, shows, alone and over the shaded sphere (which used to hide the straight
   // sides running under its surface).
@@ -383,16 +457,8 @@ void RenderTest::FundamentalZoneOutline() {
     settings.showMirrorCircles = 0;  // they run along the sides of a zone with mirrors
     scene.editor.SetSettings(settings);
     Probe probe(scene.Render(), ("zone_" + std::string(QTest::currentDataTag())).c_str());
-    for (std::size_t i = 0; i < c.size(); ++i) {
-      const ZoneCorner& a = c[i];
-      const ZoneCorner& b = c[(i + 1) % c.size()];
-      // Off the middle where that is a mesh point (Td's side between two face centres), whose
-      // marker covers the line.
-      const double t = kind == kFullTetrahedral ? 0.4 : 0.5;
-      const Vector3 mid = Unit(float(a.x + (b.x - a.x) * t), float(a.y + (b.y - a.y) * t),
-                               float(a.z + (b.z - a.z) * t));
-      PROBE(probe, Near(scene.Pixel(mid), kRed, 8, 1));
-    }
+    for (std::size_t i = 0; i < c.size(); ++i)
+      PROBE(probe, Near(scene.Pixel(sideMiddle(i)), kRed, 8, 1));
   }
   RunCommand(scene.editor, *FindCommand("FundamentalZone"));
   Probe off(scene.Render(), "zone_off");

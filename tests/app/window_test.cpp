@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
@@ -20,6 +21,7 @@
 #include "app/gl_format.h"
 #include "app/main_window.h"
 #include "app/program_icon.h"
+#include "app/faces_dialog.h"
 #include "app/user_settings.h"
 #include "app/view_widget.h"
 #include "geometry/symmetry_kind.h"
@@ -75,6 +77,8 @@ class WindowTest : public QObject {
   void MirrorCirclesAndGroupNames();
   void DragsOnTheView();
   void SymmetryDialogChoices();
+  void NewStartsAtTheTilingsGroupWithReadableLines();
+  void SideWindowsOpenBesideTheMainWindow();
   void AboutBoxOpens();
   void ProgramIconSizes();
   void ExitClosesTheWindow();
@@ -547,6 +551,77 @@ void WindowTest::KeyCodes() {
         Case{Qt::Key_Shift, kNoKey}, Case{Qt::Key_Backspace, kNoKey}}) {
     QCOMPARE(ViewEvents::KeyCodeOf(c.qtKey), c.code);
   }
+}
+
+// File > New preselects the tiling's group; the lines under the choices have a contrast of
+// at least 4.5:1 with the dialog's background, in the colours the labels are drawn with.
+void WindowTest::NewStartsAtTheTilingsGroupWithReadableLines() {
+  MainWindow window;
+  window.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&window));
+  for (const std::int32_t kind : {kTetrahedral, kPyritohedral, kIcosahedral}) {
+    window.Apply(window.GetEditor().Session().NewTiling(kind));
+    QVERIFY(!window.isWindowModified());
+    bool opened = false, preselected = false;
+    QStringList unreadable;
+    QTimer::singleShot(0, [&] {
+      // From inside the dialog's own loop.
+      QTimer::singleShot(50, [&] {
+        auto* dialog = qobject_cast<SymmetryDialog*>(QApplication::activeModalWidget());
+        if (dialog == nullptr) return;
+        opened = true;
+        preselected = dialog->ButtonOf(kind)->isChecked();
+        const QColor background = dialog->palette().color(QPalette::Active, QPalette::Window);
+        for (QLabel* line : dialog->kindLines) {
+          for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+            const QColor text = line->palette().color(
+                line->isEnabled() ? group : QPalette::Disabled, line->foregroundRole());
+            const double contrast = ContrastRatio(text, background);
+            if (contrast < 4.5)
+              unreadable << QString("%1: %2").arg(line->text()).arg(contrast);
+          }
+        }
+        dialog->reject();
+      });
+    });
+    window.Action("New")->trigger();
+    QVERIFY(opened);
+    QVERIFY2(preselected, GroupName(kind));
+    QVERIFY2(unreadable.isEmpty(), qPrintable(unreadable.join("; ")));
+    QCOMPARE(window.GetEditor().Session().Document().Group().kind, kind);
+  }
+  QCOMPARE(ContrastRatio(Qt::black, Qt::white), 21.0);
+}
+
+// The Faces, Controls and Check Solid windows open beside the main window, clear of the view.
+void WindowTest::SideWindowsOpenBesideTheMainWindow() {
+  MainWindow window;
+  window.move(0, 0);
+  window.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&window));
+  const QRect view(window.View()->mapToGlobal(QPoint(0, 0)), window.View()->size());
+  window.ShowFacesDialog();
+  window.ShowControls();
+  for (QWidget* side : {static_cast<QWidget*>(window.Faces()), window.ControlsWindow()}) {
+    QVERIFY(QTest::qWaitForWindowExposed(side));
+    QVERIFY2(!side->frameGeometry().intersects(view), qPrintable(side->windowTitle()));
+  }
+  QRect box;
+  QTimer::singleShot(0, [&] {
+    QTimer::singleShot(100, [&] {
+      auto* shown = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      if (shown == nullptr) return;
+      box = shown->frameGeometry();
+      shown->accept();
+    });
+  });
+  window.Action("CheckSolid")->trigger();
+  QVERIFY(box.isValid());
+  QVERIFY2(!box.intersects(view), qPrintable(QString("%1,%2 %3x%4")
+                                                 .arg(box.x())
+                                                 .arg(box.y())
+                                                 .arg(box.width())
+                                                 .arg(box.height())));
 }
 
 }  // namespace orvalis
