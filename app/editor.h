@@ -128,8 +128,8 @@ class Editor {
   // separated by " · ", from the command table.
   std::string Hint() const;
 
-  // What the mouse last rested over: "3-fold axis" (or "mesh point, no axis"), "point 12", "line 4",
-  // "triangle 7 of face 1", or "" for nothing.
+  // What the mouse last rested over: "3-fold axis" (or "mesh point, no axis"), "point 12",
+  // "line 4", "triangle 7 of face 1", or "" for nothing.
   const std::string& UnderPointer() const { return underPointer_; }
 
   bool CursorHit() const { return cursorHit_ != 0; }

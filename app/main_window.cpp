@@ -203,7 +203,12 @@ void MainWindow::BuildMenus() {
         }
         if (editor_.InterruptDrag()) Apply(Outcome{});
       }
-      Apply(RunCommand(editor_, *command));
+      // A message the command showed itself (an export's, a failure's) outlasts its end.
+      inCommand_ = true;
+      const Outcome outcome = RunCommand(editor_, *command);
+      inCommand_ = false;
+      Apply(outcome);
+      messageOfCommand_ = false;
       // Qt toggled a checkable item itself: its mark follows the row's rule again, also when
       // the command changed nothing.
       if (action->isCheckable()) UpdateCommandStates();
@@ -258,6 +263,7 @@ void MainWindow::ShowMessage(const QString& text, bool warning) {
                                                  : statusBar()->palette().color(QPalette::WindowText));
   messageLabel_->setPalette(palette);
   messageWarning_ = warning;
+  if (inCommand_) messageOfCommand_ = true;
   hintLabel_->hide();
   underLabel_->hide();
   summaryLabel_->hide();
@@ -367,7 +373,7 @@ void MainWindow::Apply(const Outcome& outcome) {
   // the view and moving the pointer keep it.
   if (!outcome.message.empty()) {
     ShowMessage(QString::fromStdString(outcome.message), outcome.refused);
-  } else if (change.command) {
+  } else if (change.command && !messageOfCommand_) {
     ClearMessage();
   }
   UpdateCommandStates();

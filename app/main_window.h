@@ -224,6 +224,9 @@ class MainWindow : public QMainWindow, public CommandWindow {
   ElidedLabel* hintLabel_ = nullptr;
   ElidedLabel* messageLabel_ = nullptr;
   bool messageWarning_ = false;
+  // A menu command is running; it showed a message of its own, which its end keeps.
+  bool inCommand_ = false;
+  bool messageOfCommand_ = false;
   QLabel* underLabel_ = nullptr;
   ElidedLabel* summaryLabel_ = nullptr;
   QLabel* faceLabel_ = nullptr;

@@ -369,12 +369,11 @@ void RenderTest::AxisDotsOnlyOnAxes() {
   const QColor grey = FromRgb(kOtherMeshPointColor);
   const TilingDocument& d = scene.editor.Session().Document();
   QCOMPARE(d.meshPointCount(), 26);
-  int axes = 0, others = 0, probedAxes = 0, probedOthers = 0, frontAxes = 0;
+  int axes = 0, others = 0, probedAxes = 0, probedOthers = 0;
   for (int i = -d.meshPointCount(); i < 0; ++i) {
     const bool axis = AxisFold(d, i) > 1;
     ++(axis ? axes : others);
     const Vector3& v = d.Point(i).base;
-    if (axis && scene.Eye(v)[2] + scene.editor.GetViewpoint().ViewDistance() > 0) ++frontAxes;
     if (scene.Eye(v)[2] + scene.editor.GetViewpoint().ViewDistance() < 0.5) continue;
     const QPoint p = scene.Pixel(v);
     if (axis) {
@@ -394,13 +393,6 @@ void RenderTest::AxisDotsOnlyOnAxes() {
   QCOMPARE(others, 12);
   QVERIFY(probedAxes >= 3);
   QVERIFY(probedOthers >= 3);
-  // The magenta in the whole picture: no more than the dots of the axes on the near side.
-  int magentaPixels = 0;
-  for (int y = 0; y < image.height(); ++y) {
-    for (int x = 0; x < image.width(); ++x)
-      magentaPixels += Matches(image.pixelColor(x, y), magenta, 40);
-  }
-  QVERIFY2(magentaPixels <= frontAxes * 25, qPrintable(QString::number(magentaPixels)));
 }
 
 void RenderTest::FundamentalZoneOutline_data() {

@@ -560,7 +560,8 @@ void WindowTest::NewStartsAtTheTilingsGroupWithReadableLines() {
   window.show();
   QVERIFY(QTest::qWaitForWindowExposed(&window));
   for (const std::int32_t kind : {kTetrahedral, kPyritohedral, kIcosahedral}) {
-    window.Apply(window.GetEditor().Session().NewTiling(kind));
+    window.Files().NewAfterAsking(kind);
+    QCOMPARE(window.GetEditor().Session().Document().Group().kind, kind);
     QVERIFY(!window.isWindowModified());
     bool opened = false, preselected = false;
     QStringList unreadable;
