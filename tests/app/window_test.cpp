@@ -11,6 +11,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QSet>
 #include <QSettings>
 #include <QSurfaceFormat>
@@ -601,11 +602,20 @@ void WindowTest::SideWindowsOpenBesideTheMainWindow() {
   window.show();
   QVERIFY(QTest::qWaitForWindowExposed(&window));
   const QRect view(window.View()->mapToGlobal(QPoint(0, 0)), window.View()->size());
+  const QRect room = window.screen()->availableGeometry();
+  const QRect main = window.frameGeometry();
+  // Clear of the view where the screen has room beside the window (not at twice the
+  // density, where the window fills the screen): else at the screen's right edge.
+  const auto placed = [&](const QRect& side) {
+    const bool roomBeside = room.right() - main.right() > side.width() ||
+                            main.left() - room.left() > side.width();
+    return roomBeside ? !side.intersects(view) : side.right() == room.right();
+  };
   window.ShowFacesDialog();
   window.ShowControls();
   for (QWidget* side : {static_cast<QWidget*>(window.Faces()), window.ControlsWindow()}) {
     QVERIFY(QTest::qWaitForWindowExposed(side));
-    QVERIFY2(!side->frameGeometry().intersects(view), qPrintable(side->windowTitle()));
+    QVERIFY2(placed(side->frameGeometry()), qPrintable(side->windowTitle()));
   }
   QRect box;
   QTimer::singleShot(0, [&] {
@@ -618,7 +628,7 @@ void WindowTest::SideWindowsOpenBesideTheMainWindow() {
   });
   window.Action("CheckSolid")->trigger();
   QVERIFY(box.isValid());
-  QVERIFY2(!box.intersects(view), qPrintable(QString("%1,%2 %3x%4")
+  QVERIFY2(placed(box), qPrintable(QString("%1,%2 %3x%4")
                                                  .arg(box.x())
                                                  .arg(box.y())
                                                  .arg(box.width())
