@@ -2,9 +2,9 @@
 #include "app/dialogs.h"
 
 #include <QFontMetrics>
-#include <QPalette>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPalette>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
@@ -36,9 +36,10 @@ QColor RemarkColor(const QPalette& palette) {
   // kRemarkContrast against the background.
   for (int step = 0; step <= 10; ++step) {
     const double t = 0.65 + 0.035 * step;
-    const QColor mixed = QColor::fromRgbF(float(back.redF() + t * (text.redF() - back.redF())),
-                                          float(back.greenF() + t * (text.greenF() - back.greenF())),
-                                          float(back.blueF() + t * (text.blueF() - back.blueF())));
+    const QColor mixed =
+        QColor::fromRgbF(float(back.redF() + t * (text.redF() - back.redF())),
+                         float(back.greenF() + t * (text.greenF() - back.greenF())),
+                         float(back.blueF() + t * (text.blueF() - back.blueF())));
     if (ContrastRatio(mixed, back) >= kRemarkContrast) return mixed;
   }
   return text;

@@ -18,8 +18,8 @@
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPalette>
-#include <QScreen>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QSettings>
 #include <QStatusBar>
 #include <QTextBrowser>
@@ -196,8 +196,9 @@ void MainWindow::BuildMenus() {
         if (command->id == "Save" || command->id == "SaveTiling") {
           Outcome refused;
           refused.refused = true;
-          refused.message = "Not saved: an orbit is being dragged. Save once the button is "
-                            "released.";
+          refused.message =
+              "Not saved: an orbit is being dragged. Save once the button is "
+              "released.";
           Apply(refused);
           return;
         }
@@ -259,8 +260,9 @@ void MainWindow::BuildStatusBar() {
 void MainWindow::ShowMessage(const QString& text, bool warning) {
   if (text.isEmpty()) return ClearMessage();
   QPalette palette = messageLabel_->palette();
-  palette.setColor(QPalette::WindowText, warning ? kWarningTextColor
-                                                 : statusBar()->palette().color(QPalette::WindowText));
+  palette.setColor(QPalette::WindowText, warning
+                                             ? kWarningTextColor
+                                             : statusBar()->palette().color(QPalette::WindowText));
   messageLabel_->setPalette(palette);
   messageWarning_ = warning;
   if (inCommand_) messageOfCommand_ = true;
@@ -483,7 +485,8 @@ void MainWindow::PlaceBeside(QWidget* window) const {
     x = main.left() - kGap - size.width();
     if (x < room.left()) x = std::max(room.left(), room.right() - size.width() + 1);
   }
-  const int y = std::clamp(main.top(), room.top(), std::max(room.top(), room.bottom() - size.height() + 1));
+  const int y =
+      std::clamp(main.top(), room.top(), std::max(room.top(), room.bottom() - size.height() + 1));
   window->move(x, y);
 }
 

@@ -17,8 +17,8 @@
 #include "io/net_export.h"
 #include "surface/tile_kit.h"
 
-#include <QFileDialog>
 #include <QColor>
+#include <QFileDialog>
 #include <QLabel>
 #include <QSize>
 #include <QStringList>

@@ -127,8 +127,9 @@ struct Ink {
 Ink InkOf(const QImage& image, const QRect& area, const QColor& background) {
   Ink ink;
   const double ratio = image.devicePixelRatio();
-  const QRect pixels(QPoint(int(area.left() * ratio), int(area.top() * ratio)),
-                     QPoint(int((area.right() + 1) * ratio) - 1, int((area.bottom() + 1) * ratio) - 1));
+  const QRect pixels(
+      QPoint(int(area.left() * ratio), int(area.top() * ratio)),
+      QPoint(int((area.right() + 1) * ratio) - 1, int((area.bottom() + 1) * ratio) - 1));
   for (int y = pixels.top(); y <= pixels.bottom(); ++y) {
     for (int x = pixels.left(); x <= pixels.right(); ++x) {
       if (!image.valid(x, y)) continue;
@@ -156,10 +157,10 @@ void DiscoverableTest::ExpectDrawnMessage(const QString& expected, bool warning)
   QTRY_VERIFY(label->isVisible() && label->width() > bar->width() / 2);
   const QString shown = label->text();
   const QChar ellipsis(0x2026);
-  QVERIFY2(shown == expected ||
-               (shown.endsWith(ellipsis) && expected.startsWith(shown.chopped(1)) &&
-                label->toolTip() == expected),
-           qPrintable(shown));
+  QVERIFY2(
+      shown == expected || (shown.endsWith(ellipsis) && expected.startsWith(shown.chopped(1)) &&
+                            label->toolTip() == expected),
+      qPrintable(shown));
   QVERIFY2(label->geometry().left() <= 12, "the message is not at the bar's left");
   const QImage shot = bar->grab().toImage();
   const QColor background = bar->palette().color(QPalette::Window);
@@ -174,14 +175,15 @@ void DiscoverableTest::ExpectDrawnMessage(const QString& expected, bool warning)
     painter.drawText(label->contentsRect(), int(label->alignment()), shown);
   }
   const Ink reference = InkOf(alone, QRect(QPoint(0, 0), label->size()), background);
-  const QByteArray report = QString("ink %1 (reference %2), rightmost %3 (reference %4), red %5, dark %6")
-                                .arg(drawn.count)
-                                .arg(reference.count)
-                                .arg(drawn.rightmost)
-                                .arg(reference.rightmost)
-                                .arg(drawn.red)
-                                .arg(drawn.dark)
-                                .toUtf8();
+  const QByteArray report =
+      QString("ink %1 (reference %2), rightmost %3 (reference %4), red %5, dark %6")
+          .arg(drawn.count)
+          .arg(reference.count)
+          .arg(drawn.rightmost)
+          .arg(reference.rightmost)
+          .arg(drawn.red)
+          .arg(drawn.dark)
+          .toUtf8();
   QVERIFY2(reference.count > 40, report.constData());
   QVERIFY2(std::abs(drawn.count - reference.count) <= reference.count / 4, report.constData());
   QVERIFY2(std::abs(drawn.rightmost - reference.rightmost) <= 6, report.constData());

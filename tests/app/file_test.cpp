@@ -44,8 +44,8 @@
 #include "geometry/symmetry_kind.h"
 #include "io/export_formats.h"
 #include "io/net_export.h"
-#include "surface/tile_kit.h"
 #include "io/tiling_file.h"
+#include "surface/tile_kit.h"
 #include "tests/app/test_home.h"
 #include "window_driver.h"
 

@@ -378,8 +378,8 @@ void RenderTest::AxisDotsOnlyOnAxes() {
     const QPoint p = scene.Pixel(v);
     if (axis) {
       const QPoint outwards = p - scene.Pixel({0, 0, 0});
-      PROBE(probe, Near(p + QPoint(outwards.x() > 0 ? 1 : -1, outwards.y() > 0 ? 1 : -1),
-                        magenta, 8, 1));
+      PROBE(probe,
+            Near(p + QPoint(outwards.x() > 0 ? 1 : -1, outwards.y() > 0 ? 1 : -1), magenta, 8, 1));
       ++probedAxes;
     } else {
       PROBE(probe, Without(p, magenta, 40, 3));

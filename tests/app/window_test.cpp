@@ -19,10 +19,10 @@
 #include <QtTest>
 
 #include "app/dialogs.h"
+#include "app/faces_dialog.h"
 #include "app/gl_format.h"
 #include "app/main_window.h"
 #include "app/program_icon.h"
-#include "app/faces_dialog.h"
 #include "app/user_settings.h"
 #include "app/view_widget.h"
 #include "geometry/symmetry_kind.h"
@@ -579,8 +579,7 @@ void WindowTest::NewStartsAtTheTilingsGroupWithReadableLines() {
             const QColor text = line->palette().color(
                 line->isEnabled() ? group : QPalette::Disabled, line->foregroundRole());
             const double contrast = ContrastRatio(text, background);
-            if (contrast < 4.5)
-              unreadable << QString("%1: %2").arg(line->text()).arg(contrast);
+            if (contrast < 4.5) unreadable << QString("%1: %2").arg(line->text()).arg(contrast);
           }
         }
         dialog->reject();
@@ -607,8 +606,8 @@ void WindowTest::SideWindowsOpenBesideTheMainWindow() {
   // Clear of the view where the screen has room beside the window (not at twice the
   // density, where the window fills the screen): else at the screen's right edge.
   const auto placed = [&](const QRect& side) {
-    const bool roomBeside = room.right() - main.right() > side.width() ||
-                            main.left() - room.left() > side.width();
+    const bool roomBeside =
+        room.right() - main.right() > side.width() || main.left() - room.left() > side.width();
     return roomBeside ? !side.intersects(view) : side.right() == room.right();
   };
   window.ShowFacesDialog();
@@ -628,11 +627,10 @@ void WindowTest::SideWindowsOpenBesideTheMainWindow() {
   });
   window.Action("CheckSolid")->trigger();
   QVERIFY(box.isValid());
-  QVERIFY2(placed(box), qPrintable(QString("%1,%2 %3x%4")
-                                                 .arg(box.x())
-                                                 .arg(box.y())
-                                                 .arg(box.width())
-                                                 .arg(box.height())));
+  QVERIFY2(
+      placed(box),
+      qPrintable(
+          QString("%1,%2 %3x%4").arg(box.x()).arg(box.y()).arg(box.width()).arg(box.height())));
 }
 
 }  // namespace orvalis
