@@ -553,6 +553,8 @@ QString MainWindow::AskFileName(QFileDialog::AcceptMode mode, const char* filter
 }
 
 void MainWindow::EndForTermination() {
+  // A drag going on becomes a finished step, so that the recovery file keeps it.
+  if (editor_.InterruptDrag()) Apply(Outcome{});
   files_->KeepForNextRun();
   terminating_ = true;
   close();
