@@ -107,6 +107,17 @@ LockTaking TakeLock(const std::string& path, int& fd, std::string& why) {
   return LockTaking::Taken;
 }
 
+// Writes this process's id and host into a lock file it holds: only a note for people, the
+// lock itself is what counts.
+void NoteHolder(int fd) {
+  char host[256] = {};
+  gethostname(host, sizeof host - 1);
+  const std::string note = std::to_string(getpid()) + ' ' + host + '\n';
+  if (ftruncate(fd, 0) == 0 && pwrite(fd, note.data(), note.size(), 0) < 0) {
+    // Nothing more to do: the note is not needed.
+  }
+}
+
 enum class Holder { None, RunningEditor, Unknown };
 
 // True when /proc/locks lists a lock on the file of device and inode; false with why when it
@@ -333,12 +344,7 @@ std::unique_ptr<RecoveryLock> RecoveryLock::TryLock(const QString& path, std::st
       if (reason) *reason = "cannot make the recovery file's lock (" + why + ")";
       return nullptr;
   }
-  char host[256] = {};
-  gethostname(host, sizeof host - 1);
-  const std::string note = std::to_string(getpid()) + ' ' + host + '\n';
-  if (ftruncate(fd, 0) == 0 && pwrite(fd, note.data(), note.size(), 0) < 0) {
-    // Only a note for people: the lock itself is held.
-  }
+  NoteHolder(fd);
   return std::unique_ptr<RecoveryLock>(new RecoveryLock(path, fd));
 }
 
@@ -469,6 +475,7 @@ std::vector<OrphanRecovery> FindOrphanRecoveries() {
       }
     }
     if (taking != LockTaking::Taken) continue;
+    NoteHolder(fd);
     std::shared_ptr<RecoveryLock> lock(new RecoveryLock(lockPath, fd));
     // Another run may have discarded the files between the listing and the lock.
     if (!lock->StillInPlace() || !QFileInfo::exists(file.absoluteFilePath())) continue;
