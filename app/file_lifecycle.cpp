@@ -80,7 +80,7 @@ bool FileLifecycle::WriteRecovery() {
   if (!IsModified()) return true;
   std::string bytes, reason;
   FormatTiling(editor_.Session().Document(), bytes);
-  if (recovery_.Write(bytes, session_.File(), &reason)) return true;
+  if (recovery_.Write(bytes, session_.File(), session_.Stamp(), &reason)) return true;
   qWarning("Orvalis: cannot write the recovery file %s: %s", qPrintable(recovery_.Path()),
            reason.c_str());
   dialogs_.ShowRecoveryFailure(Text(reason), !recoveryWarned_);
@@ -162,11 +162,11 @@ bool FileLifecycle::OpenAfterAsking(const QString& path) {
 // At once after a restore: the caller removes the left-over file next, and a second crash
 // before the first interval ends must not lose what was restored.
 bool FileLifecycle::Restore(const QString& recoveryPath, const std::string& originalFile,
-                            std::string* reason) {
+                            const FileStamp& stamp, std::string* reason) {
   const std::string local = LocalFileName(recoveryPath);
   const Outcome changes = editor_.Session().ReplaceTiling(
       [&](TilingDocument& d, Selection& s, EditHistory& h, std::string* why) {
-        return session_.Restore(d, s, h, local, originalFile, why);
+        return session_.Restore(d, s, h, local, originalFile, stamp, why);
       });
   if (changes.refused) {
     if (reason) *reason = changes.message;
@@ -179,17 +179,34 @@ bool FileLifecycle::Restore(const QString& recoveryPath, const std::string& orig
   return true;
 }
 
-bool FileLifecycle::RestoreRecovery(const QString& recoveryPath, const std::string& originalFile) {
+bool FileLifecycle::RestoreRecovery(const QString& recoveryPath, const std::string& originalFile,
+                                    const FileStamp& stamp) {
   std::string reason;
-  if (Restore(recoveryPath, originalFile, &reason)) return true;
+  if (Restore(recoveryPath, originalFile, stamp, &reason)) return true;
   dialogs_.ShowFailure("restore", recoveryPath, Text(reason));
   return false;
+}
+
+void FileLifecycle::MoveAsideBroken(OrphanRecovery& orphan, const std::string& reason) {
+  const QString path = orphan.tilingPath;
+  const QString aside = orphan.MoveAside();
+  const QString where =
+      aside.isEmpty() ? QString("; it is removed") : QString("; it is moved to \"%1\"").arg(aside);
+  dialogs_.ShowFailure("restore", path, Text(reason) + where);
 }
 
 bool FileLifecycle::OfferRecovery() {
   for (OrphanRecovery& orphan : FindOrphanRecoveries()) {
     // A termination signal ends the start-up: the orphans left stay for the next run.
     if (TerminationRequested()) break;
+    if (!orphan.blocked.empty()) {
+      dialogs_.ShowFailure("offer the recovery file", orphan.tilingPath, Text(orphan.blocked));
+      continue;
+    }
+    if (!orphan.broken.empty()) {
+      MoveAsideBroken(orphan, orphan.broken);
+      continue;
+    }
     const QString name = orphan.originalFile.empty() ? QString("an untitled tiling")
                                                      : FileNameText(BaseName(orphan.originalFile));
     const QDateTime when = QFileInfo(orphan.tilingPath).lastModified();
@@ -197,15 +214,12 @@ bool FileLifecycle::OfferRecovery() {
       case FileDialogs::RestoreChoice::Restore: {
         std::string reason;
         // The window now keeps its own recovery file of what was restored.
-        if (Restore(orphan.tilingPath, orphan.originalFile, &reason)) {
+        if (Restore(orphan.tilingPath, orphan.originalFile, orphan.stamp, &reason)) {
           orphan.Discard();
           return true;
         }
         // Offered once: it goes where no start looks for it again.
-        const QString aside = orphan.MoveAside();
-        const QString where = aside.isEmpty() ? QString("; it is removed")
-                                              : QString("; it is moved to \"%1\"").arg(aside);
-        dialogs_.ShowFailure("restore", orphan.tilingPath, Text(reason) + where);
+        MoveAsideBroken(orphan, reason);
         break;
       }
       case FileDialogs::RestoreChoice::Discard:

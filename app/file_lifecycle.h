@@ -92,12 +92,16 @@ class FileLifecycle {
   bool OpenFile(const QString& path);
   // Offers each recovery file left by a run that ended without saving, oldest first:
   // Restore opens it (modified, under its own file name), removes it and ends the offers;
-  // one that cannot be restored is reported and moved aside, never offered again; Discard
-  // removes it; Later keeps it for the next start. True when one was restored.
+  // one that cannot be restored (or whose name record cannot be read) is reported and moved
+  // aside, never offered again; one that cannot be offered now (its lock) is reported with
+  // the reason and stays; Discard removes it; Later keeps it for the next start. True when
+  // one was restored.
   bool OfferRecovery();
   // Loads a recovery file: the tiling keeps originalFile (bytes; "" untitled) as its file,
+  // and the file's state as stamp says it was when last loaded or saved (FileSession::Restore),
   // is marked modified and is written to this run's own recovery file at once.
-  bool RestoreRecovery(const QString& recoveryPath, const std::string& originalFile);
+  bool RestoreRecovery(const QString& recoveryPath, const std::string& originalFile,
+                       const FileStamp& stamp = {});
   // The window closes: MaybeSave, then this run's recovery file goes. False: stay open.
   bool Close();
   // A termination signal (logout, shutdown): the modified tiling goes to the recovery file
@@ -133,7 +137,10 @@ class FileLifecycle {
   // The untitled empty tiling of kind in place of the present one.
   void Create(std::int32_t kind);
   // Loads a recovery file as RestoreRecovery does; a refusal only gives its reason.
-  bool Restore(const QString& recoveryPath, const std::string& originalFile, std::string* reason);
+  bool Restore(const QString& recoveryPath, const std::string& originalFile, const FileStamp& stamp,
+               std::string* reason);
+  // Reports a recovery file that cannot be restored and moves it aside, never offered again.
+  void MoveAsideBroken(OrphanRecovery& orphan, const std::string& reason);
   // Replaces the tiling through the session; a refusal is reported as "Could not <what>".
   bool Replace(const TilingSession::TilingReplacement& replace, const QString& what,
                const QString& path);

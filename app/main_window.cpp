@@ -681,14 +681,16 @@ bool MainWindow::ExportTileKitTo(const QString& folder, const TileKitOptions& op
     return false;
   }
   Exported(folder);
+  QStringList lines;
   if (!kit->pocketMisfits.empty()) {
     QStringList parts;
     for (std::int32_t p : kit->pocketMisfits)
       parts << QString::fromStdString(KitPartFileName(std::size_t(p)));
-    QMessageBox::information(
-        this, "Orvalis",
-        QString("The tile kit is written. No magnet pocket fits in %1.").arg(parts.join(", ")));
+    lines << QString("The tile kit is written. No magnet pocket fits in %1.").arg(parts.join(", "));
   }
+  for (const std::string& note : KitNotes(*kit))
+    lines << QString::fromStdString(note);
+  if (!lines.isEmpty()) QMessageBox::information(this, "Orvalis", lines.join('\n'));
   return true;
 }
 

@@ -26,6 +26,7 @@ void FileSession::Bind(const EditHistory& history, const std::string& file, bool
   // A revision no history gives: a restored tiling differs from every file.
   savedRevision_ = unmodified ? history.Revision() : ~std::uint64_t(0);
   stamp_ = unmodified && !file_.empty() ? StampOf(file_) : FileStamp{};
+  stampUnknown_ = false;
 }
 
 void FileSession::New(TilingDocument& document, Selection& selection, EditHistory& history,
@@ -43,9 +44,13 @@ int FileSession::Open(TilingDocument& document, Selection& selection, EditHistor
 
 int FileSession::Restore(TilingDocument& document, Selection& selection, EditHistory& history,
                          const std::string& recoveryPath, const std::string& originalFile,
-                         std::string* reason) {
+                         const FileStamp& stamp, std::string* reason) {
   if (OpenTiling(document, selection, history, recoveryPath, reason) != 1) return 0;
   Bind(history, originalFile, false);
+  if (!file_.empty()) {
+    stamp_ = stamp;
+    stampUnknown_ = !stamp.exists;
+  }
   return 1;
 }
 
@@ -54,9 +59,9 @@ SaveConcerns FileSession::ConcernsOfSaving(const std::string& path) const {
   concerns.readOnly = IsReadOnlyFile(path);
   // A file that is gone is simply written again; one that is there but no longer as it was
   // left here was written by someone else.
-  if (stamp_.exists && !file_.empty() && AbsolutePath(path) == file_) {
+  if ((stamp_.exists || stampUnknown_) && !file_.empty() && AbsolutePath(path) == file_) {
     const FileStamp now = StampOf(path);
-    concerns.changedOnDisk = now.exists && now != stamp_;
+    concerns.changedOnDisk = now.exists && (stampUnknown_ || now != stamp_);
   }
   return concerns;
 }

@@ -63,10 +63,17 @@ class FileSession {
   int Open(TilingDocument& document, Selection& selection, EditHistory& history,
            const std::string& path, std::string* reason = nullptr);
   // Loads a recovery file: the tiling gets originalFile as its file ("" for untitled) and is
-  // modified, as no file holds it. Refused as Open is.
+  // modified, as no file holds it. stamp is the file's state when the tiling was last loaded
+  // or saved, as the recovery file carries it (Stamp() of the run that wrote it): Save asks
+  // when the file differs from it. Without one (!exists: a recovery file of a version that
+  // kept none) the file's state is not known, and Save asks whenever the file is there.
+  // Refused as Open is.
   int Restore(TilingDocument& document, Selection& selection, EditHistory& history,
               const std::string& recoveryPath, const std::string& originalFile,
-              std::string* reason = nullptr);
+              const FileStamp& stamp = {}, std::string* reason = nullptr);
+  // The file's state when the tiling was last loaded or saved here (or restored with);
+  // !exists while untitled or not known.
+  const FileStamp& Stamp() const { return stamp_; }
 
   // What a save to path should ask about first.
   SaveConcerns ConcernsOfSaving(const std::string& path) const;
@@ -86,8 +93,10 @@ class FileSession {
   std::string file_;
   std::uint64_t origin_ = 0;
   std::uint64_t savedRevision_ = 0;
-  // The file as it was when loaded or saved here; !exists when not known (untitled, restored).
+  // The file as it was when loaded or saved here; !exists when untitled or not known.
   FileStamp stamp_;
+  // A restored tiling with a file whose state is not known: any file there may be newer.
+  bool stampUnknown_ = false;
 };
 
 }  // namespace orvalis

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "io/file_status.h"
 #include "io/mesh_formats.h"
 #include "io/safe_file.h"
 #include "io/slide_export.h"
@@ -174,6 +175,16 @@ int WriteExportFiles(const std::vector<ExportFile>& files, std::string* reason) 
     written.push_back(std::move(before));
   }
   return 1;
+}
+
+std::string ReplacedFile(const std::vector<ExportFile>& files, const std::string& keep) {
+  const std::string kept = AbsolutePath(keep);
+  for (const ExportFile& file : files) {
+    if (AbsolutePath(file.path) == kept || SameFile(file.path, keep)) {
+      return file.path + " would replace " + keep + ", the file the export is made from";
+    }
+  }
+  return "";
 }
 
 int ExportTiling(const TilingDocument& document, const ExportFormat& format,

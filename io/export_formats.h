@@ -74,4 +74,9 @@ int ExportTiling(const TilingDocument& document, const ExportFormat& format,
 // success, 0 on failure with reason.
 int WriteExportFiles(const std::vector<ExportFile>& files, std::string* reason = nullptr);
 
+// "" when no file of files is keep; else why not, naming the file: the same path, or the same
+// file through a link (device and inode, where both exist). Checked before anything is
+// written, so that an export never replaces the file it is made from.
+std::string ReplacedFile(const std::vector<ExportFile>& files, const std::string& keep);
+
 }  // namespace orvalis

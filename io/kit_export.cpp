@@ -138,6 +138,58 @@ bool KitPackage(const TileKit& kit, std::string& bytes) {
   return Format3mfObjects(objects, bytes);
 }
 
+// The part index a file name of the kit's own gives ("part-03.stl": 2), or -1 for any other
+// name, "part-3.stl" and "part-003.stl" included.
+std::int64_t KitPartIndex(const std::string& name) {
+  constexpr std::size_t kMaxDigits = 9;
+  if (name.size() < 10 || name.compare(0, 5, "part-") != 0 ||
+      name.compare(name.size() - 4, 4, ".stl") != 0) {
+    return -1;
+  }
+  const std::string digits = name.substr(5, name.size() - 9);
+  if (digits.empty() || digits.size() > kMaxDigits) return -1;
+  std::int64_t number = 0;
+  for (const char c : digits) {
+    if (c < '0' || c > '9') return -1;
+    number = number * 10 + (c - '0');
+  }
+  if (number < 1 || KitPartFileName(std::size_t(number - 1)) != name) return -1;
+  return number - 1;
+}
+
+// The part files of an earlier kit in folder beyond count parts, in part order; false with
+// the reason when one of them is no file the kit may remove.
+bool EarlierParts(const std::string& folder, std::size_t count, std::vector<std::string>& names,
+                  std::string* reason) {
+  std::vector<std::pair<std::int64_t, std::string>> found;
+  std::error_code error;
+  for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end;
+       it.increment(error)) {
+    const std::string name = it->path().filename().string();
+    const std::int64_t index = KitPartIndex(name);
+    if (index < 0 || std::size_t(index) < count) continue;
+    const std::filesystem::file_status status = it->symlink_status(error);
+    if (error) break;
+    if (!std::filesystem::is_regular_file(status) && !std::filesystem::is_symlink(status)) {
+      return Fail(reason, "the folder holds " + name +
+                              ", named as a part of a kit but not a file; move it away first");
+    }
+    found.push_back({index, name});
+  }
+  if (error) return Fail(reason, "cannot read the folder: " + error.message());
+  std::sort(found.begin(), found.end());
+  for (auto& [index, name] : found)
+    names.push_back(std::move(name));
+  return true;
+}
+
+std::string NameList(const std::vector<std::string>& names) {
+  std::string list;
+  for (std::size_t i = 0; i < names.size(); ++i)
+    list += (i == 0 ? "" : i + 1 == names.size() ? " and " : ", ") + names[i];
+  return list;
+}
+
 }  // namespace
 
 std::string KitPartFileName(std::size_t part) {
@@ -159,7 +211,8 @@ bool FormatTileKit(const TileKit& kit, const std::string& folder, std::vector<Ex
 }
 
 int ExportTileKit(const TilingDocument& document, const TileKitOptions& options,
-                  const std::string& folder, std::string* reason, TileKit* built) {
+                  const std::string& folder, std::string* reason, TileKit* built,
+                  const std::string& keep) {
   auto kit = std::make_unique<TileKit>();
   if (!BuildTileKit(document, options, *kit, reason)) return 0;
   std::error_code error;
@@ -176,6 +229,15 @@ int ExportTileKit(const TilingDocument& document, const TileKitOptions& options,
   }
   std::vector<ExportFile> files;
   if (!FormatTileKit(*kit, folder, files, reason)) return 0;
+  std::vector<std::string> earlier;
+  if (existed && !EarlierParts(folder, kit->parts.size(), earlier, reason)) return 0;
+  if (!keep.empty()) {
+    std::vector<ExportFile> touched = files;
+    for (const std::string& name : earlier)
+      touched.push_back({folder + "/" + name, {}});
+    const std::string clash = ReplacedFile(touched, keep);
+    if (!clash.empty()) return Fail(reason, clash);
+  }
   if (!existed && !std::filesystem::create_directory(path, error)) {
     Fail(reason, "cannot make the folder: " + error.message());
     return 0;
@@ -184,8 +246,25 @@ int ExportTileKit(const TilingDocument& document, const TileKitOptions& options,
     if (!existed) std::filesystem::remove(path, error);
     return 0;
   }
+  for (const std::string& name : earlier) {
+    if (!std::filesystem::remove(folder + "/" + name, error) && error) {
+      return Fail(reason, "the kit is written, but the earlier kit's " + name +
+                              " cannot be removed: " + error.message());
+    }
+    kit->removedParts.push_back(name);
+  }
   if (built) *built = std::move(*kit);
   return 1;
+}
+
+std::vector<std::string> KitNotes(const TileKit& kit) {
+  std::vector<std::string> notes;
+  if (!kit.tiling.inwardFaces.empty()) notes.push_back(InwardFacesNote(kit.tiling.inwardFaces));
+  if (!kit.removedParts.empty()) {
+    notes.push_back("The earlier kit's " + NameList(kit.removedParts) + " " +
+                    (kit.removedParts.size() == 1 ? "is" : "are") + " removed from the folder.");
+  }
+  return notes;
 }
 
 }  // namespace orvalis

@@ -27,11 +27,21 @@ bool FormatTileKit(const TileKit& kit, const std::string& folder, std::vector<Ex
                    std::string* reason = nullptr);
 
 // Builds the kit of the document (BuildTileKit) and writes its files into folder, which is
-// made when it does not exist (its parent must). Every refusal (options, tiling, folder) is
-// made before anything is written, and writes nothing; a file that fails to be written takes
-// back those written before it (and the folder, when it was made). Returns 1 on success, 0
-// with reason otherwise; on success, kit (when given) holds what was written.
+// made when it does not exist (its parent must). The folder's part files are the kit's own:
+// those of an earlier kit beyond this kit's parts (names KitPartFileName gives) are removed
+// once the kit is written, so that no stale part lies beside the new manifest; one that is
+// not a file (a folder, a pipe) refuses the kit, named. Every refusal (options, tiling,
+// folder, keep) is made before anything is written, and writes nothing; a file that fails to
+// be written takes back those written before it (and the folder, when it was made). keep,
+// when given, names a file that the kit may neither replace nor remove (the tiling it is
+// made from), also through links. Returns 1 on success, 0 with reason otherwise; on success,
+// kit (when given) holds what was written and the part files removed.
 int ExportTileKit(const TilingDocument& document, const TileKitOptions& options,
-                  const std::string& folder, std::string* reason = nullptr, TileKit* kit = nullptr);
+                  const std::string& folder, std::string* reason = nullptr, TileKit* kit = nullptr,
+                  const std::string& keep = "");
+
+// What a written kit tells beyond its files, one sentence each: the faces left out because
+// they face the centre everywhere, and the earlier kit's part files removed.
+std::vector<std::string> KitNotes(const TileKit& kit);
 
 }  // namespace orvalis

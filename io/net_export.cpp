@@ -2,6 +2,7 @@
 #include "io/net_export.h"
 
 #include "surface/paper_net.h"
+#include "surface/tile_parts.h"
 
 namespace orvalis {
 namespace {
@@ -65,6 +66,7 @@ bool FormatPaperNet(const TilingDocument& document, const std::string& path,
   const NetLayout layout = LayOutNet(net, options.paper);
   const std::vector<DrawnPage> pages = DrawNetPages(net, layout);
   notes = ScaledPartNotes(net, layout);
+  if (!net.inwardFaces.empty()) notes.push_back(InwardFacesNote(net.inwardFaces));
   if (kind == NetFileKind::Pdf) {
     std::string bytes;
     if (!FormatNetPdf(pages, bytes)) return Fail(reason, "the PDF could not be drawn");

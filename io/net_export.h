@@ -51,7 +51,8 @@ std::string FormatNetSvgPage(const DrawnPage& page);
 bool FormatNetPdf(const std::vector<DrawnPage>& pages, std::string& bytes);
 
 // The files of a paper net export to path (the suffix picks SVG or PDF) and, in notes, one
-// sentence for each part printed below true size. False, with a short English reason when
+// sentence for each part printed below true size, and one naming the faces left out because
+// they face the centre everywhere (InwardFacesNote). False, with a short English reason when
 // reason is given, when the tiling has no net or the path names no net format.
 bool FormatPaperNet(const TilingDocument& document, const std::string& path,
                     const PaperNetOptions& options, std::vector<ExportFile>& files,

@@ -575,6 +575,7 @@ PaperNetStatus BuildPaperNet(const TilingDocument& document, double diameter, Pa
   if (tiling.mesh.Empty()) return PaperNetStatus::NoTriangles;
   if (tiling.tiles.empty()) return PaperNetStatus::NoTiles;
   net.diameter = diameter;
+  net.inwardFaces = tiling.inwardFaces;
   net.parts = NetPartsOf(tiling);
 
   const SurfaceMesh& mesh = tiling.mesh;

@@ -68,8 +68,9 @@ struct NetPiece {
 struct PaperNet {
   double diameter = 0.0;  // millimetres: the unit sphere is drawn this wide
   std::vector<NetPart> parts;
-  std::vector<NetPiece> pieces;  // part by part
-  std::int32_t labelCount = 0;   // labels run 1 … labelCount
+  std::vector<NetPiece> pieces;           // part by part
+  std::int32_t labelCount = 0;            // labels run 1 … labelCount
+  std::vector<std::int32_t> inwardFaces;  // faces left out (TileParts::inwardFaces)
 };
 
 enum class PaperNetStatus {

@@ -694,6 +694,13 @@ std::string CheckTileKitOptions(const TileKitOptions& o) {
         !std::isfinite(o.magnetDepthMm) || !(o.magnetDepthMm > 0.0)) {
       return "a magnet needs a diameter and a depth above 0";
     }
+    if (!(o.magnetDiameterMm >= kMinMagnetDiameterMm) || !(o.magnetDepthMm >= kMinMagnetDepthMm)) {
+      return "the magnet (" + Millimetres(o.magnetDiameterMm) + " across, " +
+             Millimetres(o.magnetDepthMm) +
+             " deep) is below the smallest pocket a printer makes (" +
+             Millimetres(kMinMagnetDiameterMm) + " across, " + Millimetres(kMinMagnetDepthMm) +
+             " deep)";
+    }
     if (!(o.magnetDepthMm < o.thicknessMm)) {
       return "the magnet (" + Millimetres(o.magnetDepthMm) +
              " deep) must be less deep than the thickness (" + Millimetres(o.thicknessMm) + ")";

@@ -29,9 +29,15 @@ struct TileKitOptions {
   bool operator==(const TileKitOptions&) const = default;
 };
 
+// The smallest magnet pocket a printer makes: narrower or shallower, the pocket is a few
+// stray lines of plastic, not a hole a magnet sits in.
+inline constexpr double kMinMagnetDiameterMm = 1.0;
+inline constexpr double kMinMagnetDepthMm = 0.4;
+
 // "" when the options make a kit, else why not: a diameter IsValidDiameter refuses, a
 // thickness not above zero or not below the radius, a clearance below zero or not below
-// the thickness, a magnet of one size zero, or deeper than the thickness.
+// the thickness, a magnet of one size zero, narrower than kMinMagnetDiameterMm, shallower
+// than kMinMagnetDepthMm, or deeper than the thickness.
 std::string CheckTileKitOptions(const TileKitOptions& options);
 
 // A 4 × 4 affine transform, row-major: a point p of a part's own file goes to M · (p, 1).
@@ -57,6 +63,9 @@ struct TileKit {
   std::vector<KitPart> parts;
   std::int32_t pieces = 0;                  // copies of all parts
   std::vector<std::int32_t> pocketMisfits;  // parts where a magnet pocket does not fit
+  // Part files of an earlier kit that the folder held beyond this kit's parts, removed when
+  // the kit was written (io/kit_export.h), in part order.
+  std::vector<std::string> removedParts;
 };
 
 // Builds the kit of the document's tiles. Each part is a solid shell: the tile's surface at

@@ -132,6 +132,17 @@ void FindTiles(TileParts& out, bool standing) {
       out.tiles[std::size_t(tile)].triangles.push_back(t);
     }
   }
+  // A face all of whose triangles were passed over would vanish from what is made unsaid.
+  for (const SurfaceFaceGroup& group : mesh.groups) {
+    if (group.count == 0) continue;
+    bool tiled = false;
+    for (std::uint32_t t = group.first; t < group.first + group.count && !tiled; ++t)
+      tiled = kind[t] != kNone;
+    if (!tiled) out.inwardFaces.push_back(group.face);
+  }
+  std::sort(out.inwardFaces.begin(), out.inwardFaces.end());
+  out.inwardFaces.erase(std::unique(out.inwardFaces.begin(), out.inwardFaces.end()),
+                        out.inwardFaces.end());
 }
 
 // What a match needs of a tile: its distinct vertices sorted by x (for the search of a
@@ -299,6 +310,17 @@ std::string PartLetters(std::size_t part) {
   for (std::size_t i = part + 1; i > 0; i = (i - 1) / 26)
     letters.insert(letters.begin(), char('A' + (i - 1) % 26));
   return letters;
+}
+
+std::string InwardFacesNote(const std::vector<std::int32_t>& faces) {
+  if (faces.empty()) return "";
+  std::string list;
+  for (std::size_t i = 0; i < faces.size(); ++i) {
+    list += i == 0 ? "" : i + 1 == faces.size() ? " and " : ", ";
+    list += std::to_string(faces[i]);
+  }
+  return faces.size() == 1 ? "Face " + list + " faces the centre everywhere and is left out."
+                           : "Faces " + list + " face the centre everywhere and are left out.";
 }
 
 SurfaceMeshStatus FindTileParts(const TilingDocument& document, TileParts& parts,

@@ -47,6 +47,9 @@ struct TileParts {
   std::vector<Tile> tiles;
   std::vector<TilePart> parts;           // in order of their first tile
   std::vector<std::int32_t> partOfTile;  // per tile, its part
+  // Faces that have triangles but no tile, ascending: every triangle of theirs faces the
+  // centre (or, without TilePartOptions::standing, stands). Nothing of them is made.
+  std::vector<std::int32_t> inwardFaces;
 };
 
 // Corners of two tiles closer than this (unit-sphere units) count as the same corner when
@@ -63,6 +66,10 @@ inline constexpr double kMinFacing = 0.1;
 // The letters a part is named by where it is printed or drawn, from its index (from 0): "A",
 // "B", … "Z", "AA", "AB", …
 std::string PartLetters(std::size_t part);
+
+// A sentence naming the faces that are left out of what is made ("Face 3 faces the centre
+// everywhere and is left out."); "" when there are none.
+std::string InwardFacesNote(const std::vector<std::int32_t>& faces);
 
 // Which triangles FindTileParts makes tiles of.
 struct TilePartOptions {

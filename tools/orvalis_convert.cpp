@@ -39,8 +39,9 @@ constexpr const char* kUsageTail =
     "its triangles face inward; meaningful only when it is closed), and whether it is closed.\n"
     "\n"
     "Exit status: 0 on success; 1 when the input cannot be read or is not a valid tiling\n"
-    "file, the output's suffix names no format, the output is the input file itself (also\n"
-    "through a link), an option is unknown, the tiling has no paper net, or the output\n"
+    "file, the output's suffix names no format, the output or any file written beside it (a\n"
+    "net's pages, an OBJ's .mtl, the kit's files) is the input file itself (also through a\n"
+    "link), an option is unknown, the tiling has no paper net, or the output\n"
     "cannot be written (one line on standard error says why, and OUTPUT is neither created\n"
     "nor changed).\n"
     "\n"
@@ -59,7 +60,8 @@ constexpr const char* kUsageTail =
     "tile's surface, its base at the radius less the thickness, walls moved in by half the\n"
     "clearance), laid inner side down; kit.3mf every part once in its colour; manifest.json\n"
     "each part's count, volume and the transform of every copy to its place in the ball;\n"
-    "assembly.txt a short sheet. Bad sizes are refused and nothing is written.\n"
+    "assembly.txt a short sheet. Bad sizes are refused and nothing is written. Part files\n"
+    "of an earlier kit beyond the new kit's parts are removed, and a line says which.\n"
     "\n"
     "Options:\n"
     "  --diameter MM    the sphere's diameter in millimetres (default 100)\n"
@@ -68,6 +70,7 @@ constexpr const char* kUsageTail =
     "  --thickness MM   the tiles' thickness (default 3)\n"
     "  --clearance MM   the gap between neighbouring tiles (default 0.2)\n"
     "  --magnet DxH     a pocket for a magnet D mm across and H mm deep in every tile\n"
+    "                   (at least 1 mm across and 0.4 mm deep)\n"
     "  --check    print the solid check of INPUT.til's surface\n"
     "  --help     show this text and exit\n"
     "  --version  show the program's version and exit\n";
@@ -272,7 +275,7 @@ int WriteKit(const SizeOptions& size, const std::vector<std::string>& rest) {
   const auto document = Load(rest[0], reason);
   if (!document) return Refuse(rest[0] + ": " + reason);
   auto kit = std::make_unique<orvalis::TileKit>();
-  if (!orvalis::ExportTileKit(*document, size.kitOptions, rest[1], &reason, kit.get())) {
+  if (!orvalis::ExportTileKit(*document, size.kitOptions, rest[1], &reason, kit.get(), rest[0])) {
     return Refuse(rest[1] + ": " + reason);
   }
   if (!kit->pocketMisfits.empty()) {
@@ -281,6 +284,8 @@ int WriteKit(const SizeOptions& size, const std::vector<std::string>& rest) {
       list += (list.empty() ? "" : ", ") + orvalis::KitPartFileName(std::size_t(p));
     std::printf("no magnet pocket fits in %s\n", list.c_str());
   }
+  for (const std::string& note : orvalis::KitNotes(*kit))
+    std::printf("%s\n", note.c_str());
   return std::fflush(stdout) == 0 ? 0 : 1;
 }
 
@@ -291,10 +296,15 @@ int WriteNet(const std::string& input, const std::string& output, const SizeOpti
   const auto document = Load(input, reason);
   if (!document) return Refuse(input + ": " + reason);
   std::vector<std::string> notes;
+  std::vector<orvalis::ExportFile> files;
   const orvalis::PaperNetOptions options{size.exportOptions.diameterMm, size.paper};
-  if (!orvalis::ExportPaperNet(*document, output, options, &notes, &reason)) {
+  if (!orvalis::FormatPaperNet(*document, output, options, files, notes, &reason)) {
     return Refuse(output + ": " + reason);
   }
+  if (const std::string clash = orvalis::ReplacedFile(files, input); !clash.empty()) {
+    return Refuse(clash + "; choose another output");
+  }
+  if (!orvalis::WriteExportFiles(files, &reason)) return Refuse(output + ": " + reason);
   for (const std::string& note : notes)
     std::printf("%s\n", note.c_str());
   return Flushed();
@@ -346,8 +356,15 @@ int main(int argc, char** argv) {
   std::string reason;
   const auto document = Load(input, reason);
   if (!document) return Refuse(input + ": " + reason);
-  if (!orvalis::ExportTiling(*document, *format, output, size.exportOptions, &reason)) {
+  // Every file the export writes (an OBJ's .mtl beside it too) is checked against the input
+  // before the first is written.
+  std::vector<orvalis::ExportFile> files;
+  if (!format->format(*document, output, size.exportOptions, files, &reason)) {
     return Refuse(output + ": " + reason);
   }
+  if (const std::string clash = orvalis::ReplacedFile(files, input); !clash.empty()) {
+    return Refuse(clash + "; choose another output");
+  }
+  if (!orvalis::WriteExportFiles(files, &reason)) return Refuse(output + ": " + reason);
   return 0;
 }

@@ -202,10 +202,15 @@ TEST_F(FileLifecycleTest, UndoAfterOpeningThenSaveKeepsTheFile) {
       {"a restore",
        [&] {
          QFile::copy(QFile::decodeName(b.c_str()), RecoveryFolder() + "/recovery-7-1.til");
-         QFile name(RecoveryFolder() + "/recovery-7-1.name");
-         ASSERT_TRUE(name.open(QIODevice::WriteOnly));
-         name.write(a.c_str());
-         name.close();
+         // The record as a run that loaded a.til writes it: the name and the file's state.
+         const FileStamp left = StampOf(a);
+         const std::string record = a + '\0' + "stamp " + std::to_string(left.device) + ' ' +
+                                    std::to_string(left.inode) + ' ' + std::to_string(left.size) +
+                                    ' ' + std::to_string(left.modifiedSeconds) + ' ' +
+                                    std::to_string(left.modifiedNanoseconds) + '\n';
+         ASSERT_EQ(
+             ReplaceFileContents(LocalFileName(RecoveryFolder() + "/recovery-7-1.name"), record),
+             1);
          dialogs_.restoreChoices = {FileDialogs::RestoreChoice::Restore};
          ASSERT_TRUE(files_->OfferRecovery());
        },
@@ -375,7 +380,8 @@ TEST_F(FileLifecycleTest, FileNamesInTheSystemsEncoding) {
   ASSERT_TRUE(files_->WriteRecovery());
   QFile name(files_->RecoveryPath().chopped(4) + ".name");
   ASSERT_TRUE(name.open(QIODevice::ReadOnly));
-  EXPECT_EQ(name.readAll().toStdString(), latin1);
+  // The name's bytes, then (after a NUL no path holds) the file's state.
+  EXPECT_TRUE(name.readAll().toStdString().starts_with(latin1 + '\0' + "stamp "));
   // The recent entry opens again.
   dialogs_.log.clear();
   dialogs_.saveChoices = {FileDialogs::SaveChoice::Discard};
@@ -446,6 +452,188 @@ TEST_F(FileLifecycleTest, BrokenRecoveryFilesAreOfferedOnce) {
   dialogs_.log.clear();
   EXPECT_FALSE(MakeLifecycle()->OfferRecovery());
   EXPECT_EQ(dialogs_.log, QStringList{});
+}
+
+// A lock file that this run cannot take hides nothing: unless a running editor holds it,
+// the recovery file is offered (its lock put right on the way), and when it cannot be put
+// right the start-up says why, naming the files. A live run's lock stays respected, even
+// one made read-only.
+TEST_F(FileLifecycleTest, ALockThatCannotBeTakenDoesNotHideTheRecoveryFile) {
+  const QByteArray tiling = FileBytes(MakeFile("left.til", 0.3));
+  const std::string elsewhere = Path("elsewhere");
+  ASSERT_EQ(ReplaceFileContents(elsewhere, "1 other\n"), 1);
+  struct Case {
+    const char* name;
+    std::function<bool(const std::string& lock)> make;
+  };
+  const Case cases[] = {
+      {"a folder",
+       [](const std::string& lock) {
+         return mkdir(lock.c_str(), 0700) == 0 && ReplaceFileContents(lock + "/inside", "x") == 1;
+       }},
+      {"a named pipe", [](const std::string& lock) { return mkfifo(lock.c_str(), 0600) == 0; }},
+      {"a link to nothing",
+       [](const std::string& lock) { return symlink("gone.lock", lock.c_str()) == 0; }},
+      {"a link to a file",
+       [&](const std::string& lock) { return symlink(elsewhere.c_str(), lock.c_str()) == 0; }},
+      {"read-only",
+       [](const std::string& lock) {
+         return ReplaceFileContents(lock, "1 host\n") == 1 && chmod(lock.c_str(), 0444) == 0;
+       }},
+      {"another user's",
+       [](const std::string& lock) {
+         // Only the superuser can give a file away; as anyone else it is a file of one's own.
+         return ReplaceFileContents(lock, "1 host\n") == 1 && chmod(lock.c_str(), 0600) == 0 &&
+                (geteuid() != 0 || chown(lock.c_str(), 65534, 65534) == 0);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    QDir(RecoveryFolder()).removeRecursively();
+    ASSERT_TRUE(QDir().mkpath(RecoveryFolder()));
+    const QString stem = RecoveryFolder() + "/recovery-1-1";
+    ASSERT_EQ(ReplaceFileContents(LocalFileName(stem + ".til"), tiling.toStdString()), 1);
+    ASSERT_TRUE(c.make(LocalFileName(stem + ".lock")));
+    dialogs_.log.clear();
+    dialogs_.restoreChoices = {FileDialogs::RestoreChoice::Later};
+    EXPECT_FALSE(files_->OfferRecovery());
+    EXPECT_EQ(dialogs_.log, QStringList{"restore an untitled tiling"});
+    // Put right: the next start finds a lock of its own kind, and offers the file again.
+    EXPECT_TRUE(QFileInfo(stem + ".lock").isFile() && !QFileInfo(stem + ".lock").isSymLink());
+    EXPECT_EQ(FindOrphanRecoveries().size(), 1u);
+    EXPECT_EQ(FileBytes(elsewhere), QByteArray("1 other\n"));
+  }
+
+  // A live run whose lock was made read-only is still running: its file is not offered.
+  QDir(RecoveryFolder()).removeRecursively();
+  auto live = MakeLifecycle();
+  AddOrbit(0.4);
+  ASSERT_TRUE(live->WriteRecovery());
+  const QString liveLock = live->RecoveryPath().chopped(4) + ".lock";
+  ASSERT_EQ(chmod(LocalFileName(liveLock).c_str(), 0444), 0);
+  EXPECT_TRUE(FindOrphanRecoveries().empty());
+  live.reset();
+
+  // A lock folder that cannot be moved aside (a file where the broken folder would go): the
+  // start says so, naming the recovery file and its lock, and the files stay.
+  QDir(RecoveryFolder()).removeRecursively();
+  ASSERT_TRUE(QDir().mkpath(RecoveryFolder() + "/recovery-2-1.lock/inside"));
+  const QString stuck = RecoveryFolder() + "/recovery-2-1.til";
+  ASSERT_EQ(ReplaceFileContents(LocalFileName(stuck), tiling.toStdString()), 1);
+  ASSERT_EQ(ReplaceFileContents(LocalFileName(BrokenRecoveryFolder()), "in the way"), 1);
+  dialogs_.log.clear();
+  EXPECT_FALSE(files_->OfferRecovery());
+  ASSERT_EQ(dialogs_.log.size(), 1);
+  EXPECT_TRUE(
+      dialogs_.log[0].startsWith("failure: offer the recovery file " + stuck + ": its lock"))
+      << dialogs_.log[0].toStdString();
+  EXPECT_TRUE(dialogs_.log[0].contains("recovery-2-1.lock (not a regular file (a folder))"))
+      << dialogs_.log[0].toStdString();
+  EXPECT_TRUE(QFile::exists(stuck));
+}
+
+// A .name record longer than any path is refused unread, however long (a sparse file of
+// gigabytes is never read into memory): the recovery file goes to the broken folder with the
+// reason. A name of the longest length a path can have is offered.
+TEST_F(FileLifecycleTest, ANameRecordLongerThanAPathIsMovedAside) {
+  const QByteArray tiling = FileBytes(MakeFile("left.til", 0.3));
+  struct Case {
+    const char* name;
+    std::int64_t size;  // bytes of the name record, all 'a' but a leading '/'
+    bool sparse;
+    const char* says;  // "" when offered
+  };
+  const Case cases[] = {
+      {"the longest path", std::int64_t(kMaxRecordedNameBytes), false, ""},
+      {"a byte more", std::int64_t(kMaxRecordedNameBytes) + 1, false, "a name of 4096 bytes"},
+      {"a megabyte", 1 << 20, false, "1048576 bytes long"},
+      {"a sparse 2 GB", std::int64_t(2) << 30, true, "2147483648 bytes long"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    QDir(RecoveryFolder()).removeRecursively();
+    ASSERT_TRUE(QDir().mkpath(RecoveryFolder()));
+    const QString stem = RecoveryFolder() + "/recovery-3-1";
+    ASSERT_EQ(ReplaceFileContents(LocalFileName(stem + ".til"), tiling.toStdString()), 1);
+    const std::string name = LocalFileName(stem + ".name");
+    const int fd = open(name.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    ASSERT_GE(fd, 0);
+    if (c.sparse) {
+      ASSERT_EQ(ftruncate(fd, c.size), 0);
+    } else {
+      const std::string bytes = "/" + std::string(std::size_t(c.size - 1), 'a');
+      ASSERT_EQ(write(fd, bytes.data(), bytes.size()), ssize_t(bytes.size()));
+    }
+    close(fd);
+    dialogs_.log.clear();
+    dialogs_.restoreChoices = {FileDialogs::RestoreChoice::Later};
+    EXPECT_FALSE(files_->OfferRecovery());
+    ASSERT_EQ(dialogs_.log.size(), 1);
+    if (*c.says == '\0') {
+      EXPECT_TRUE(dialogs_.log[0].startsWith("restore aaaa"))
+          << dialogs_.log[0].left(80).toStdString();
+      continue;
+    }
+    EXPECT_TRUE(dialogs_.log[0].startsWith("failure: restore " + stem + ".til: its name record"))
+        << dialogs_.log[0].toStdString();
+    EXPECT_TRUE(dialogs_.log[0].contains(c.says)) << dialogs_.log[0].toStdString();
+    EXPECT_TRUE(dialogs_.log[0].contains("; it is moved to")) << dialogs_.log[0].toStdString();
+    EXPECT_TRUE(QFile::exists(BrokenRecoveryFolder() + "/recovery-3-1.til"));
+    EXPECT_FALSE(QFile::exists(stem + ".til"));
+  }
+}
+
+// Run 1 edits a.til and is killed; another program saves a.til; run 2 restores the work, and
+// Ctrl+S asks before it overwrites the newer file. Unchanged, it saves without a question; a
+// recovery file of an older version, whose record holds the name alone, asks.
+TEST_F(FileLifecycleTest, ARestoreKeepsTheChangedOnDiskQuestion) {
+  struct Case {
+    const char* name;
+    bool theyWrite;     // another program saves a.til between the runs
+    bool nameAlone;     // the record as versions without stamps wrote it
+    QStringList asked;  // by run 2's Ctrl+S, answered No
+  };
+  const Case cases[] = {
+      {"changed since", true, false, {"changed on disk: a.til"}},
+      {"unchanged", false, false, {}},
+      {"an older record", false, true, {"changed on disk: a.til"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SetUp();
+    const std::string a = MakeFile("a.til", 0.3);
+    ASSERT_TRUE(files_->OpenFile(FileNameText(a)));
+    AddOrbit(0.6);
+    files_->KeepForNextRun();
+    const QString kept = files_->RecoveryPath();
+    files_.reset();
+    if (c.nameAlone) {
+      ASSERT_EQ(ReplaceFileContents(LocalFileName(kept.chopped(4) + ".name"), a), 1);
+    }
+    if (c.theyWrite) {
+      ASSERT_EQ(ReplaceFileContents(a, FileBytes(MakeFile("b.til", 0.5)).toStdString()), 1);
+    }
+    const QByteArray onDisk = FileBytes(a);
+
+    Editor next;
+    next.Start(PixelFormatRequest{}, 200, 100, 1.0);
+    FileLifecycle restarted(next, dialogs_, {}, {});
+    dialogs_.restoreChoices = {FileDialogs::RestoreChoice::Restore};
+    ASSERT_TRUE(restarted.OfferRecovery());
+    dialogs_.log.clear();
+    dialogs_.overwriteAnswers = {false};
+    EXPECT_EQ(restarted.Save(), c.asked.isEmpty());
+    EXPECT_EQ(dialogs_.log, c.asked);
+    EXPECT_EQ(FileBytes(a) == onDisk, !c.asked.isEmpty());
+    // The restored run's own recovery file carries the state on, for a crash after it.
+    if (!c.asked.isEmpty()) {
+      restarted.WriteRecovery();
+      const QByteArray record = FileBytes(restarted.RecoveryPath().chopped(4) + ".name");
+      EXPECT_EQ(record.contains('\0'), !c.nameAlone);
+    }
+    dialogs_.saveChoices = {FileDialogs::SaveChoice::Discard};
+    restarted.Close();
+  }
 }
 
 // Recovery writes that fail are shown every time in the status bar and once as a warning;

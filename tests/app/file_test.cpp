@@ -43,6 +43,7 @@
 #include "app/user_settings.h"
 #include "geometry/symmetry_kind.h"
 #include "io/export_formats.h"
+#include "io/file_status.h"
 #include "io/net_export.h"
 #include "io/tiling_file.h"
 #include "surface/tile_kit.h"
@@ -485,9 +486,15 @@ void FileTest::UndoAfterOpeningThenSaveKeepsTheFile() {
     case 3: {
       QVERIFY(QDir().mkpath(RecoveryFolder()));
       QVERIFY(QFile::copy(b, RecoveryFolder() + "/recovery-9-1.til"));
+      // The record as a run that loaded a.til writes it: the name and the file's state.
+      const FileStamp left = StampOf(QFile::encodeName(a).toStdString());
       QFile name(RecoveryFolder() + "/recovery-9-1.name");
       QVERIFY(name.open(QIODevice::WriteOnly));
-      name.write(QFile::encodeName(a));
+      const std::string record = "stamp " + std::to_string(left.device) + ' ' +
+                                 std::to_string(left.inode) + ' ' + std::to_string(left.size) +
+                                 ' ' + std::to_string(left.modifiedSeconds) + ' ' +
+                                 std::to_string(left.modifiedNanoseconds) + '\n';
+      name.write(QFile::encodeName(a) + '\0' + QByteArray::fromStdString(record));
       name.close();
       ModalScript script({PressText("&Restore")});
       QVERIFY(OfferRecovery(*window));

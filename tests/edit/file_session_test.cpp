@@ -174,11 +174,18 @@ TEST(FileSessionTest, ConcernsOfSaving) {
   ASSERT_EQ(chmod(other.c_str(), 0444), 0);
   EXPECT_TRUE(e.session.ConcernsOfSaving(other).readOnly);
   EXPECT_FALSE(e.session.ConcernsOfSaving(a).readOnly);
-  // A restored tiling was never read from its file here: nothing to compare.
-  ASSERT_EQ(e.session.Restore(*e.document, e.selection, e.history, other, other), 1);
   ASSERT_EQ(chmod(other.c_str(), 0644), 0);
-  ASSERT_EQ(ReplaceFileContents(other, "changed"), 1);
+  // A restored tiling compares its file with the state the recovery file carries.
+  const FileStamp left = StampOf(other);
+  ASSERT_EQ(e.session.Restore(*e.document, e.selection, e.history, other, other, left), 1);
+  EXPECT_EQ(e.session.Stamp(), left);
   EXPECT_FALSE(e.session.ConcernsOfSaving(other).changedOnDisk);
+  // Without one (an older recovery file) any file there may be newer.
+  ASSERT_EQ(e.session.Restore(*e.document, e.selection, e.history, other, other), 1);
+  EXPECT_TRUE(e.session.ConcernsOfSaving(other).changedOnDisk);
+  ASSERT_EQ(e.session.Restore(*e.document, e.selection, e.history, other, other, left), 1);
+  ASSERT_EQ(ReplaceFileContents(other, "changed"), 1);
+  EXPECT_TRUE(e.session.ConcernsOfSaving(other).changedOnDisk);
 }
 
 }  // namespace

@@ -187,7 +187,8 @@ class RandomEditor {
         WriteOtherTiling(name);
         const std::string original = Chance(0.3) ? "" : folder_.File(kNames[Uniform(0, 2)]);
         Note("session: restore " + name + " as " + (original.empty() ? "untitled" : original));
-        ASSERT_EQ(session_.Restore(D(), selection_, edits_, name, original, &reason), 1) << reason;
+        ASSERT_EQ(session_.Restore(D(), selection_, edits_, name, original, {}, &reason), 1)
+            << reason;
         NewLineage(true);
         EXPECT_TRUE(session_.IsModified(edits_));
         break;

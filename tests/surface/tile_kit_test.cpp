@@ -141,6 +141,8 @@ TEST(TileKitTest, RefusesOptionsThatMakeNoKit) {
       {"magnet deeper than the thickness", {100.0, 3.0, 0.2, 6.0, 3.5}, "deep"},
       {"magnet as deep as the thickness", {100.0, 3.0, 0.2, 6.0, 3.0}, "deep"},
       {"magnet with no depth", {100.0, 3.0, 0.2, 6.0, 0.0}, "magnet"},
+      {"magnet too narrow to print", {100.0, 3.0, 0.2, 0.000001, 1.0}, "smallest pocket"},
+      {"magnet too shallow to print", {100.0, 3.0, 0.2, 6.0, 0.39}, "smallest pocket"},
       {"not a number", {100.0, NAN, 0.2, 0.0, 0.0}, "thickness"},
   };
   auto d = MakeDocument();

@@ -7,8 +7,10 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cctype>
 #include <csignal>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -19,6 +21,7 @@
 #include "io/net_export.h"
 #include "io/slide_export.h"
 #include "io/tiling_file.h"
+#include "support/document_tables.h"
 #include "support/net_tilings.h"
 #include "support/test_support.h"
 
@@ -519,6 +522,7 @@ TEST(ConvertTest, TilesWritesTheKit) {
       {"clearance the thickness", {"--clearance", "3"}, "clearance"},
       {"magnet deeper than the thickness", {"--magnet", "6x3.5"}, "deep"},
       {"magnet with no depth", {"--magnet", "6"}, "DIAMETERxDEPTH"},
+      {"magnet too small to print", {"--magnet", "0.000001x1"}, "smallest pocket"},
       {"thickness no number", {"--thickness", "thick"}, "--thickness"},
   };
   for (const Refusal& r : refusals) {
@@ -547,6 +551,143 @@ TEST(ConvertTest, TilesWritesTheKit) {
     EXPECT_FALSE(testing::PathExists(folder.Path("missing")));
     EXPECT_EQ(ReadFileBytes(folder.Path("file")), "not a folder");
   }
+}
+
+// The names in a folder, sorted.
+std::vector<std::string> Names(const std::string& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(folder))
+    names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// Every file an export writes, not only OUTPUT, is checked against the input before the first
+// is written: a net's pages, an OBJ's .mtl, the kit's files and the earlier kit's parts it
+// would remove, by name or through a link.
+TEST(ConvertTest, NeverWritesOverItsInputThroughAFileBesideTheOutput) {
+  auto star = testing::MakeDocument();
+  testing::BuildStarTiling(*star);
+  ScratchFolder scratch;
+  ASSERT_EQ(WriteTiling(*star, scratch.Path("star.til")), 1);
+  const std::string starBytes = ReadFileBytes(scratch.Path("star.til"));
+  const std::string closed = ClosedFile(false);
+  struct Case {
+    const char* name;
+    const std::string* tiling;
+    std::vector<std::string> files;  // made first: the input, then the rest ("a>b": a link)
+    std::vector<std::string> arguments;
+    const char* replaced;
+  };
+  const Case cases[] = {
+      {"a page of the net",
+       &starBytes,
+       {"net-2.svg"},
+       {"--diameter", "400", "--page", "Letter", "net-2.svg", "net.svg"},
+       "net-2.svg"},
+      {"the OBJ's material file", &closed, {"a.mtl"}, {"a.mtl", "a.obj"}, "a.mtl"},
+      {"the material file through a link",
+       &closed,
+       {"in.til", "b.mtl>in.til"},
+       {"in.til", "b.obj"},
+       "b.mtl"},
+      {"the kit's 3MF", &closed, {"kit/kit.3mf"}, {"--tiles", "kit/kit.3mf", "kit"}, "kit.3mf"},
+      {"a part of the kit",
+       &closed,
+       {"kit/part-01.stl"},
+       {"--tiles", "kit/part-01.stl", "kit"},
+       "part-01.stl"},
+      {"an earlier kit's part",
+       &closed,
+       {"kit/part-07.stl"},
+       {"--tiles", "kit/part-07.stl", "kit"},
+       "part-07.stl"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScratchFolder folder;
+    mkdir(folder.Path("kit").c_str(), 0755);
+    for (const std::string& file : c.files) {
+      const std::size_t arrow = file.find('>');
+      if (arrow == std::string::npos) {
+        WriteFileBytes(folder.Path(file), *c.tiling);
+      } else {
+        ASSERT_EQ(
+            symlink(file.substr(arrow + 1).c_str(), folder.Path(file.substr(0, arrow)).c_str()), 0);
+      }
+    }
+    const std::vector<std::string> before = Names(folder.Path()),
+                                   kitBefore = Names(folder.Path("kit"));
+    std::vector<std::string> arguments = c.arguments;
+    for (std::string& argument : arguments)
+      if (argument.find('.') != std::string::npos || argument == "kit")
+        argument = folder.Path(argument);
+    const ConverterRun run = RunConverter(folder, arguments);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find(std::string(c.replaced) + " would replace"), std::string::npos)
+        << run.err;
+    EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << "not one line: " << run.err;
+    EXPECT_EQ(ReadFileBytes(folder.Path(c.files.front())), *c.tiling);
+    EXPECT_EQ(Names(folder.Path()), before);
+    EXPECT_EQ(Names(folder.Path("kit")), kitBefore);
+  }
+}
+
+// A kit written into a folder with an earlier, larger kit removes that kit's parts beyond its
+// own (only names the kit gives its parts) and says which; a part name that is no file
+// refuses the kit, named, before anything is written.
+TEST(ConvertTest, TheKitRemovesAnEarlierKitsParts) {
+  ScratchFolder folder;
+  WriteFileBytes(folder.Path("in.til"), ClosedFile(false));
+  mkdir(folder.Path("kit").c_str(), 0755);
+  for (const char* name : {"part-01.stl", "part-03.stl", "part-04.stl", "part-100.stl",
+                           "part-3.stl", "part-007.stl", "part-05.stl.bak", "notes.txt"})
+    WriteFileBytes(folder.Path("kit/") + name, "old");
+  const ConverterRun run =
+      RunConverter(folder, {"--tiles", folder.Path("in.til"), folder.Path("kit")});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.out,
+            "The earlier kit's part-03.stl, part-04.stl and part-100.stl are removed from the "
+            "folder.\n");
+  EXPECT_EQ(Names(folder.Path("kit")),
+            (std::vector<std::string>{"assembly.txt", "kit.3mf", "manifest.json", "notes.txt",
+                                      "part-007.stl", "part-01.stl", "part-02.stl",
+                                      "part-05.stl.bak", "part-3.stl"}));
+  EXPECT_NE(ReadFileBytes(folder.Path("kit/part-01.stl")), "old");
+
+  ASSERT_EQ(mkdir(folder.Path("kit/part-05.stl").c_str(), 0755), 0);
+  WriteFileBytes(folder.Path("kit/part-06.stl"), "old");
+  const auto before = Names(folder.Path("kit"));
+  const ConverterRun refused = RunConverter(
+      folder, {"--tiles", "--thickness", "2", folder.Path("in.til"), folder.Path("kit")});
+  EXPECT_EQ(refused.status, 1);
+  EXPECT_NE(refused.err.find("part-05.stl, named as a part of a kit but not a file"),
+            std::string::npos)
+      << refused.err;
+  EXPECT_EQ(Names(folder.Path("kit")), before);
+  EXPECT_EQ(ReadFileBytes(folder.Path("kit/part-06.stl")), "old");
+}
+
+// A face whose triangles all face the centre is left out of the kit and the net, and both say
+// so, naming it.
+TEST(ConvertTest, AFaceTurnedInwardIsNamed) {
+  auto document = testing::MakeDocument();
+  testing::BuildClosedTiling(*document, false);
+  testing::EditTables(*document, [](testing::DocumentTables& t) {
+    for (TileTriangle& triangle : t.triangles) {
+      if (triangle.face == 1) std::swap(triangle.corner1, triangle.corner2);
+    }
+  });
+  ScratchFolder folder;
+  ASSERT_EQ(WriteTiling(*document, folder.Path("in.til")), 1);
+  const std::string said = "Face 1 faces the centre everywhere and is left out.\n";
+  const ConverterRun kit =
+      RunConverter(folder, {"--tiles", folder.Path("in.til"), folder.Path("kit")});
+  EXPECT_EQ(kit.status, 0) << kit.err;
+  EXPECT_EQ(kit.out, said);
+  const ConverterRun net = RunConverter(folder, {folder.Path("in.til"), folder.Path("net.pdf")});
+  EXPECT_EQ(net.status, 0) << net.err;
+  EXPECT_EQ(net.out, said);
 }
 
 }  // namespace
