@@ -22,7 +22,9 @@
 #include "io/tiling_file.h"
 #include "model/document_invariants.h"
 #include "support/test_support.h"
+#include "surface/paper_net.h"
 #include "surface/solid_check.h"
+#include "surface/tile_parts.h"
 
 namespace orvalis {
 namespace {
@@ -399,6 +401,19 @@ TEST(GroupTilingTest, TwoColourFillSwapsAcrossEveryMirror) {
     ExpectColouring(*d, false);
     ExpectClosed(*d);
     EXPECT_EQ(CheckDocumentInvariants(*d), "");
+    // The new face is a face like any: the tile kit makes parts of both, the net unfolds them.
+    TileParts parts;
+    ASSERT_EQ(FindTileParts(*d, parts), SurfaceMeshStatus::Built);
+    std::set<std::int32_t> partFaces;
+    std::size_t copies = 0;
+    for (const TilePart& part : parts.parts) {
+      partFaces.insert(part.face);
+      copies += part.copies.size();
+    }
+    EXPECT_EQ(partFaces, (std::set<std::int32_t>{0, 1}));
+    EXPECT_EQ(copies, parts.tiles.size());
+    PaperNet net;
+    EXPECT_EQ(BuildPaperNet(*d, 100.0, net), PaperNetStatus::Built);
     // Again from another line: every image is covered now.
     const std::string filled = DocumentStateBytes(*d);
     s.selectedLine = d->lineCount() - 1;
