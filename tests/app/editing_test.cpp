@@ -640,6 +640,10 @@ void EditingTest::AFillsTheMirrorZonesInTwoColours() {
   QVERIFY2(window_->StatusMessage().startsWith("Filled: 60 triangles in face 0 and 60 in face 1"),
            qPrintable(window_->StatusMessage()));
   QVERIFY(window_->Action("Undo")->text().contains("Fill in Two Colours"));
+  // The new face is listed in the Faces dialog like any.
+  window_->Action("FaceDialog")->trigger();
+  QVERIFY(window_->Faces() != nullptr);
+  QCOMPARE(window_->Faces()->faceList->count(), 2);
 
   QTemporaryDir folder;
   QVERIFY(folder.isValid());
