@@ -73,8 +73,8 @@ std::string FillMessage(const FillReport& report, std::int32_t face, const char*
   }
   if (report.selfImage) {
     message +=
-        "; the region is its own image across the colour change (a mirror), so all "
-        "its images are in " +
+        "; the region is its own image under an element that swaps the colours (a mirror "
+        "through it, or a turn outside T), so all its images are in " +
         faceName;
   }
   return message + ".";
