@@ -90,32 +90,61 @@ std::vector<Vector3> ImagePlaces(const TilingDocument& d, const CornerImages& im
   return places;
 }
 
-// True when every place of a lies within kOrbitTolerance of a place of b, and back.
-bool SamePlaces(const std::vector<Vector3>& a, const std::vector<Vector3>& b) {
-  const auto covers = [](const std::vector<Vector3>& from, const std::vector<Vector3>& to) {
-    for (const Vector3& p : from) {
-      bool found = false;
-      for (const Vector3& q : to) {
-        found = found || (std::fabs(p.x - q.x) <= kOrbitTolerance &&
-                          std::fabs(p.y - q.y) <= kOrbitTolerance &&
-                          std::fabs(p.z - q.z) <= kOrbitTolerance);
-      }
-      if (!found) return false;
+// A region's places, sorted by x, and their sum: regions at different places almost always
+// differ in the sum by far more than rounding, so the place-by-place match runs only where
+// the sums agree, and then in about k log k for k corners.
+struct RegionPlaces {
+  std::vector<Vector3> sorted;
+  double sumX = 0, sumY = 0, sumZ = 0;
+};
+
+RegionPlaces PlacesOf(std::vector<Vector3> places) {
+  RegionPlaces r;
+  for (const Vector3& p : places) {
+    r.sumX += p.x;
+    r.sumY += p.y;
+    r.sumZ += p.z;
+  }
+  std::sort(places.begin(), places.end(),
+            [](const Vector3& a, const Vector3& b) { return a.x < b.x; });
+  r.sorted = std::move(places);
+  return r;
+}
+
+// True when every place of from lies within kOrbitTolerance of a place of to.
+bool Covers(const std::vector<Vector3>& from, const std::vector<Vector3>& to) {
+  for (const Vector3& p : from) {
+    auto q = std::lower_bound(to.begin(), to.end(), p.x - kOrbitTolerance,
+                              [](const Vector3& v, float x) { return v.x < x; });
+    bool found = false;
+    for (; q != to.end() && q->x <= p.x + kOrbitTolerance && !found; ++q) {
+      found = std::fabs(p.y - q->y) <= kOrbitTolerance && std::fabs(p.z - q->z) <= kOrbitTolerance;
     }
-    return true;
-  };
-  return covers(a, b) && covers(b, a);
+    if (!found) return false;
+  }
+  return true;
+}
+
+// True when the two regions lie at the same places: every place of each within
+// kOrbitTolerance of a place of the other.
+bool SamePlaces(const RegionPlaces& a, const RegionPlaces& b) {
+  const double slack = double(kOrbitTolerance) * double(a.sorted.size() + b.sorted.size());
+  if (std::fabs(a.sumX - b.sumX) > slack || std::fabs(a.sumY - b.sumY) > slack ||
+      std::fabs(a.sumZ - b.sumZ) > slack) {
+    return false;
+  }
+  return Covers(a.sorted, b.sorted) && Covers(b.sorted, a.sorted);
 }
 
 // For each element, true when its image of the region lies where the image under an earlier
 // element lies (element 0 included): that place is filled once.
 std::vector<bool> RepeatedPlaces(const TilingDocument& d, const CornerImages& images) {
   const int n = d.Group().order;
-  std::vector<std::vector<Vector3>> places;
+  std::vector<RegionPlaces> places;
   std::vector<bool> repeated(std::size_t(n), false);
   for (int i = 0; i < n; ++i) {
-    std::vector<Vector3> here = ImagePlaces(d, images, i);
-    for (const std::vector<Vector3>& earlier : places)
+    RegionPlaces here = PlacesOf(ImagePlaces(d, images, i));
+    for (const RegionPlaces& earlier : places)
       repeated[std::size_t(i)] = repeated[std::size_t(i)] || SamePlaces(here, earlier);
     if (!repeated[std::size_t(i)]) places.push_back(std::move(here));
   }
@@ -142,9 +171,10 @@ std::vector<std::int32_t> ImageFaces(const TilingDocument& d, const RegionContou
   for (std::int32_t p : walked)
     imaged = imaged && images.Add(d, p);
   if (imaged) {
-    const std::vector<Vector3> own = ImagePlaces(d, images, 0);
+    const RegionPlaces own = PlacesOf(ImagePlaces(d, images, 0));
     for (int i = 1; i < group.order && !report.selfImage; ++i) {
-      report.selfImage = !keeps[std::size_t(i)] && SamePlaces(ImagePlaces(d, images, i), own);
+      report.selfImage =
+          !keeps[std::size_t(i)] && SamePlaces(PlacesOf(ImagePlaces(d, images, i)), own);
     }
   }
   if (report.selfImage) return faceOf;
