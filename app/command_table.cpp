@@ -41,6 +41,34 @@ CommandRun FillBy(FillMethod method, bool withImages) {
   return [method, withImages](Editor& e) { return e.Session().Fill(method, withImages); };
 }
 
+// Tiling > Change Symmetry...: the subgroups of the tiling's group offered in a dialog.
+const SymmetryKind* KindOf(const Editor& e) {
+  return FindSymmetryKind(e.Session().Document().Group().kind);
+}
+
+bool HasSubgroups(const Editor& e) {
+  const SymmetryKind* kind = KindOf(e);
+  return kind != nullptr && !kind->subgroups.empty();
+}
+
+Outcome AskSubgroup(Editor& e) {
+  const SymmetryKind* kind = KindOf(e);
+  if (kind == nullptr || kind->subgroups.empty()) return Outcome{};
+  std::vector<std::string> items;
+  for (std::int32_t sub : kind->subgroups) {
+    const SymmetryKind* k = FindSymmetryKind(sub);
+    items.push_back(std::string(k->symbol) + ": " + k->choice);
+  }
+  int index = 0;
+  if (!e.Window().AskChoice("Change Symmetry",
+                            std::string("The tiling's group is ") + kind->symbol + " (" +
+                                kind->choice + "). Make it a tiling of:",
+                            items, index)) {
+    return Outcome{};
+  }
+  return e.Session().ChangeSymmetry(kind->subgroups[std::size_t(index)]);
+}
+
 Outcome ResetView(Editor& e) {
   e.GetViewpoint().ResetView();
   return Outcome{};
@@ -405,11 +433,26 @@ std::vector<CommandRow> MakeTable() {
           .Hint("hull with images")
           .Help("fill the region by its convex hull, and its images under the group")
           .Step("Fill by Hull with Images"),
+      Item("FillRegionInTwoColours", "&Tiling", "Fill Region in &Two Colours", "",
+           Do(&E::FillInTwoColours))
+          .On(Key(kSelectLines, kKeyA))
+          .When(If(&E::LineIsSelected))
+          .Hint("fill in two colours")
+          .Help("fill the region on the walk's right and its images in two colours: the images "
+                "under rotations (under T in O) in the current face, the others, mirror images "
+                "among them, in the face after it (a new face when there is none)")
+          .Step("Fill in Two Colours"),
       KeyRow("DeleteLines", Key(kSelectLines, kKeyDelete), Change(&DeleteSelectedLineBlock),
              If(&E::LineIsSelected))
           .Hint("delete the line block")
           .Help("delete the selected line's block of images")
           .Step("Delete Lines"),
+      Separator("&Tiling"),
+      Item("ChangeSymmetry", "&Tiling", "Change &Symmetry...", "", AskSubgroup)
+          .When(HasSubgroups)
+          .Help("make the tiling one of a subgroup of its group (Ih to I; Oh to O, Td, Th or T; "
+                "Td, Th or O to T), every point, line, triangle and face kept")
+          .Step("Change Symmetry"),
 
       // Triangles and faces modes; Delete of a triangle goes on to the window's handling.
       GestureRow("SelectTriangle", Gesture(kSelectTriangles, "click"), {})

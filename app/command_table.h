@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "app/editor.h"
 #include "view/appearance.h"
@@ -42,6 +43,10 @@ class CommandWindow {
   virtual bool AskColor(const std::string& title, Rgb& value) = 0;
   virtual bool AskNumber(const std::string& title, const std::string& label, int minimum,
                          int maximum, int& value) = 0;
+  // One of items chosen in a dialog, starting at index; false when the user cancelled (index
+  // is then as it was).
+  virtual bool AskChoice(const std::string& title, const std::string& label,
+                         const std::vector<std::string>& items, int& index) = 0;
 
   // True when the view can draw with more than one sample a pixel (it has a GL).
   virtual bool CanSmoothEdges() const = 0;

@@ -25,6 +25,10 @@ class NoWindow : public CommandWindow {
   void Exit() override {}
   bool AskColor(const std::string&, Rgb&) override { return false; }
   bool AskNumber(const std::string&, const std::string&, int, int, int&) override { return false; }
+  bool AskChoice(const std::string&, const std::string&, const std::vector<std::string>&,
+                 int&) override {
+    return false;
+  }
   bool CanSmoothEdges() const override { return false; }
   void ShowFacesDialog() override {}
   void CheckSolid() override {}

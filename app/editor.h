@@ -24,6 +24,7 @@ enum VirtualKeys : int {
   kNoKey = 0,  // a key the editor has no code for
   kKeyEscape = 27,
   kKeyDelete = 46,
+  kKeyA = 'A',
   kKeyC = 'C',
   kKeyF = 'F',
   kKeyG = 'G',

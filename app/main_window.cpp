@@ -411,6 +411,18 @@ bool MainWindow::AskNumber(const std::string& title, const std::string& label, i
   return ok;
 }
 
+bool MainWindow::AskChoice(const std::string& title, const std::string& label,
+                           const std::vector<std::string>& items, int& index) {
+  QStringList list;
+  for (const std::string& item : items)
+    list << QString::fromStdString(item);
+  bool ok = false;
+  const QString chosen = QInputDialog::getItem(
+      this, QString::fromStdString(title), QString::fromStdString(label), list, index, false, &ok);
+  if (ok && list.indexOf(chosen) >= 0) index = int(list.indexOf(chosen));
+  return ok && list.indexOf(chosen) >= 0;
+}
+
 void MainWindow::Exit() {
   close();
 }

@@ -143,6 +143,8 @@ class MainWindow : public QMainWindow, public CommandWindow {
   bool AskColor(const std::string& title, Rgb& value) override;
   bool AskNumber(const std::string& title, const std::string& label, int minimum, int maximum,
                  int& value) override;
+  bool AskChoice(const std::string& title, const std::string& label,
+                 const std::vector<std::string>& items, int& index) override;
   // View > Smooth Edges: the picture drawn with kSmoothEdgeSamples samples a pixel (fewer
   // where the GL offers fewer); there is nothing to smooth without a GL view.
   bool CanSmoothEdges() const override { return glView_ != nullptr; }

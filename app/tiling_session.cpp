@@ -11,8 +11,16 @@ namespace orvalis {
 namespace {
 
 // What a fill did, in words: why it added nothing, or what it added.
-std::string FillMessage(const FillReport& report, std::int32_t face) {
+std::string FillMessage(const FillReport& report, std::int32_t face, const char* group = nullptr) {
   const std::string faceName = "face " + std::to_string(face);
+  if (report.noColouringSubgroup) {
+    return std::string("Not filled: the group ") + (group != nullptr ? group : "") +
+           " has no subgroup of index 2, so its images cannot take two colours.";
+  }
+  if (report.imageCovered) {
+    return "Not filled: face " + std::to_string(report.coveringFace) + " already covers " +
+           (report.partly ? "part of an image" : "an image") + " of this region.";
+  }
   if (report.alreadyFilled) {
     return "Not filled: face " + std::to_string(report.coveringFace) + " already covers " +
            (report.partly ? "part of this region." : "this region.");
@@ -49,6 +57,11 @@ std::string FillMessage(const FillReport& report, std::int32_t face) {
   }
   std::string message = "Filled: " + std::to_string(report.added) +
                         (report.added == 1 ? " triangle in " : " triangles in ") + faceName;
+  if (report.addedOther > 0) {
+    message = "Filled: " + std::to_string(report.added - report.addedOther) + " triangles in " +
+              faceName + " and " + std::to_string(report.addedOther) + " in face " +
+              std::to_string(face + 1);
+  }
   if (report.added != report.region) {
     message += " (" + std::to_string(report.region) + " and its images)";
   }
@@ -57,6 +70,12 @@ std::string FillMessage(const FillReport& report, std::int32_t face) {
                (report.coveredImages == 1 ? " image already covered was"
                                           : " images already covered were") +
                " left out";
+  }
+  if (report.selfImage) {
+    message +=
+        "; the region is its own image under an element that swaps the colours (a mirror "
+        "through it, or a turn outside T), so all its images are in " +
+        faceName;
   }
   return message + ".";
 }
@@ -147,6 +166,42 @@ Outcome TilingSession::Fill(FillMethod method, bool withImages) {
   const FillReport report = FillSelectedRegion(*document_, selection_, method, withImages);
   outcome.refused = report.added == 0;
   outcome.message = FillMessage(report, face);
+  return outcome;
+}
+
+Outcome TilingSession::FillInTwoColours() {
+  Outcome outcome;
+  if (selection_.selectedLine == NoIndex) return outcome;
+  const std::int32_t face = selection_.currentFace;
+  if (face + 1 >= kMaxFaces) {
+    outcome.refused = true;
+    outcome.message =
+        "Not filled: the second colour goes into the face after the current one, "
+        "and face " +
+        std::to_string(face) + " is the last there can be.";
+    return outcome;
+  }
+  const FillReport report = FillSelectedRegionInTwoColours(*document_, selection_);
+  outcome.refused = report.added == 0;
+  const SymmetryKind* kind = FindSymmetryKind(document_->Group().kind);
+  outcome.message = FillMessage(report, face, kind != nullptr ? kind->symbol : "");
+  return outcome;
+}
+
+Outcome TilingSession::ChangeSymmetry(std::int32_t subKind) {
+  Outcome outcome;
+  const SymmetryKind* from = FindSymmetryKind(document_->Group().kind);
+  const SymmetryKind* to = FindSymmetryKind(subKind);
+  if (from == nullptr || to == nullptr ||
+      !orvalis::ChangeSymmetry(*document_, selection_, subKind)) {
+    outcome.refused = true;
+    outcome.message = std::string("Not changed: ") + (to != nullptr ? to->symbol : "that group") +
+                      " is not a subgroup of " + (from != nullptr ? from->symbol : "the group") +
+                      " on the same sphere mesh.";
+    return outcome;
+  }
+  outcome.message = std::string("The tiling's symmetry is now ") + to->symbol + " (" + to->name +
+                    "), changed from " + from->symbol + ".";
   return outcome;
 }
 

@@ -93,6 +93,11 @@ class TilingSession {
   Outcome ChangeTiling(const std::function<bool(TilingDocument&, Selection&)>& edit);
   // F, C, Shift+F and Shift+C: the selected line's region filled, the result in words.
   Outcome Fill(FillMethod method, bool withImages);
+  // A: the selected line's region and its images filled in two colours, the result in words.
+  Outcome FillInTwoColours();
+  // Change Symmetry: the tiling becomes one of subKind, a subgroup of its group; the result in
+  // words. Refused (with the reason) when subKind is none of the group's subgroups.
+  Outcome ChangeSymmetry(std::int32_t subKind);
   Outcome StartGrab();
   Outcome CancelGrab();
   // T: one triangle of the walk's next three points, refused where a face covers it.

@@ -5,6 +5,7 @@
 #include <span>
 
 #include "io/tiling_file.h"
+#include "model/subgroup_tiling.h"
 #include "surface/coverage.h"
 #include "surface/raise_face.h"
 
@@ -227,6 +228,30 @@ FillReport FillSelectedRegion(TilingDocument& d, Selection& s, FillMethod method
       FillRegionAndImages(d, s.selectedLine, s.selectedPoint, s.currentFace, method, withImages);
   s.selectedLine = s.selectedPoint = NoIndex;
   return report;
+}
+
+FillReport FillSelectedRegionInTwoColours(TilingDocument& d, Selection& s) {
+  if (s.selectedLine == NoIndex) return FillReport{};
+  const std::int32_t face = s.currentFace;
+  const std::int32_t other = face + 1;
+  FillReport report;
+  if (face < 0 || other >= kMaxFaces) {
+    report.status = FillStatus::TableFull;
+  } else {
+    report = FillRegionInTwoColours(d, s.selectedLine, s.selectedPoint, face, other,
+                                    FillMethod::Tessellation);
+  }
+  // After the last face, the second face is made once it holds triangles. (A current face
+  // beyond the face table has a face number after it that runs ahead as well.)
+  if (report.addedOther > 0 && other == d.faceCount()) AddFace(d);
+  s.selectedLine = s.selectedPoint = NoIndex;
+  return report;
+}
+
+bool ChangeSymmetry(TilingDocument& d, Selection& s, std::int32_t subKind) {
+  if (!ChangeToSubgroup(d, subKind)) return false;
+  s.Clear();
+  return true;
 }
 
 bool DeleteSelectedTriangle(TilingDocument& d, Selection& s) {

@@ -98,6 +98,21 @@ WalkTriangleReport WalkTriangle(TilingDocument& document, Selection& selection);
 FillReport FillSelectedRegion(TilingDocument& document, Selection& selection, FillMethod method,
                               bool withImages = false);
 
+// A: the region on the walk's right and its images, in two colours, as
+// FillRegionInTwoColours (surface/symmetric_fill.h) fills them by GLU's tessellator: images
+// under the colouring subgroup in the current face, the others in the face after it. When the
+// current face is the last, that face is new, in NewFaceColor, and made only when triangles
+// went into it (a current face beyond the face table gets no colour made for either). The line and
+// point selections are cleared. Without a selected line nothing happens and the status is
+// InvalidStart; with the current face the last of kMaxFaces the fill is refused as TableFull.
+FillReport FillSelectedRegionInTwoColours(TilingDocument& document, Selection& selection);
+
+// Change Symmetry: the tiling becomes one of subKind, a subgroup of its group
+// (ChangeToSubgroup, model/subgroup_tiling.h); the selections and a grab are cleared (point
+// and line indices change), the current face stays (faces do not change). False, with
+// nothing changed, when subKind is not a subgroup the tiling's kind offers.
+bool ChangeSymmetry(TilingDocument& document, Selection& selection, std::int32_t subKind);
+
 // --- Triangles and faces --------------------------------------------------------------------
 
 // Delete in triangle mode: the selected triangle goes (the last triangle moves into its

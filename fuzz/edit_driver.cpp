@@ -232,7 +232,8 @@ bool EditDriver::Step(TilingDocument& d) {
   const std::string before = DocumentStateBytes(d);
   history_.Begin(d, "step");
   Selection s;
-  switch (op == 255 ? 29 : op % 29) {
+  // 253: the subgroup commands, Fill Region in Two Colours and Change Symmetry.
+  switch (op == 255 ? 29 : op == 253 ? 30 : op % 29) {
     case 0: {
       const Vector3 p = Direction();
       const float w = Weight();
@@ -436,6 +437,20 @@ bool EditDriver::Step(TilingDocument& d) {
       const std::int32_t f = Index(0, d.faceCount());
       Note("FillRegionByHull", {line, point, f});
       FillRegionByHull(d, line, point, f);
+      break;
+    }
+    case 30: {
+      if (Byte() % 2 == 0) {
+        s.selectedLine = Index(0, d.lineCount());
+        s.selectedPoint = PointIndex(d);
+        s.currentFace = Index(0, d.faceCount() + 1);
+        Note("FillSelectedRegionInTwoColours", {s.selectedLine, s.selectedPoint, s.currentFace});
+        FillSelectedRegionInTwoColours(d, s);
+      } else {
+        const std::int32_t kind = SymmetryKinds()[Byte() % SymmetryKinds().size()].value;
+        Note("ChangeSymmetry", {kind});
+        ChangeSymmetry(d, s, kind);
+      }
       break;
     }
     default: {

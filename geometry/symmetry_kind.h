@@ -33,6 +33,14 @@ struct SymmetryKind {
   // One fundamental region, a spherical polygon whose sides run along great circles between
   // these corners (the last joins the first). Its images under the group tile the sphere.
   std::vector<ZoneCorner> zone;
+  // The kinds a tiling of this group can become on the same sphere mesh (Change Symmetry...):
+  // subgroups built in the same frame, largest first. I has T as a subgroup too, but T's
+  // tilings use another sphere mesh, so it is not offered.
+  std::vector<std::int32_t> subgroups;
+  // The subgroup of index 2 whose elements keep the colour in a two-colour fill (the rest
+  // swap it): the rotations of a group with improper elements, T in O; 0 for T and I, which
+  // have none.
+  std::int32_t colouringSubgroup = 0;
 };
 
 // Every kind, in the order the New dialog offers them: T, Td, Th, O, Oh, I, Ih.

@@ -24,6 +24,15 @@ struct FillReport {
   std::int32_t coveringFace = NoIndex;
   bool singlePoint = false;        // refused (with images): a corner has no images
   std::int32_t coveredImages = 0;  // image regions left out: something lies over them already
+  // Two colours: refused, the group has no subgroup of index 2 (T, I).
+  bool noColouringSubgroup = false;
+  // Two colours: refused, as coveringFace lies over (part of) an image region; the walked
+  // region itself is free.
+  bool imageCovered = false;
+  // Two colours: an element outside the colouring subgroup maps the region onto itself (the
+  // region lies across a mirror), so every image took the first face.
+  bool selfImage = false;
+  std::int32_t addedOther = 0;  // two colours: of the triangles added, those in the second face
 };
 
 // Walks from (line, point) and fills the region on the walk's right with triangles of face,
@@ -48,6 +57,17 @@ struct FillReport {
 // small refuses the whole fill.
 FillReport FillRegionAndImages(TilingDocument& document, std::int32_t line, std::int32_t point,
                                std::int32_t face, FillMethod method, bool withImages);
+
+// As FillRegionAndImages with images, in two faces: the region's image under an element of
+// the colouring subgroup of the group (ColouringSubgroupMembers, geometry/subgroup.h) goes
+// into face, its image under any other element into otherFace, so that the two swap across
+// every mirror and between the two cosets' images. The walked region is in face. Where an
+// element outside the subgroup maps the region onto itself, no image can differ from it:
+// every image goes into face (selfImage). Refused, with nothing added, for a group without
+// such a subgroup (noColouringSubgroup) and where a triangle from before lies over any image
+// region (imageCovered, coveringFace), besides the refusals of a fill with images.
+FillReport FillRegionInTwoColours(TilingDocument& document, std::int32_t line, std::int32_t point,
+                                  std::int32_t face, std::int32_t otherFace, FillMethod method);
 
 // --- The steps, for the fill and its tests ----------------------------------------------------
 

@@ -9,11 +9,13 @@
 #include <string>
 #include <vector>
 
+#include "geometry/symmetry_kind.h"
 #include "io/export_formats.h"
 #include "io/file_status.h"
 #include "io/kit_export.h"
 #include "io/net_export.h"
 #include "io/tiling_file.h"
+#include "model/subgroup_tiling.h"
 #include "model/tiling_document.h"
 #include "surface/solid_check.h"
 
@@ -25,6 +27,7 @@ constexpr const char* kUsageHead =
     "       orvalis-convert --tiles [--diameter MM] [--thickness MM] [--clearance MM]\n"
     "                       [--magnet DIAMETERxDEPTH] INPUT.til OUTDIR\n"
     "       orvalis-convert --check INPUT.til\n"
+    "       orvalis-convert --group SYMBOL INPUT.til OUTPUT.til\n"
     "\n"
     "Loads the Orvalis tiling file INPUT.til, checking it exactly as the editor does when it\n"
     "loads a tiling, and writes it to OUTPUT in the format its suffix names:\n";
@@ -47,6 +50,12 @@ constexpr const char* kUsageTail =
     "\n"
     "The 3-D exports give the sphere a real size: STL, OBJ and 3MF are written in\n"
     "millimetres, glTF in metres; the SLIDE text keeps the unit sphere.\n"
+    "\n"
+    "With --group, writes the tiling as a tiling of a subgroup of its group, on the same\n"
+    "sphere mesh, to OUTPUT.til: SYMBOL is I for Ih; O, Td, Th or T for Oh; T for Td, Th\n"
+    "or O. Every point keeps its position and weight, and every line, triangle and face\n"
+    "is kept; each orbit splits into orbits of the subgroup. A .til output is written only\n"
+    "with --group.\n"
     "\n"
     "A paper net unfolds each part of the tile kit (see --tiles) into pieces to print, cut,\n"
     "fold and glue, with the number of copies to make, at the sphere's true size on A4 or\n"
@@ -71,6 +80,7 @@ constexpr const char* kUsageTail =
     "  --clearance MM   the gap between neighbouring tiles (default 0.2)\n"
     "  --magnet DxH     a pocket for a magnet D mm across and H mm deep in every tile\n"
     "                   (at least 1 mm across and 0.4 mm deep)\n"
+    "  --group SYMBOL   write INPUT.til as a tiling of the subgroup SYMBOL (Schoenflies)\n"
     "  --check    print the solid check of INPUT.til's surface\n"
     "  --help     show this text and exit\n"
     "  --version  show the program's version and exit\n";
@@ -79,8 +89,8 @@ constexpr const char* kUsageTail =
 // rather than taken for a file.
 constexpr const char* kOptions[] = {"--check", "--help", "--version", "--tiles"};
 // The options followed by a value (a negative number is a value, not an option).
-constexpr const char* kValueOptions[] = {"--diameter", "--thickness", "--clearance", "--magnet",
-                                         "--page"};
+constexpr const char* kValueOptions[] = {"--diameter", "--thickness", "--clearance",
+                                         "--magnet",   "--page",      "--group"};
 
 int Refuse(const std::string& message) {
   std::fprintf(stderr, "orvalis-convert: %s\n", message.c_str());
@@ -188,6 +198,7 @@ struct SizeOptions {
   orvalis::ExportOptions exportOptions;
   orvalis::TileKitOptions kitOptions;
   orvalis::PaperSize paper = orvalis::PaperSize::A4;
+  std::string group;  // --group: the subgroup's symbol
   bool tiles = false;
   bool paged = false;     // --page was given
   bool sized = false;     // --diameter was given
@@ -200,6 +211,14 @@ bool TakeSizeOptions(int argc, char** argv, SizeOptions& size, std::vector<std::
     const std::string argument = argv[i];
     if (argument == "--tiles") {
       size.tiles = true;
+      continue;
+    }
+    if (argument == "--group") {
+      if (i + 1 >= argc) {
+        problem = argument + " needs a value (see orvalis-convert --help)";
+        return false;
+      }
+      size.group = argv[++i];
       continue;
     }
     if (argument == "--page") {
@@ -310,6 +329,41 @@ int WriteNet(const std::string& input, const std::string& output, const SizeOpti
   return Flushed();
 }
 
+bool EndsWithTil(const std::string& path) {
+  return path.size() > 4 && path.compare(path.size() - 4, 4, ".til") == 0;
+}
+
+// "I", "O, Td, Th or T": the subgroups a kind offers.
+std::string SubgroupList(const orvalis::SymmetryKind& kind) {
+  std::string list;
+  for (std::size_t i = 0; i < kind.subgroups.size(); ++i) {
+    if (i > 0) list += i + 1 == kind.subgroups.size() ? " or " : ", ";
+    list += orvalis::FindSymmetryKind(kind.subgroups[i])->symbol;
+  }
+  return list;
+}
+
+// Writes input's tiling as a tiling of the subgroup named by symbol to output (a .til file).
+int WriteSubgroupTiling(const std::string& input, const std::string& output,
+                        const std::string& symbol) {
+  std::string reason;
+  const auto document = Load(input, reason);
+  if (!document) return Refuse(input + ": " + reason);
+  const orvalis::SymmetryKind& kind = *orvalis::FindSymmetryKind(document->Group().kind);
+  const orvalis::SymmetryKind* sub = orvalis::FindSymmetryKindBySymbol(symbol);
+  if (sub == nullptr || !orvalis::ChangeToSubgroup(*document, sub->value)) {
+    const std::string head = "--group " + symbol + ": ";
+    if (kind.subgroups.empty()) {
+      return Refuse(head + input + " is a tiling of " + kind.symbol +
+                    ", which has no subgroup on the same sphere mesh");
+    }
+    return Refuse(head + "not a subgroup of " + kind.symbol + " (" + input +
+                  "'s group) on the same sphere mesh; use " + SubgroupList(kind));
+  }
+  if (!orvalis::WriteTiling(*document, output, &reason)) return Refuse(output + ": " + reason);
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -325,6 +379,9 @@ int main(int argc, char** argv) {
   std::vector<std::string> rest;
   std::string problem;
   if (!TakeSizeOptions(argc, argv, size, rest, problem)) return Refuse(problem);
+  if (!size.group.empty() && (size.tiles || (!rest.empty() && rest[0] == "--check"))) {
+    return Refuse("--group writes INPUT.til as OUTPUT.til only (see orvalis-convert --help)");
+  }
   if (size.tiles) return WriteKit(size, rest);
   if (rest.size() == 2 && rest[0] == "--check") {
     if (size.sized || size.paged) {
@@ -337,6 +394,21 @@ int main(int argc, char** argv) {
   }
   const std::string input = rest[0];
   const std::string output = rest[1];
+  if (!size.group.empty() || EndsWithTil(output)) {
+    if (size.group.empty()) {
+      return Refuse(output +
+                    ": a .til output is written only with --group SYMBOL (see "
+                    "orvalis-convert --help)");
+    }
+    if (!EndsWithTil(output)) return Refuse(output + ": --group writes a .til tiling file");
+    if (size.sized || size.paged) {
+      return Refuse("--group takes no size (see orvalis-convert --help)");
+    }
+    if (orvalis::SameFile(input, output)) {
+      return Refuse(output + ": the output is the input file itself; choose another output");
+    }
+    return WriteSubgroupTiling(input, output, size.group);
+  }
   orvalis::NetFileKind netKind;
   const bool net = orvalis::NetFileKindForPath(output, netKind);
   const orvalis::ExportFormat* format = orvalis::ExportFormatForPath(output);

@@ -216,7 +216,8 @@ void DiscoverableTest::HintsFollowModeSelectionAndGrab() {
   const char* dot = " \u00b7 ";
   const QString lineKeys =
       "N: next line · T: walk triangle · F: fill the region · Shift+F: fill with its images · "
-      "C: fill by hull · Shift+C: hull with images · Delete: delete the line block";
+      "C: fill by hull · Shift+C: hull with images · A: fill in two colours · Delete: delete the "
+      "line block";
   const Case cases[] = {
       {"points, nothing", kSelectPoints, NoIndex, NoIndex, NoIndex, false,
        "Shift+click: add a point orbit · click: select a point"},

@@ -3,10 +3,14 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QInputDialog>
 #include <QPushButton>
 #include <QSurfaceFormat>
+#include <QTemporaryDir>
 #include <QtTest>
 
+#include <array>
+#include <map>
 #include <memory>
 
 #include "app/faces_dialog.h"
@@ -14,8 +18,10 @@
 #include "app/main_window.h"
 #include "geometry/arc.h"
 #include "geometry/matrix.h"
+#include "geometry/symmetry_kind.h"
 #include "io/tiling_file.h"
 #include "model/picking.h"
+#include "surface/symmetric_fill.h"
 #include "tests/app/test_home.h"
 #include "window_driver.h"
 
@@ -102,6 +108,8 @@ class EditingTest : public QObject {
   void ClicksNearAnAxisDotLandOnTheAxis();
   void ALineIsPickedAlongItsWholeLength();
   void FacesModeClickMakesItsFaceCurrent();
+  void AFillsTheMirrorZonesInTwoColours();
+  void ChangeSymmetryOffersTheSubgroups();
 
  private:
   Editor& editor() { return window_->GetEditor(); }
@@ -123,6 +131,34 @@ class EditingTest : public QObject {
   void Reopen() {
     cleanup();
     init();
+  }
+
+  // The zones' outlines of the group as line blocks between mesh points: for a group with
+  // mirrors, the mirror circles. Then Lines mode, and a click on the line nearest the viewer.
+  void ZoneGridAndClickALine(std::int32_t kind) {
+    window_->Apply(editor().Session().NewTiling(kind));
+    window_->Apply(editor().Session().EditDocument("zone grid", [kind](TilingDocument& d) {
+      const std::vector<ZoneCorner>& zone = FindSymmetryKind(kind)->zone;
+      for (std::size_t k = 0; k < zone.size(); ++k) {
+        const ZoneCorner& a = zone[k];
+        const ZoneCorner& b = zone[(k + 1) % zone.size()];
+        d.AddLineOrbit(d.NearestMeshPoint(Unit(a.x, a.y, a.z)),
+                       d.NearestMeshPoint(Unit(b.x, b.y, b.z)));
+      }
+    }));
+    const TilingDocument& d = document();
+    QVERIFY(d.lineCount() > 0);
+    std::int32_t front = 0;
+    float best = -2.0f;
+    for (std::int32_t l = 0; l < d.lineCount(); ++l) {
+      const float z =
+          std::min(d.Point(d.lines()[l].end0).position.z, d.Point(d.lines()[l].end1).position.z);
+      if (z > best) best = z, front = l;
+    }
+    window_->Action("SelectLines")->trigger();
+    Click(At(ArcPoint(d.Point(d.lines()[front].end0).position,
+                      d.Point(d.lines()[front].end1).position, 0.5)));
+    QVERIFY(editor().Session().SelectedLine() != NoIndex);
   }
 
   std::unique_ptr<MainWindow> window_;
@@ -592,6 +628,102 @@ void EditingTest::FacesModeClickMakesItsFaceCurrent() {
   Click(QPoint(2, 2));
   QCOMPARE(editor().Session().SelectedTriangle(), NoIndex);
   QCOMPARE(editor().Session().CurrentFace(), 0);
+}
+
+// An Ih tiling of the zone grid (lines along every mirror circle): in Lines mode a click on a
+// line and A fill all 120 zones, 60 in the current face and 60 in a new one; the saved file
+// holds the checkerboard: every zone's image across any mirror (any improper element) is in
+// the other face, its image under a rotation in the same. In I the key is refused, saying why.
+void EditingTest::AFillsTheMirrorZonesInTwoColours() {
+  ZoneGridAndClickALine(kFullIcosahedral);
+  QTest::keyClick(view(), Qt::Key_A);
+  QVERIFY2(window_->StatusMessage().startsWith("Filled: 60 triangles in face 0 and 60 in face 1"),
+           qPrintable(window_->StatusMessage()));
+  QVERIFY(window_->Action("Undo")->text().contains("Fill in Two Colours"));
+  // The new face is listed in the Faces dialog like any.
+  window_->Action("FaceDialog")->trigger();
+  QVERIFY(window_->Faces() != nullptr);
+  QCOMPARE(window_->Faces()->faceList->count(), 2);
+
+  QTemporaryDir folder;
+  QVERIFY(folder.isValid());
+  const QString path = folder.filePath("checkerboard.til");
+  testing::OnModal<QFileDialog>(
+      [path](QFileDialog* dialog) { testing::TypeFileName(dialog, path); });
+  window_->Action("SaveTiling")->trigger();
+  auto saved = std::make_unique<TilingDocument>();
+  saved->InitIcosahedral();
+  QCOMPARE(ReadTiling(*saved, path.toStdString()), 1);
+  QCOMPARE(saved->Group().kind, kFullIcosahedral);
+  QCOMPARE(saved->triangleCount(), 120);
+  QCOMPARE(saved->faceCount(), 2);
+  std::map<std::array<std::int32_t, 3>, std::int32_t> faceAt;
+  CornerImages images;
+  const auto key = [](std::int32_t a, std::int32_t b, std::int32_t c) {
+    std::array<std::int32_t, 3> k{a, b, c};
+    std::sort(k.begin(), k.end());
+    return k;
+  };
+  for (std::int32_t t = 0; t < saved->triangleCount(); ++t) {
+    const TileTriangle& tri = saved->triangles()[t];
+    QVERIFY(faceAt.emplace(key(tri.corner0, tri.corner1, tri.corner2), tri.face).second);
+    for (std::int32_t corner : {tri.corner0, tri.corner1, tri.corner2})
+      QVERIFY(images.Add(*saved, corner));
+  }
+  const RotationGroup& group = saved->Group();
+  for (int g = 0; g < group.order; ++g) {
+    for (std::int32_t t = 0; t < saved->triangleCount(); ++t) {
+      const TileTriangle& tri = saved->triangles()[t];
+      const auto found = faceAt.find(key(images.of[tri.corner0][std::size_t(g)],
+                                         images.of[tri.corner1][std::size_t(g)],
+                                         images.of[tri.corner2][std::size_t(g)]));
+      QVERIFY(found != faceAt.end());
+      QCOMPARE(found->second != tri.face, group.IsImproper(g));
+    }
+  }
+
+  ZoneGridAndClickALine(kIcosahedral);
+  QTest::keyClick(view(), Qt::Key_A);
+  QCOMPARE(document().triangleCount(), 0);
+  QCOMPARE(window_->StatusMessage(),
+           QString("Not filled: the group I has no subgroup of index 2, so its images cannot "
+                   "take two colours."));
+}
+
+// Tiling > Change Symmetry... on an Oh tiling offers O, Td, Th and T; the choice makes the
+// tiling one of Td in one step of the history, every point kept; I has no subgroup to offer.
+void EditingTest::ChangeSymmetryOffersTheSubgroups() {
+  window_->Apply(editor().Session().NewTiling(kFullOctahedral));
+  window_->Apply(editor().Session().EditDocument(
+      "set-up", [](TilingDocument& d) { d.InsertPointOrbit(kQuad[0], 1.0f); }));
+  const std::vector<TilePoint> before(document().UserPoints(),
+                                      document().UserPoints() + document().pointCount());
+  QStringList offered;
+  testing::OnModal<QInputDialog>([&offered](QInputDialog* dialog) {
+    offered = dialog->comboBoxItems();
+    dialog->setTextValue(offered.value(1));
+    dialog->accept();
+  });
+  window_->Action("ChangeSymmetry")->trigger();
+  QCOMPARE(offered, QStringList({"O: Cubic/Octahedral", "Td: Tetrahedral with Mirrors",
+                                 "Th: Pyritohedral", "T: Tetrahedral"}));
+  QCOMPARE(document().Group().kind, kFullTetrahedral);
+  QCOMPARE(document().pointCount(), 48);
+  for (const TilePoint& p : before) {
+    bool kept = false;
+    for (std::int32_t i = 0; i < document().pointCount(); ++i)
+      kept = kept || SamePointRecord(document().Point(i), p);
+    QVERIFY(kept);
+  }
+  QVERIFY2(window_->StatusMessage().startsWith("The tiling's symmetry is now Td"),
+           qPrintable(window_->StatusMessage()));
+  QVERIFY(window_->Action("Undo")->text().contains("Change Symmetry"));
+  window_->Action("Undo")->trigger();
+  QCOMPARE(document().Group().kind, kFullOctahedral);
+  QVERIFY(window_->Action("ChangeSymmetry")->isEnabled());
+
+  window_->Apply(editor().Session().NewTiling(kIcosahedral));
+  QVERIFY(!window_->Action("ChangeSymmetry")->isEnabled());
 }
 
 }  // namespace orvalis

@@ -498,5 +498,57 @@ TEST(EditorSelectionTest, RemovingTrianglesClearsAStaleTriangleSelection) {
   EXPECT_EQ(d.faceCount(), 1);
 }
 
+// The A key's words: a square round Oh's 4-fold axis lies across mirrors, so all its images
+// go into the current face and the message says why; with the last of 100 faces current
+// nothing is filled. Neither refusal nor fill leaves a second face behind unasked.
+TEST(EditorTest, TwoColourFillMessages) {
+  auto editor = StartedEditor();
+  TilingSession& session = editor->Session();
+  session.NewTiling(kFullOctahedral);
+  session.EditDocument("square", [](TilingDocument& d) {
+    const std::int32_t p = d.InsertPointOrbit(Vector3{0.0f, 0.98058068f, 0.19611613f}, 1.0f);
+    // The quarter turn about y: (x, y, z) to (z, y, −x).
+    for (int i = 0; i < d.Group().order; ++i) {
+      const Vector3 image = Transform(d.Group().rotations[std::size_t(i)], Vector3{0, 0, 1});
+      if (!d.Group().IsImproper(i) && std::fabs(image.x - 1.0f) < 1e-6f) {
+        const Vector3 y = Transform(d.Group().rotations[std::size_t(i)], Vector3{0, 1, 0});
+        if (std::fabs(y.y - 1.0f) < 1e-6f) {
+          d.AddLineOrbit(p, p + i);
+          break;
+        }
+      }
+    }
+  });
+  ASSERT_GT(session.Document().lineCount(), 0);
+  session.SetSelectMode(kSelectLines);
+  Outcome outcome;
+  for (std::int32_t end :
+       {session.Document().lines()[0].end0, session.Document().lines()[0].end1}) {
+    session.SelectLine(0, end);
+    outcome = session.Step("Fill in Two Colours", [&] { return session.FillInTwoColours(); });
+    if (outcome.message.find("face away") == std::string::npos) break;
+    session.Undo();
+  }
+  EXPECT_EQ(outcome.message,
+            "Filled: 12 triangles in face 0 (2 and its images); the region is its own image "
+            "under an element that swaps the colours (a mirror through it, or a turn outside T), "
+            "so all its images are in face 0.");
+  EXPECT_EQ(session.Document().faceCount(), 1);
+
+  session.Undo();
+  session.EditDocument("faces", [](TilingDocument& d) {
+    while (d.faceCount() < kMaxFaces)
+      d.AppendFaceColor(1, 2, 3, 255);
+  });
+  session.SetCurrentFace(kMaxFaces - 1);
+  session.SelectLine(0, session.Document().lines()[0].end0);
+  outcome = session.Step("Fill in Two Colours", [&] { return session.FillInTwoColours(); });
+  EXPECT_TRUE(outcome.refused);
+  EXPECT_EQ(outcome.message,
+            "Not filled: the second colour goes into the face after the current one, and face 99 "
+            "is the last there can be.");
+  EXPECT_EQ(session.Document().triangleCount(), 0);
+}
+
 }  // namespace
 }  // namespace orvalis

@@ -197,7 +197,11 @@ void WindowTest::StartUpMenus() {
                                        {"&Fill Region\tF", false, false},
                                        {"Fill Region and Its &Images\tShift+F", false, false},
                                        {"Fill Region by &Hull\tC", false, false},
-                                       {"Fill by Hull with Its I&mages\tShift+C", false, false}});
+                                       {"Fill by Hull with Its I&mages\tShift+C", false, false},
+                                       {"Fill Region in &Two Colours\tA", false, false},
+                                       {nullptr, false, false},
+                                       // I, the start-up group, has no subgroup to offer.
+                                       {"Change &Symmetry...", false, false}});
   ExpectItems(window.Menu("Effe&cts"),
               {{"&Raise Current Face", true, false}, {"Check &Solid", true, false}});
   ExpectItems(window.Menu("&Help"),

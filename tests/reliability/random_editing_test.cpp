@@ -24,6 +24,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -492,6 +493,8 @@ class RandomEditor {
       Refusable(!d.IsFaceIndex(f), "RaiseCurrentFace", [&] { Remember(RaiseSelectedFace(d, s)); });
     } else if (op < 86) {
       Walk();
+    } else if (op < 88 && Chance(0.3)) {
+      ChangeToAnyGroup();
     } else if (op < 88) {
       const SymmetryKind& kind = SymmetryKinds()[std::size_t(Uniform(0, 6))];
       Note(std::string("New ") + kind.symbol);
@@ -534,7 +537,7 @@ class RandomEditor {
     const std::int32_t face = Chance(0.95) ? AnyFace() : Uniform(0, kMaxFaces);
     const std::string start = "(" + std::to_string(line) + ", " + std::to_string(point) +
                               ") face " + std::to_string(face);
-    switch (Uniform(0, 3)) {
+    switch (Uniform(0, 4)) {
       case 0: {
         const int steps = Uniform(1, 12);
         Note("walk " + std::to_string(steps) + " steps from " + start);
@@ -555,6 +558,33 @@ class RandomEditor {
         EXPECT_EQ(line, NoIndex);
         EXPECT_EQ(point, NoIndex);
         Remember(t);
+        break;
+      }
+      case 3: {
+        Note("two-colour fill from " + start);
+        const std::string before = DocumentStateBytes(d);
+        const std::int32_t triangles = d.triangleCount();
+        const std::int32_t faces = d.faceCount();
+        Selection s;
+        s.selectedLine = line;
+        s.selectedPoint = point;
+        s.currentFace = face;
+        const FillReport report = FillSelectedRegionInTwoColours(d, s);
+        if (report.added == 0) {
+          ExpectUnchanged(before, "a two-colour fill that added nothing");
+          break;
+        }
+        EXPECT_TRUE(valid) << "a two-colour fill from a stale state filled";
+        EXPECT_EQ(report.added, d.triangleCount() - triangles);
+        std::int32_t other = 0;
+        for (std::int32_t t = triangles; t < d.triangleCount(); ++t) {
+          const std::int32_t f = d.triangles()[t].face;
+          EXPECT_TRUE(f == face || f == face + 1) << "triangle " << t << " in face " << f;
+          other += f == face + 1;
+        }
+        EXPECT_EQ(other, report.addedOther);
+        EXPECT_EQ(d.faceCount(), other > 0 && face + 1 == faces ? faces + 1 : faces);
+        Remember(d.triangleCount() - 1);
         break;
       }
       default: {
@@ -582,6 +612,37 @@ class RandomEditor {
         break;
       }
     }
+  }
+
+  // Change Symmetry to any kind: taken exactly when it is a subgroup the tiling's kind offers,
+  // and then every point record is kept (only the order changes); refused, nothing changes.
+  void ChangeToAnyGroup() {
+    TilingDocument& d = D();
+    const SymmetryKind& sub = SymmetryKinds()[std::size_t(Uniform(0, 6))];
+    const SymmetryKind& kind = *FindSymmetryKind(d.Group().kind);
+    Note(std::string("Change Symmetry from ") + kind.symbol + " to " + sub.symbol);
+    const bool offered =
+        std::find(kind.subgroups.begin(), kind.subgroups.end(), sub.value) != kind.subgroups.end();
+    const std::string before = DocumentStateBytes(d);
+    const auto records = [](const TilingDocument& doc) {
+      std::vector<std::string> r;
+      for (std::int32_t i = 0; i < doc.pointCount(); ++i)
+        r.emplace_back(reinterpret_cast<const char*>(&doc.Point(i)), sizeof(TilePoint));
+      std::sort(r.begin(), r.end());
+      return r;
+    };
+    const std::vector<std::string> points = records(d);
+    const std::int32_t lines = d.lineCount(), triangles = d.triangleCount();
+    Selection s;
+    EXPECT_EQ(ChangeSymmetry(d, s, sub.value), offered);
+    if (!offered) {
+      ExpectUnchanged(before, "a refused Change Symmetry");
+      return;
+    }
+    EXPECT_EQ(d.Group().kind, sub.value);
+    EXPECT_TRUE(records(d) == points) << "Change Symmetry changed a point record";
+    EXPECT_EQ(d.lineCount(), lines);
+    EXPECT_EQ(d.triangleCount(), triangles);
   }
 
   // Save, then load the file through the Load command: the stored part of the document comes

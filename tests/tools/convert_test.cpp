@@ -22,6 +22,7 @@
 #include "io/slide_export.h"
 #include "io/tiling_file.h"
 #include "support/document_tables.h"
+#include "model/subgroup_tiling.h"
 #include "support/net_tilings.h"
 #include "support/test_support.h"
 
@@ -688,6 +689,64 @@ TEST(ConvertTest, AFaceTurnedInwardIsNamed) {
   const ConverterRun net = RunConverter(folder, {folder.Path("in.til"), folder.Path("net.pdf")});
   EXPECT_EQ(net.status, 0) << net.err;
   EXPECT_EQ(net.out, said);
+}
+
+}  // namespace
+}  // namespace orvalis
+
+namespace orvalis {
+namespace {
+
+// --group writes the tiling as the editor's Change Symmetry makes it, byte for byte; a
+// symbol that names no subgroup of the tiling's group, a .til output without --group and
+// --group with another output are refused, with nothing written.
+TEST(ConvertTest, GroupWritesTheSubgroupTiling) {
+  ScratchFolder folder;
+  auto document = testing::MakeDocument(kFullOctahedral);
+  const std::int32_t a = document->InsertPointOrbit(Vector3{0.2f, 0.3f, 0.93f}, 1.0f);
+  const std::int32_t b = document->InsertPointOrbit(Vector3{0.0f, 0.6f, 0.8f}, 1.0f);
+  ASSERT_NE(document->AddLineOrbit(a, b), NoIndex);
+  ASSERT_NE(document->AppendTriangle(a, b, -1, 0), NoIndex);
+  ASSERT_EQ(WriteTiling(*document, folder.Path("in.til")), 1);
+  ASSERT_TRUE(ChangeToSubgroup(*document, kFullTetrahedral));
+  std::string expected;
+  FormatTiling(*document, expected);
+
+  const ConverterRun run =
+      RunConverter(folder, {"--group", "Td", folder.Path("in.til"), folder.Path("out.til")});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.err, "");
+  EXPECT_EQ(ReadFileBytes(folder.Path("out.til")), expected);
+
+  struct Case {
+    const char* name;
+    std::vector<std::string> arguments;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"not a subgroup", {"--group", "I", "in.til", "bad.til"}, "use O, Td, Th or T"},
+      {"no such group", {"--group", "X", "in.til", "bad.til"}, "not a subgroup of Oh"},
+      {"no subgroup at all", {"--group", "T", "t.til", "bad.til"}, "has no subgroup"},
+      {"a .til output alone", {"in.til", "bad.til"}, "only with --group"},
+      {"another output", {"--group", "T", "in.til", "bad.stl"}, "writes a .til"},
+  };
+  // A tiling of T, which has no subgroup on its mesh.
+  ASSERT_EQ(
+      RunConverter(folder, {"--group", "T", folder.Path("in.til"), folder.Path("t.til")}).status,
+      0);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::string> arguments;
+    for (const std::string& argument : c.arguments)
+      arguments.push_back(argument.find('.') != std::string::npos ? folder.Path(argument)
+                                                                  : argument);
+    const ConverterRun refused = RunConverter(folder, arguments);
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_NE(refused.err.find(c.message), std::string::npos) << refused.err;
+    EXPECT_EQ(std::count(refused.err.begin(), refused.err.end(), '\n'), 1);
+    EXPECT_NE(access(folder.Path("bad.til").c_str(), F_OK), 0);
+    EXPECT_NE(access(folder.Path("bad.stl").c_str(), F_OK), 0);
+  }
 }
 
 }  // namespace
