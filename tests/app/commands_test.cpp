@@ -710,7 +710,14 @@ void CommandsTest::ExportPaperNetThroughTheDialogs() {
       dialog->paperBox->setCurrentIndex(c.paper == PaperSize::Letter ? 1 : 0);
       dialog->accept();
     });
+    // Face 1's one triangle faces the centre: the net leaves it out and says so.
+    QString told;
+    OnModal<QMessageBox>([&told](QMessageBox* box) {
+      told = box->text();
+      box->accept();
+    });
     window_->Action("ExportPaperNet")->trigger();
+    QCOMPARE(told, QString("Face 1 faces the centre everywhere and is left out."));
     QCOMPARE(save.filters, QStringList({"PDF documents (*.pdf)",
                                         "SVG pictures, one file a page (*.svg)", "All Files (*)"}));
     QCOMPARE(save.suffix, QString("pdf"));
