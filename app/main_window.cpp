@@ -499,11 +499,13 @@ void MainWindow::Export(const ExportFormat& format) {
     ShowFailure("export", path, reason);
     return;
   }
-  Exported(path);
+  Exported(path, ExportSizeNote(editor_.Session().Document(), format, StoredExportOptions()));
 }
 
-void MainWindow::Exported(const QString& path) {
-  statusBar()->showMessage(QString("Exported to %1.").arg(QDir::toNativeSeparators(path)));
+void MainWindow::Exported(const QString& path, const std::string& note) {
+  QString text = QString("Exported to %1.").arg(QDir::toNativeSeparators(path));
+  if (!note.empty()) text += ' ' + QString::fromStdString(note) + '.';
+  statusBar()->showMessage(text);
 }
 
 void MainWindow::AskExportTileKit() {
@@ -531,7 +533,10 @@ bool MainWindow::ExportTileKitTo(const QString& folder, const TileKitOptions& op
     ShowFailure("export the tile kit to", folder, reason);
     return false;
   }
-  Exported(folder);
+  std::string notes;
+  for (const std::string& note : KitSizeNotes(*kit))
+    notes += (notes.empty() ? "" : ". ") + note;
+  Exported(folder, notes);
   if (!kit->pocketMisfits.empty()) {
     QStringList parts;
     for (std::int32_t p : kit->pocketMisfits)

@@ -170,7 +170,7 @@ class MainWindow : public QMainWindow, public CommandWindow {
  private:
   void BuildMenus();
   // The status bar's message after an export: where it went.
-  void Exported(const QString& path);
+  void Exported(const QString& path, const std::string& note = {});
   void BuildStatusBar();
   // Enables, checks and names every item from its row's rules.
   void UpdateCommandStates();
