@@ -616,7 +616,7 @@ void MainWindow::Export(const ExportFormat& format) {
     ShowFailure("export", path, reason);
     return;
   }
-  Exported(path);
+  Exported(path, ExportSizeNote(editor_.Session().Document(), format, StoredExportOptions()));
 }
 
 bool MainWindow::IsOwnFile(const std::string& path) const {
@@ -647,8 +647,10 @@ std::string MainWindow::OwnFileReason(const std::string& path) const {
          ": an export never replaces it; choose another name";
 }
 
-void MainWindow::Exported(const QString& path) {
-  ShowMessage(QString("Exported to %1.").arg(QDir::toNativeSeparators(path)));
+void MainWindow::Exported(const QString& path, const std::string& note) {
+  QString text = QString("Exported to %1.").arg(QDir::toNativeSeparators(path));
+  if (!note.empty()) text += ' ' + QString::fromStdString(note) + '.';
+  ShowMessage(text);
 }
 
 void MainWindow::AskExportTileKit() {
@@ -692,7 +694,10 @@ bool MainWindow::ExportTileKitTo(const QString& folder, const TileKitOptions& op
     ShowFailure("export the tile kit to", folder, reason);
     return false;
   }
-  Exported(folder);
+  std::string notes;
+  for (const std::string& note : KitSizeNotes(*kit))
+    notes += (notes.empty() ? "" : ". ") + note;
+  Exported(folder, notes);
   QStringList lines;
   if (!kit->pocketMisfits.empty()) {
     QStringList parts;

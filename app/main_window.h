@@ -193,7 +193,7 @@ class MainWindow : public QMainWindow, public CommandWindow {
   // Why an export to path (the tiling's own file) is refused.
   std::string OwnFileReason(const std::string& path) const;
   // The status bar's message after an export: where it went.
-  void Exported(const QString& path);
+  void Exported(const QString& path, const std::string& note = {});
   void BuildStatusBar();
   // Enables, checks and names every item from its row's rules.
   void UpdateCommandStates();

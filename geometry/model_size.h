@@ -18,6 +18,10 @@ inline bool IsValidDiameter(double diameterMm) {
   return std::isfinite(diameterMm) && diameterMm > 0.0 && diameterMm <= kMaxDiameterMm;
 }
 
+// The usual print bed is smaller than this in some direction (PrusaSlicer's default bed is
+// 200 mm square): a ball or a kit part larger than this in any direction gets a note.
+inline constexpr double kUsualBedMm = 250.0;
+
 // The factor that takes unit-sphere coordinates to millimetres: the radius.
 inline constexpr double MillimetresPerUnit(double diameterMm) {
   return diameterMm / 2.0;

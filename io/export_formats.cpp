@@ -1,7 +1,9 @@
 // The export format table and the one writer every export goes through.
 #include "io/export_formats.h"
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -12,6 +14,7 @@
 #include "io/safe_file.h"
 #include "io/slide_export.h"
 #include "surface/surface_mesh.h"
+#include "surface/tile_parts.h"
 
 namespace orvalis {
 namespace {
@@ -25,11 +28,34 @@ bool Fail(std::string* reason, const char* text) {
   return false;
 }
 
-// The surface mesh scaled by factor: unit-sphere coordinates to the format's unit.
+// True when some triangle does not face the centre: the cosine between its flat normal and
+// its centre's direction is above −kMinFacing (a raise's walls stand, and count).
+bool SomeTriangleFacesOut(const SurfaceMesh& mesh) {
+  for (const auto& tri : mesh.triangles) {
+    const Vector3& a = mesh.vertices[tri[0]];
+    const Vector3& b = mesh.vertices[tri[1]];
+    const Vector3& c = mesh.vertices[tri[2]];
+    const Vector3 n = FlatNormal(a, b, c);
+    const double x = double(a.x) + b.x + c.x, y = double(a.y) + b.y + c.y,
+                 z = double(a.z) + b.z + c.z;
+    const double length = std::sqrt(x * x + y * y + z * z);
+    if (length > 0.0 && (n.x * x + n.y * y + n.z * z) / length > -kMinFacing) return true;
+  }
+  return false;
+}
+
+// The surface mesh every 3-D format writes (LeaveOutRepeatedCorners), scaled by factor:
+// unit-sphere coordinates to the format's unit. A mesh with no triangle, or none that
+// faces out, is refused: readers take an empty file for a broken one.
 bool BuildMesh(const TilingDocument& document, double factor, SurfaceMesh& mesh,
                std::string* reason) {
   switch (BuildSurfaceMesh(document, mesh)) {
     case SurfaceMeshStatus::Built:
+      LeaveOutRepeatedCorners(mesh);
+      if (mesh.Empty()) return Fail(reason, "the tiling has no triangles to export");
+      if (!SomeTriangleFacesOut(mesh)) {
+        return Fail(reason, "every triangle of the tiling faces the centre: nothing to export");
+      }
       ScaleSurfaceMesh(mesh, factor);
       return true;
     case SurfaceMeshStatus::NotFinite:
@@ -197,6 +223,34 @@ int ExportTiling(const TilingDocument& document, const ExportFormat& format,
   if (!format.format(document, path, options, files, reason)) return 0;
   // Companion files go first (an OBJ's MTL file).
   return WriteExportFiles(files, reason);
+}
+
+std::string SizeNote(const char* what, double x, double y, double z) {
+  if (!(std::max({x, y, z}) > kUsualBedMm)) return "";
+  char text[256];
+  std::snprintf(text, sizeof text,
+                "%s is %.0f × %.0f × %.0f mm, larger than %.0f mm: more than most print beds "
+                "take",
+                what, x, y, z, kUsualBedMm);
+  return text;
+}
+
+std::string ExportSizeNote(const TilingDocument& document, const ExportFormat& format,
+                           const ExportOptions& options) {
+  SurfaceMesh mesh;
+  if (!format.sized || BuildSurfaceMesh(document, mesh) != SurfaceMeshStatus::Built ||
+      mesh.Empty()) {
+    return "";
+  }
+  ScaleSurfaceMesh(mesh, Millimetres(options));
+  Vector3 low = mesh.vertices.front(), high = low;
+  for (const Vector3& v : mesh.vertices) {
+    low = {std::min(low.x, v.x), std::min(low.y, v.y), std::min(low.z, v.z)};
+    high = {std::max(high.x, v.x), std::max(high.y, v.y), std::max(high.z, v.z)};
+  }
+  const std::string note =
+      SizeNote("The ball", double(high.x) - low.x, double(high.y) - low.y, double(high.z) - low.z);
+  return note.empty() ? note : note + "; a tile kit prints it in pieces";
 }
 
 int ExportTiling(const TilingDocument& document, const ExportFormat& format,

@@ -58,16 +58,27 @@ std::string ExportFormatDescription(const ExportFormat& format);
 const ExportFormat* ExportFormatForPath(std::string_view path);
 
 // Formats the document and writes each file through ReplaceFileContents, so a file is
-// either replaced whole or left as it was. Returns 1 on success, 0 on failure (reason, when
-// given, says why; a diameter that IsValidDiameter refuses writes nothing). When an OBJ's
-// MTL file has been written and the OBJ file then fails, the MTL file gets its old bytes
-// back (or is removed when it did not exist before).
+// either replaced whole or left as it was. Every 3-D format writes the same triangles (the
+// surface mesh less the triangles with a repeated corner, LeaveOutRepeatedCorners), and
+// refuses a tiling with none of them, or none that faces out, writing nothing. Returns 1 on
+// success, 0 on failure (reason, when given, says why; a diameter that IsValidDiameter refuses
+// writes nothing). When an OBJ's MTL file has been written and the OBJ file then fails, the MTL
+// file gets its old bytes back (or is removed when it did not exist before).
 int ExportTiling(const TilingDocument& document, const ExportFormat& format,
                  const std::string& path, const ExportOptions& options,
                  std::string* reason = nullptr);
 // The same with the default options (a sphere of kDefaultDiameterMm).
 int ExportTiling(const TilingDocument& document, const ExportFormat& format,
                  const std::string& path, std::string* reason = nullptr);
+
+// The note for an export that a usual print bed cannot take: when the ball (the formats with a
+// real size, at the options' diameter) is larger than kUsualBedMm in any direction, "The ball
+// is X × Y × Z mm, larger than 250 mm: more than most print beds take; a tile kit prints it
+// in pieces"; else "".
+std::string ExportSizeNote(const TilingDocument& document, const ExportFormat& format,
+                           const ExportOptions& options);
+// The same note for any box, what naming it ("The ball", "part-01.stl"); "" when it fits.
+std::string SizeNote(const char* what, double xMm, double yMm, double zMm);
 
 // Writes every file through ReplaceFileContents, in order; should one fail, those written
 // before it get their old bytes back (or go again when they did not exist). Returns 1 on

@@ -5,6 +5,7 @@
 #include <bit>
 #include <cmath>
 #include <sstream>
+#include <unordered_map>
 
 #include "io/mesh_formats.h"
 
@@ -58,14 +59,45 @@ void SetBounds(tinygltf::Accessor& accessor, const std::vector<Vector3>& vertice
   accessor.maxValues = {double(high.x), double(high.y), double(high.z)};
 }
 
-void AddMeshNode(tinygltf::Model& model, const SurfaceMesh& mesh) {
+// The mesh with flat normals: a vertex per position and normal (FlatNormalsOf), in order of
+// first use, and the triangles renumbered onto them.
+struct FlatMesh {
+  std::vector<Vector3> positions, normals;
+  std::vector<std::array<std::uint32_t, 3>> triangles;
+};
+
+FlatMesh Flattened(const SurfaceMesh& mesh) {
+  const FlatNormals flat = FlatNormalsOf(mesh);
+  FlatMesh out;
+  out.triangles.reserve(mesh.triangles.size());
+  std::unordered_map<std::uint64_t, std::uint32_t> split;
+  for (std::size_t t = 0; t < mesh.triangles.size(); ++t) {
+    std::array<std::uint32_t, 3> tri{};
+    for (int k = 0; k < 3; ++k) {
+      const std::uint32_t v = mesh.triangles[t][std::size_t(k)];
+      const std::uint32_t n = flat.ofTriangle[t];
+      const auto [at, added] =
+          split.emplace(std::uint64_t(v) << 32 | n, std::uint32_t(out.positions.size()));
+      if (added) {
+        out.positions.push_back(mesh.vertices[v]);
+        out.normals.push_back(flat.normals[n]);
+      }
+      tri[std::size_t(k)] = at->second;
+    }
+    out.triangles.push_back(tri);
+  }
+  return out;
+}
+
+void AddMeshNode(tinygltf::Model& model, const SurfaceMesh& surface) {
+  const FlatMesh mesh = Flattened(surface);
   tinygltf::Buffer buffer;
-  const std::size_t vertexBytes = mesh.vertices.size() * sizeof(Vector3);
+  const std::size_t vertexBytes = mesh.positions.size() * sizeof(Vector3);
   const std::size_t indexBytes = mesh.triangles.size() * 3 * sizeof(std::uint32_t);
   buffer.data.reserve(2 * vertexBytes + indexBytes);
   // Vector3 is three packed floats; the buffer is little-endian as this machine is.
   static_assert(sizeof(Vector3) == 12 && std::endian::native == std::endian::little);
-  AppendBytes(buffer.data, mesh.vertices.data(), vertexBytes);
+  AppendBytes(buffer.data, mesh.positions.data(), vertexBytes);
   AppendBytes(buffer.data, mesh.normals.data(), vertexBytes);
   AppendBytes(buffer.data, mesh.triangles.data(), indexBytes);
   model.buffers.push_back(std::move(buffer));
@@ -74,14 +106,14 @@ void AddMeshNode(tinygltf::Model& model, const SurfaceMesh& mesh) {
   const int normals = AddView(model, vertexBytes, vertexBytes, kArrayBuffer);
   const int indices = AddView(model, 2 * vertexBytes, indexBytes, kElementArrayBuffer);
   const int position = AddAccessor(model, positions, 0, TINYGLTF_COMPONENT_TYPE_FLOAT,
-                                   mesh.vertices.size(), TINYGLTF_TYPE_VEC3);
-  SetBounds(model.accessors[std::size_t(position)], mesh.vertices);
+                                   mesh.positions.size(), TINYGLTF_TYPE_VEC3);
+  SetBounds(model.accessors[std::size_t(position)], mesh.positions);
   const int normal = AddAccessor(model, normals, 0, TINYGLTF_COMPONENT_TYPE_FLOAT,
-                                 mesh.vertices.size(), TINYGLTF_TYPE_VEC3);
+                                 mesh.positions.size(), TINYGLTF_TYPE_VEC3);
 
   tinygltf::Mesh gltfMesh;
   gltfMesh.name = "TiledSphere";
-  for (const SurfaceFaceGroup& group : mesh.groups) {
+  for (const SurfaceFaceGroup& group : surface.groups) {
     tinygltf::Material material;
     material.name = FaceMaterialName(group.face);
     material.pbrMetallicRoughness.baseColorFactor = {LinearFromSrgbByte(group.color.red),

@@ -198,6 +198,23 @@ std::string KitPartFileName(std::size_t part) {
   return name;
 }
 
+std::vector<std::string> KitSizeNotes(const TileKit& kit) {
+  std::vector<std::string> notes;
+  for (std::size_t p = 0; p < kit.parts.size(); ++p) {
+    const std::vector<Vector3>& vertices = kit.parts[p].solid.vertices;
+    if (vertices.empty()) continue;
+    Vector3 low = vertices.front(), high = low;
+    for (const Vector3& v : vertices) {
+      low = {std::min(low.x, v.x), std::min(low.y, v.y), std::min(low.z, v.z)};
+      high = {std::max(high.x, v.x), std::max(high.y, v.y), std::max(high.z, v.z)};
+    }
+    const std::string note = SizeNote(KitPartFileName(p).c_str(), double(high.x) - low.x,
+                                      double(high.y) - low.y, double(high.z) - low.z);
+    if (!note.empty()) notes.push_back(note);
+  }
+  return notes;
+}
+
 bool FormatTileKit(const TileKit& kit, const std::string& folder, std::vector<ExportFile>& files,
                    std::string* reason) {
   for (std::size_t p = 0; p < kit.parts.size(); ++p)

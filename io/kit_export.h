@@ -26,6 +26,10 @@ std::string KitPartFileName(std::size_t part);
 bool FormatTileKit(const TileKit& kit, const std::string& folder, std::vector<ExportFile>& files,
                    std::string* reason = nullptr);
 
+// A note (SizeNote, named by its file) for each part larger than kUsualBedMm in any
+// direction, in part order.
+std::vector<std::string> KitSizeNotes(const TileKit& kit);
+
 // Builds the kit of the document (BuildTileKit) and writes its files into folder, which is
 // made when it does not exist (its parent must). The folder's part files are the kit's own:
 // those of an earlier kit beyond this kit's parts (names KitPartFileName gives) are removed

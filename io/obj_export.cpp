@@ -1,5 +1,8 @@
 // Writing a surface mesh as Wavefront OBJ text with its MTL material file.
+#include <bit>
 #include <charconv>
+#include <compare>
+#include <map>
 
 #include "geometry/rounding.h"
 #include "io/mesh_formats.h"
@@ -24,7 +27,35 @@ void AppendIndex(std::string& out, std::uint32_t value) {
   out.append(digits, std::size_t(result.ptr - digits));
 }
 
+struct NormalKey {
+  std::uint32_t x, y, z;
+  auto operator<=>(const NormalKey&) const = default;
+};
+
 }  // namespace
+
+FlatNormals FlatNormalsOf(const SurfaceMesh& mesh) {
+  FlatNormals flat;
+  flat.ofTriangle.reserve(mesh.triangles.size());
+  std::map<NormalKey, std::uint32_t> index;
+  for (const auto& tri : mesh.triangles) {
+    const Vector3& a = mesh.vertices[tri[0]];
+    const Vector3& b = mesh.vertices[tri[1]];
+    const Vector3& c = mesh.vertices[tri[2]];
+    Vector3 n = FlatNormal(a, b, c);
+    if (n == Vector3{}) {
+      n = Vector3{float((double(a.x) + b.x + c.x) / 3), float((double(a.y) + b.y + c.y) / 3),
+                  float((double(a.z) + b.z + c.z) / 3)};
+      if (!IsFinite(n) || n.Normalize() == 0.0) n = Vector3{0.0f, 0.0f, 1.0f};
+    }
+    const NormalKey key{std::bit_cast<std::uint32_t>(n.x), std::bit_cast<std::uint32_t>(n.y),
+                        std::bit_cast<std::uint32_t>(n.z)};
+    const auto [at, added] = index.emplace(key, std::uint32_t(flat.normals.size()));
+    if (added) flat.normals.push_back(n);
+    flat.ofTriangle.push_back(at->second);
+  }
+  return flat;
+}
 
 void AppendShortestFloat(std::string& out, float v) {
   char buffer[32];
@@ -53,6 +84,16 @@ std::string FormatObj(const SurfaceMesh& mesh, std::string_view materialLibrary)
     AppendShortestFloat(text, v.z);
     text += '\n';
   }
+  const FlatNormals flat = FlatNormalsOf(mesh);
+  for (const Vector3& n : flat.normals) {
+    text += "vn ";
+    AppendShortestFloat(text, n.x);
+    text += ' ';
+    AppendShortestFloat(text, n.y);
+    text += ' ';
+    AppendShortestFloat(text, n.z);
+    text += '\n';
+  }
   for (const SurfaceFaceGroup& group : mesh.groups) {
     const std::string name = FaceMaterialName(group.face);
     text += "g " + name + "\nusemtl " + name + '\n';
@@ -62,6 +103,8 @@ std::string FormatObj(const SurfaceMesh& mesh, std::string_view materialLibrary)
       for (const std::uint32_t corner : tri) {
         text += ' ';
         AppendIndex(text, corner + 1);
+        text += "//";
+        AppendIndex(text, flat.ofTriangle[t] + 1);
       }
       text += '\n';
     }

@@ -20,8 +20,9 @@ void PutFloat(char* out, float v) {
   PutU32(out, std::bit_cast<std::uint32_t>(v));
 }
 
-// The unit normal of the triangle a, b, c (right-handed), in double; zero when it has no area.
-Vector3 FacetNormal(const Vector3& a, const Vector3& b, const Vector3& c) {
+}  // namespace
+
+Vector3 FlatNormal(const Vector3& a, const Vector3& b, const Vector3& c) {
   const double ux = double(b.x) - a.x, uy = double(b.y) - a.y, uz = double(b.z) - a.z;
   const double vx = double(c.x) - a.x, vy = double(c.y) - a.y, vz = double(c.z) - a.z;
   const double nx = uy * vz - uz * vy, ny = uz * vx - ux * vz, nz = ux * vy - uy * vx;
@@ -29,8 +30,6 @@ Vector3 FacetNormal(const Vector3& a, const Vector3& b, const Vector3& c) {
   if (!(length > 0.0) || !std::isfinite(length)) return Vector3{};
   return Vector3{float(nx / length), float(ny / length), float(nz / length)};
 }
-
-}  // namespace
 
 std::string FormatStl(const SurfaceMesh& mesh) {
   std::string bytes(kHeaderSize + 4 + kFacetSize * mesh.triangles.size(), '\0');
@@ -42,7 +41,7 @@ std::string FormatStl(const SurfaceMesh& mesh) {
     const Vector3& a = mesh.vertices[tri[0]];
     const Vector3& b = mesh.vertices[tri[1]];
     const Vector3& c = mesh.vertices[tri[2]];
-    const Vector3 n = FacetNormal(a, b, c);
+    const Vector3 n = FlatNormal(a, b, c);
     const Vector3* rows[4] = {&n, &a, &b, &c};
     for (int r = 0; r < 4; ++r) {
       PutFloat(out + 12 * r, rows[r]->x);

@@ -16,7 +16,8 @@ constexpr const char* kContentTypes =
     "<Default Extension=\"rels\" "
     "ContentType=\"application/vnd.openxmlformats-package.relationships+xml\"/>"
     "<Default Extension=\"model\" "
-    "ContentType=\"application/vnd.ms-package.3dmanufacturing-3dmodel+xml\"/></Types>\n";
+    "ContentType=\"application/vnd.ms-package.3dmanufacturing-3dmodel+xml\"/>"
+    "<Default Extension=\"config\" ContentType=\"text/plain\"/></Types>\n";
 
 constexpr const char* kRelationships =
     "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
@@ -62,22 +63,63 @@ void AppendShortestDouble(std::string& out, double v) {
   out.append(buffer, std::size_t(result.ptr - buffer));
 }
 
+// PrusaSlicer's painting of a whole triangle (no split) in extruder e (1-based): its state
+// as hex digits, last digit first. States 1 and 2 fit one digit (state · 4); from state 3
+// on, the digit C says "3 or more" and the digit before it adds state − 3.
+std::string PaintedTriangle(std::size_t extruder) {
+  const char* hex = "0123456789ABCDEF";
+  if (extruder < 3) return std::string(1, hex[extruder << 2]);
+  return std::string(1, hex[extruder - 3]) + 'C';
+}
+
+std::size_t ExtruderOf(const std::vector<FaceColor>& filaments, const FaceColor& c) {
+  std::size_t best = 0;
+  long bestDistance = -1;
+  for (std::size_t i = 0; i < filaments.size(); ++i) {
+    const long dr = long(filaments[i].red) - c.red, dg = long(filaments[i].green) - c.green,
+               db = long(filaments[i].blue) - c.blue;
+    const long distance = dr * dr + dg * dg + db * db;
+    if (bestDistance < 0 || distance < bestDistance) {
+      best = i;
+      bestDistance = distance;
+    }
+  }
+  return best + 1;
+}
+
+void AppendHexColor(std::string& out, const FaceColor& c) {
+  out += '#';
+  AppendHexByte(out, c.red);
+  AppendHexByte(out, c.green);
+  AppendHexByte(out, c.blue);
+}
+
+// PrusaSlicer's project config, of which only the colours are given: the extruders' and the
+// filaments' colours, one per extruder the triangles are painted with.
+std::string SlicerConfig(const std::vector<FaceColor>& filaments) {
+  std::string colours;
+  for (const FaceColor& c : filaments) {
+    if (!colours.empty()) colours += ';';
+    AppendHexColor(colours, c);
+  }
+  return "; extruder_colour = " + colours + "\n; filament_colour = " + colours + "\n";
+}
+
 bool HasProperTriangle(const SurfaceMesh& mesh) {
   return std::any_of(mesh.triangles.begin(), mesh.triangles.end(),
                      [](const auto& t) { return !RepeatsACorner(t); });
 }
 
 // The colour group (id) of one object's face groups and the object itself (id + 1).
-void AppendObject(std::string& xml, const ThreemfObject& object, std::uint32_t id) {
+void AppendObject(std::string& xml, const ThreemfObject& object, std::uint32_t id,
+                  const std::vector<FaceColor>& filaments) {
   const SurfaceMesh& mesh = *object.mesh;
   xml += "  <m:colorgroup id=\"";
   AppendNumber(xml, id);
   xml += "\">\n";
   for (const SurfaceFaceGroup& group : mesh.groups) {
-    xml += "   <m:color color=\"#";
-    AppendHexByte(xml, group.color.red);
-    AppendHexByte(xml, group.color.green);
-    AppendHexByte(xml, group.color.blue);
+    xml += "   <m:color color=\"";
+    AppendHexColor(xml, group.color);
     xml += "\"/>\n";
   }
   xml += "  </m:colorgroup>\n  <object id=\"";
@@ -99,6 +141,7 @@ void AppendObject(std::string& xml, const ThreemfObject& object, std::uint32_t i
   xml += "    </vertices>\n    <triangles>\n";
   for (std::uint32_t g = 0; g < mesh.groups.size(); ++g) {
     const SurfaceFaceGroup& group = mesh.groups[g];
+    const std::string painted = PaintedTriangle(ExtruderOf(filaments, group.color));
     for (std::uint32_t t = group.first; t < group.first + group.count; ++t) {
       const auto& tri = mesh.triangles[t];
       if (RepeatsACorner(tri)) continue;
@@ -112,13 +155,14 @@ void AppendObject(std::string& xml, const ThreemfObject& object, std::uint32_t i
       AppendNumber(xml, id);
       xml += "\" p1=\"";
       AppendNumber(xml, g);
-      xml += "\"/>\n";
+      xml += "\" slic3rpe:mmu_segmentation=\"" + painted + "\"/>\n";
     }
   }
   xml += "    </triangles>\n   </mesh>\n  </object>\n";
 }
 
-std::string ModelXml(const std::vector<ThreemfObject>& objects) {
+std::string ModelXml(const std::vector<ThreemfObject>& objects,
+                     const std::vector<FaceColor>& filaments) {
   std::size_t size = 1024;
   for (const ThreemfObject& object : objects)
     size += object.mesh->vertices.size() * 56 + object.mesh->triangles.size() * 56 + 256;
@@ -128,7 +172,8 @@ std::string ModelXml(const std::vector<ThreemfObject>& objects) {
       "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
       "<model unit=\"millimeter\" xml:lang=\"en-US\" "
       "xmlns=\"http://schemas.microsoft.com/3dmanufacturing/core/2015/02\" "
-      "xmlns:m=\"http://schemas.microsoft.com/3dmanufacturing/material/2015/02\">\n"
+      "xmlns:m=\"http://schemas.microsoft.com/3dmanufacturing/material/2015/02\" "
+      "xmlns:slic3rpe=\"http://schemas.slic3r.org/3mf/2017/06\">\n"
       " <metadata name=\"Application\">Orvalis</metadata>\n"
       " <resources>\n";
   // 3MF has no empty mesh object: a mesh without a proper triangle has no object.
@@ -136,7 +181,7 @@ std::string ModelXml(const std::vector<ThreemfObject>& objects) {
   std::uint32_t id = 1;
   for (const ThreemfObject& object : objects) {
     if (!HasProperTriangle(*object.mesh)) continue;
-    AppendObject(xml, object, id);
+    AppendObject(xml, object, id, filaments);
     items.push_back({id + 1, &object});
     id += 2;
   }
@@ -252,11 +297,29 @@ class ZipWriter {
 
 }  // namespace
 
+std::vector<FaceColor> ThreemfFilaments(const std::vector<ThreemfObject>& objects) {
+  std::vector<FaceColor> filaments;
+  for (const ThreemfObject& object : objects) {
+    for (const SurfaceFaceGroup& group : object.mesh->groups) {
+      const FaceColor& c = group.color;
+      const bool listed = std::any_of(filaments.begin(), filaments.end(), [&](const FaceColor& f) {
+        return f.red == c.red && f.green == c.green && f.blue == c.blue;
+      });
+      if (!listed && filaments.size() < kMaxPaintedExtruders) {
+        filaments.push_back(group.color);
+      }
+    }
+  }
+  return filaments;
+}
+
 bool Format3mfObjects(const std::vector<ThreemfObject>& objects, std::string& bytes) {
   bytes.clear();
+  const std::vector<FaceColor> filaments = ThreemfFilaments(objects);
   ZipWriter zip;
   if (!zip.Add("[Content_Types].xml", kContentTypes) || !zip.Add("_rels/.rels", kRelationships) ||
-      !zip.Add("3D/3dmodel.model", ModelXml(objects))) {
+      !zip.Add("3D/3dmodel.model", ModelXml(objects, filaments)) ||
+      !zip.Add("Metadata/Slic3r_PE.config", SlicerConfig(filaments))) {
     return false;
   }
   bytes = zip.Finish();

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <cstdint>
 #include <unordered_map>
 
 #include "geometry/rounding.h"
@@ -67,6 +68,38 @@ void ScaleSurfaceMesh(SurfaceMesh& mesh, double factor) {
   if (factor == 1.0) return;  // every coordinate would come back as it is
   for (Vector3& v : mesh.vertices)
     v = ScaleInDouble(v, factor);
+}
+
+std::int32_t LeaveOutRepeatedCorners(SurfaceMesh& mesh) {
+  const auto repeats = [](const std::array<std::uint32_t, 3>& t) {
+    return t[0] == t[1] || t[1] == t[2] || t[2] == t[0];
+  };
+  const auto left = std::count_if(mesh.triangles.begin(), mesh.triangles.end(), repeats);
+  if (left == 0) return 0;
+  SurfaceMesh kept;
+  std::vector<std::uint32_t> newIndex(mesh.vertices.size(), UINT32_MAX);
+  for (const SurfaceFaceGroup& group : mesh.groups) {
+    SurfaceFaceGroup run = group;
+    run.first = std::uint32_t(kept.triangles.size());
+    for (std::uint32_t t = group.first; t < group.first + group.count; ++t) {
+      std::array<std::uint32_t, 3> tri = mesh.triangles[t];
+      if (repeats(tri)) continue;
+      for (std::uint32_t& v : tri) {
+        if (newIndex[v] == UINT32_MAX) {
+          newIndex[v] = std::uint32_t(kept.vertices.size());
+          kept.vertices.push_back(mesh.vertices[v]);
+          if (v < mesh.normals.size()) kept.normals.push_back(mesh.normals[v]);
+        }
+        v = newIndex[v];
+      }
+      kept.triangles.push_back(tri);
+      if (t < mesh.sourceTriangles.size()) kept.sourceTriangles.push_back(mesh.sourceTriangles[t]);
+    }
+    run.count = std::uint32_t(kept.triangles.size()) - run.first;
+    if (run.count > 0) kept.groups.push_back(run);
+  }
+  mesh = std::move(kept);
+  return std::int32_t(left);
 }
 
 const FaceColor& DrawnFaceColor(const TilingDocument& document, std::int32_t face) {

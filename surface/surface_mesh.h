@@ -49,6 +49,13 @@ SurfaceMeshStatus BuildSurfaceMesh(const TilingDocument& document, SurfaceMesh& 
 // factor of 1 leaves every bit as it is.
 void ScaleSurfaceMesh(SurfaceMesh& mesh, double factor);
 
+// Every triangle two of whose corners weld into one vertex (a raise's pinched wall) is left
+// out, as 3MF forbids them and slicers would drop or mend them: the runs close up, a run left
+// with no triangle goes, and the vertices are numbered again in order of first use (a vertex
+// only such triangles used goes too). Every 3-D export writes the mesh this leaves. Returns
+// how many triangles were left out; with none the mesh stays as it was.
+std::int32_t LeaveOutRepeatedCorners(SurfaceMesh& mesh);
+
 // The colour the view draws face f in: its entry in the colour table, or the colour a new
 // face gets when f lies outside the table.
 const FaceColor& DrawnFaceColor(const TilingDocument& document, std::int32_t face);

@@ -19,6 +19,12 @@ namespace {
 // edge even with no clearance.
 constexpr double kSelfMeetingPartingMm = 0.005;
 
+// Corners of a part's solid closer than this are one corner: the pocket's cuts and the moved
+// walls can leave a corner a rounding error (down to 1e-16 mm, up to 1e-6 mm on a large ball)
+// from another, and the triangles between them would be slivers a slicer mends. A tenth of a
+// micrometre: far below a printer's resolution, far above the rounding of the cuts.
+constexpr double kCornerMergeMm = 1e-4;
+
 struct P3 {
   double x = 0.0, y = 0.0, z = 0.0;
 };
@@ -616,11 +622,38 @@ P3 MakeSolid(const PartSolid& built, const Frame& frame, const FaceColor& color,
   const std::vector<P3>& points = built.Points();
   std::vector<std::int32_t> used(points.size(), -1);
   std::vector<P3> turned;
+  // Corners within kCornerMergeMm of an earlier one become that one (found through a grid of
+  // cells that size: a match lies in a neighbouring cell).
+  std::unordered_map<std::uint64_t, std::vector<std::int32_t>> cells;
+  const auto cellKey = [](std::int64_t x, std::int64_t y, std::int64_t z) {
+    return (std::uint64_t(x) * 0x9E3779B97F4A7C15ull) ^ (std::uint64_t(y) * 0xBF58476D1CE4E5B9ull) ^
+           (std::uint64_t(z) * 0x94D049BB133111EBull);
+  };
   for (const auto& t : faces) {
     for (std::uint32_t v : t) {
       if (used[v] >= 0) continue;
+      const P3 p{Dot(frame.x, points[v]), Dot(frame.y, points[v]), Dot(frame.z, points[v])};
+      const std::int64_t cx = std::int64_t(std::floor(p.x / kCornerMergeMm)),
+                         cy = std::int64_t(std::floor(p.y / kCornerMergeMm)),
+                         cz = std::int64_t(std::floor(p.z / kCornerMergeMm));
+      for (std::int64_t dx = -1; dx <= 1 && used[v] < 0; ++dx) {
+        for (std::int64_t dy = -1; dy <= 1 && used[v] < 0; ++dy) {
+          for (std::int64_t dz = -1; dz <= 1 && used[v] < 0; ++dz) {
+            const auto cell = cells.find(cellKey(cx + dx, cy + dy, cz + dz));
+            if (cell == cells.end()) continue;
+            for (const std::int32_t earlier : cell->second) {
+              if (Length(turned[std::size_t(earlier)] - p) <= kCornerMergeMm) {
+                used[v] = earlier;
+                break;
+              }
+            }
+          }
+        }
+      }
+      if (used[v] >= 0) continue;
       used[v] = std::int32_t(turned.size());
-      turned.push_back({Dot(frame.x, points[v]), Dot(frame.y, points[v]), Dot(frame.z, points[v])});
+      cells[cellKey(cx, cy, cz)].push_back(used[v]);
+      turned.push_back(p);
     }
   }
   P3 low = turned.front(), high = turned.front();
@@ -636,8 +669,11 @@ P3 MakeSolid(const PartSolid& built, const Frame& frame, const FaceColor& color,
     solid.normals.push_back(Vector3{0.0f, 0.0f, 1.0f});
   }
   for (const auto& t : faces) {
-    solid.triangles.push_back(
-        {std::uint32_t(used[t[0]]), std::uint32_t(used[t[1]]), std::uint32_t(used[t[2]])});
+    const std::array<std::uint32_t, 3> corners{std::uint32_t(used[t[0]]), std::uint32_t(used[t[1]]),
+                                               std::uint32_t(used[t[2]])};
+    // A sliver whose corners were merged is gone: its neighbours meet across it.
+    if (corners[0] == corners[1] || corners[1] == corners[2] || corners[2] == corners[0]) continue;
+    solid.triangles.push_back(corners);
   }
   solid.groups.push_back({face, color, 0, std::uint32_t(solid.triangles.size())});
   return shift;

@@ -175,12 +175,16 @@ int PrintCheck(const std::string& input) {
       "open edges: %d\n"
       "edges shared by more than two triangles: %d\n"
       "triangles oriented against their neighbours: %d\n"
-      "degenerate triangles: %d\n"
-      "volume: %.6f\n"
-      "closed: %s\n",
+      "degenerate triangles: %d\n",
       check.triangleCount, check.vertexCount, check.edgeCount, check.openEdges,
-      check.oversharedEdges, check.misorientedTriangles, check.degenerateTriangles,
-      check.signedVolume6 / 6.0, check.Closed() ? "yes" : "no");
+      check.oversharedEdges, check.misorientedTriangles, check.degenerateTriangles);
+  // The exports leave out the triangles with a repeated corner: said when there are any.
+  orvalis::SurfaceMesh exported;
+  orvalis::BuildSurfaceMesh(*document, exported);
+  const std::int32_t leftOut = orvalis::LeaveOutRepeatedCorners(exported);
+  if (leftOut > 0) std::printf("left out of every 3-D export (a repeated corner): %d\n", leftOut);
+  std::printf("volume: %.6f\nclosed: %s\n", check.signedVolume6 / 6.0,
+              check.Closed() ? "yes" : "no");
   return Flushed();
 }
 
@@ -303,6 +307,8 @@ int WriteKit(const SizeOptions& size, const std::vector<std::string>& rest) {
       list += (list.empty() ? "" : ", ") + orvalis::KitPartFileName(std::size_t(p));
     std::printf("no magnet pocket fits in %s\n", list.c_str());
   }
+  for (const std::string& note : orvalis::KitSizeNotes(*kit))
+    std::printf("%s\n", note.c_str());
   for (const std::string& note : orvalis::KitNotes(*kit))
     std::printf("%s\n", note.c_str());
   return std::fflush(stdout) == 0 ? 0 : 1;
@@ -438,5 +444,8 @@ int main(int argc, char** argv) {
     return Refuse(clash + "; choose another output");
   }
   if (!orvalis::WriteExportFiles(files, &reason)) return Refuse(output + ": " + reason);
-  return 0;
+  const std::string note = orvalis::ExportSizeNote(*document, *format, size.exportOptions);
+  if (note.empty()) return 0;
+  std::printf("%s\n", note.c_str());
+  return Flushed();
 }

@@ -87,13 +87,24 @@ TEST(ExportFormatsTest, ObjAndMtlText) {
     *out += ' ';
     AppendShortestFloat(*out, float(p.z * 2.0));
   }
+  // Each triangle's flat normal, from its corners as written.
+  std::string n1, n2;
+  const Vector3 b2{0.0f, 2.0f, 0.0f}, a2{2.2f, 0.0f, 0.0f};
+  for (const auto& [out, n] : {std::pair{&n1, FlatNormal(b2, a2, ScaleInDouble(m2, 2.0))},
+                               std::pair{&n2, FlatNormal(a2, b2, ScaleInDouble(m1, 2.0))}}) {
+    AppendShortestFloat(*out, n.x);
+    *out += ' ';
+    AppendShortestFloat(*out, n.y);
+    *out += ' ';
+    AppendShortestFloat(*out, n.z);
+  }
   EXPECT_EQ(ReadFileBytes(folder.Path("tile.v2.obj")),
             "# Orvalis tiling\nmtllib tile.v2.mtl\n"
             "v 0 2 0\nv 2.2 0 0\nv " +
-                v2 + "\nv " + v1 +
+                v2 + "\nv " + v1 + "\nvn " + n1 + "\nvn " + n2 +
                 "\n"
-                "g face00000\nusemtl face00000\nf 1 2 3\n"
-                "g face00001\nusemtl face00001\nf 2 1 4\n");
+                "g face00000\nusemtl face00000\nf 1//1 2//1 3//1\n"
+                "g face00001\nusemtl face00001\nf 2//2 1//2 4//2\n");
   // The colour is the diffuse colour alone: no ambient colour of its own.
   EXPECT_EQ(ReadFileBytes(folder.Path("tile.v2.mtl")),
             "# Orvalis tiling: one material per face\n"
@@ -118,9 +129,11 @@ TEST(ExportFormatsTest, TheDiameterSizesTheMeshFormats) {
     ASSERT_EQ(ExportTiling(*document, Format("slf"), folder.Path("t.slf"), options), 1);
     const std::string stl = ReadFileBytes(folder.Path("t.stl"));
     const std::string glb = ReadFileBytes(folder.Path("t.glb"));
-    // The glTF buffer (after the JSON chunk and the binary chunk's header) starts with the
-    // positions.
+    // The glTF buffer (after the JSON chunk and the binary chunk's header) holds the
+    // positions, the normals (as many) and the corners' indices.
     const std::size_t positions = 20 + U32At(glb, 12) + 8;
+    const std::size_t splitVertices = (U32At(glb, positions - 8) - 12 * mesh.triangles.size()) / 24;
+    const std::size_t indices = positions + 24 * splitVertices;
     ASSERT_EQ(stl.size(), 84 + 50 * mesh.triangles.size());
     for (std::size_t t = 0; t < mesh.triangles.size(); ++t) {
       for (int k = 0; k < 3; ++k) {
@@ -129,7 +142,7 @@ TEST(ExportFormatsTest, TheDiameterSizesTheMeshFormats) {
         const Vector3 metres = ScaleInDouble(mesh.vertices[v], diameter / 2 / 1000);
         const std::size_t at = 84 + 50 * t + 12 + 12 * std::size_t(k);
         EXPECT_EQ((Vector3{FloatAt(stl, at), FloatAt(stl, at + 4), FloatAt(stl, at + 8)}), mm);
-        const std::size_t in = positions + 12 * v;
+        const std::size_t in = positions + 12 * U32At(glb, indices + 4 * (3 * t + std::size_t(k)));
         EXPECT_EQ((Vector3{FloatAt(glb, in), FloatAt(glb, in + 4), FloatAt(glb, in + 8)}), metres);
       }
     }
@@ -206,25 +219,51 @@ TEST(ExportFormatsTest, StlLayout) {
   }
 }
 
-// Every format writes a valid empty file for an empty tiling.
-TEST(ExportFormatsTest, EmptyTiling) {
-  auto document = testing::MakeDocument();
-  document->ClearTiling();
-  ScratchFolder folder;
-  for (const ExportFormat& format : ExportFormats()) {
-    SCOPED_TRACE(format.name);
-    const std::string path = folder.Path(std::string("empty.") + format.suffix);
-    std::string reason;
-    ASSERT_EQ(ExportTiling(*document, format, path, &reason), 1) << reason;
-    EXPECT_FALSE(ReadFileBytes(path).empty());
+// The 3-D formats refuse a tiling with no triangle to write, or none that faces out, and
+// write nothing; SLIDE, which keeps the tiling itself, writes an empty one.
+TEST(ExportFormatsTest, NoEmptyFiles) {
+  struct Case {
+    const char* name;
+    void (*build)(TilingDocument&);
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"empty", [](TilingDocument& d) { d.ClearTiling(); },
+       "the tiling has no triangles to export"},
+      {"only a repeated corner",
+       [](TilingDocument& d) {
+         d.ClearTiling();
+         d.AppendTriangle(-1, -1, -2, 0);
+       },
+       "the tiling has no triangles to export"},
+      {"one triangle facing the centre",
+       [](TilingDocument& d) {
+         testing::BuildClosedTiling(d, false);
+         const TileTriangle t = d.triangles()[0];
+         d.ClearTiling();
+         d.AppendTriangle(t.corner0, t.corner2, t.corner1, 0);  // turned over
+       },
+       "every triangle of the tiling faces the centre: nothing to export"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto document = testing::MakeDocument();
+    c.build(*document);
+    ScratchFolder folder;
+    for (const ExportFormat& format : ExportFormats()) {
+      SCOPED_TRACE(format.name);
+      const std::string path = folder.Path(std::string("empty.") + format.suffix);
+      std::string reason;
+      if (!format.sized) {
+        ASSERT_EQ(ExportTiling(*document, format, path, &reason), 1) << reason;
+        continue;
+      }
+      EXPECT_EQ(ExportTiling(*document, format, path, &reason), 0);
+      EXPECT_EQ(reason, c.reason);
+      EXPECT_FALSE(testing::PathExists(path));
+      EXPECT_FALSE(testing::PathExists(folder.Path("empty.mtl")));
+    }
   }
-  const std::string stl = ReadFileBytes(folder.Path("empty.stl"));
-  EXPECT_EQ(stl.size(), 84u);
-  EXPECT_EQ(U32At(stl, 80), 0u);
-  EXPECT_EQ(ReadFileBytes(folder.Path("empty.obj")), "# Orvalis tiling\nmtllib empty.mtl\n");
-  const std::string glb = ReadFileBytes(folder.Path("empty.glb"));
-  EXPECT_TRUE(glb.starts_with("glTF"));
-  EXPECT_EQ(U32At(glb, 8), glb.size());
 }
 
 // glTF's header and 3MF's package are what readers look for first; both are the same bytes
@@ -251,6 +290,7 @@ TEST(ExportFormatsTest, BinaryContainers) {
   sliver.triangles = {{0, 1, 1}};
   sliver.groups = {{0, kDefaultFaceColor, 0, 1}};
   SurfaceMesh empty;
+  empty.groups = {{0, kDefaultFaceColor, 0, 0}};
   ASSERT_TRUE(Format3mf(sliver, package));
   ASSERT_TRUE(Format3mf(empty, again));
   EXPECT_EQ(package, again);

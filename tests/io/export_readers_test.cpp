@@ -4,12 +4,15 @@
 #include <assimp/scene.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <assimp/Importer.hpp>
 #include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <tuple>
 
 #include "file_fixtures.h"
 #include "geometry/model_size.h"
@@ -37,7 +40,14 @@ struct Fixture {
 const Fixture kFixtures[] = {
     {"filled sphere", [](TilingDocument& d) { testing::BuildClosedTiling(d, false); }},
     {"raised tile", [](TilingDocument& d) { testing::BuildClosedTiling(d, true); }},
-    {"empty tiling", [](TilingDocument& d) { d.ClearTiling(); }},
+    {"raised checkerboard",
+     [](TilingDocument& d) { testing::BuildCheckerboard(d, kIcosahedral, true); }},
+    // A pinched wall: a triangle with a repeated corner, which every format leaves out.
+    {"pinched",
+     [](TilingDocument& d) {
+       testing::BuildClosedTiling(d, true);
+       d.AppendTriangle(-1, -1, -2, 0);
+     }},
 };
 
 const ExportFormat& Format(const char* suffix) {
@@ -188,6 +198,7 @@ struct Imported {
   Imported(const Fixture& fixture, const char* suffix) {
     fixture.build(*document);
     EXPECT_EQ(BuildSurfaceMesh(*document, expected), SurfaceMeshStatus::Built);
+    LeaveOutRepeatedCorners(expected);
     scene = importer.ReadFile(Export(*document, folder, suffix), 0);
     EXPECT_NE(scene, nullptr) << importer.GetErrorString();
   }
@@ -221,16 +232,125 @@ TEST(ExportReadersTest, AssimpReadsThe3mfExport) {
     SCOPED_TRACE(fixture.name);
     const Imported in(fixture, "3mf");
     if (!in.scene) continue;
-    if (in.expected.Empty()) {
-      EXPECT_EQ(in.scene->mNumMeshes, 0u);
-      continue;
-    }
     ASSERT_EQ(in.scene->mNumMeshes, 1u);
     const aiMesh& mesh = *in.scene->mMeshes[0];
     ASSERT_EQ(mesh.mNumFaces, in.expected.triangles.size());
     for (unsigned f = 0; f < mesh.mNumFaces; ++f) {
       ExpectCorners(*in.document, mesh, f, in.expected.sourceTriangles[f]);
     }
+  }
+}
+
+// A triangle as its corners' positions, starting at its least corner (so the way it runs is
+// kept), and a file's triangles as a sorted list of them.
+using Corners = std::array<float, 9>;
+using TriangleSet = std::vector<Corners>;
+
+Corners Canonical(const aiVector3D* p[3]) {
+  int first = 0;
+  for (int k = 1; k < 3; ++k) {
+    if (std::tie(p[k]->x, p[k]->y, p[k]->z) < std::tie(p[first]->x, p[first]->y, p[first]->z))
+      first = k;
+  }
+  Corners c{};
+  for (int k = 0; k < 3; ++k) {
+    const aiVector3D& v = *p[(first + k) % 3];
+    c[std::size_t(3 * k)] = v.x;
+    c[std::size_t(3 * k + 1)] = v.y;
+    c[std::size_t(3 * k + 2)] = v.z;
+  }
+  return c;
+}
+
+// Every triangle of every mesh Assimp reads from the file (no post-processing), in
+// millimetres (glTF's metres scaled by 1000 and rounded back to float).
+TriangleSet TrianglesOf(const std::string& path, float scale) {
+  Assimp::Importer importer;
+  const aiScene* scene = importer.ReadFile(path, 0);
+  EXPECT_NE(scene, nullptr) << path << ": " << importer.GetErrorString();
+  TriangleSet set;
+  if (!scene) return set;
+  for (unsigned m = 0; m < scene->mNumMeshes; ++m) {
+    const aiMesh& mesh = *scene->mMeshes[m];
+    for (unsigned f = 0; f < mesh.mNumFaces; ++f) {
+      EXPECT_EQ(mesh.mFaces[f].mNumIndices, 3u);
+      aiVector3D corners[3];
+      const aiVector3D* p[3];
+      for (int k = 0; k < 3; ++k) {
+        corners[k] = mesh.mVertices[mesh.mFaces[f].mIndices[k]] * scale;
+        p[k] = &corners[k];
+      }
+      set.push_back(Canonical(p));
+    }
+  }
+  std::sort(set.begin(), set.end());
+  return set;
+}
+
+// STL, OBJ, glTF and 3MF hold the same triangles, as the surface mesh less its triangles
+// with a repeated corner gives them; raised, pinched and closed fixtures alike.
+TEST(ExportReadersTest, EveryFormatHoldsTheSameTriangles) {
+  std::vector<Fixture> fixtures(std::begin(kFixtures), std::end(kFixtures));
+  for (const testing::TilingFixture& f : testing::ClosedFixtures())
+    fixtures.push_back({f.name, f.build});
+  for (const Fixture& fixture : fixtures) {
+    SCOPED_TRACE(fixture.name);
+    auto document = testing::MakeDocument();
+    fixture.build(*document);
+    ScratchFolder folder;
+    const TriangleSet stl = TrianglesOf(Export(*document, folder, "stl"), 1.0f);
+    ASSERT_FALSE(stl.empty());
+    const float toMm = 1000.0f;
+    for (const auto& [suffix, scale] : {std::pair{"obj", 1.0f}, {"3mf", 1.0f}, {"glb", toMm}}) {
+      SCOPED_TRACE(suffix);
+      const TriangleSet other = TrianglesOf(Export(*document, folder, suffix), scale);
+      ASSERT_EQ(other.size(), stl.size());
+      // Each triangle matches one of the STL's, its corners in the same turn, within the
+      // tolerance (glTF's metres come back as millimetres only nearly).
+      std::vector<char> matched(stl.size(), 0);
+      for (const Corners& t : other) {
+        bool found = false;
+        for (std::size_t u = 0; u < stl.size() && !found; ++u) {
+          for (std::size_t turn = 0; turn < 3 && !matched[u] && !found; ++turn) {
+            found = true;
+            for (std::size_t k = 0; k < 9 && found; ++k)
+              found = std::abs(t[k] - stl[u][(k + 3 * turn) % 9]) <= kPositionTolerance;
+            if (found) matched[u] = 1;
+          }
+        }
+        EXPECT_TRUE(found) << t[0] << " " << t[1] << " " << t[2];
+      }
+    }
+  }
+}
+
+// glTF's normals, read back by Assimp, are the face normals of a flat tiling at every
+// corner; OBJ's too.
+TEST(ExportReadersTest, NormalsAreTheFaceNormals) {
+  auto document = testing::MakeDocument();
+  testing::BuildClosedTiling(*document, false);
+  ScratchFolder folder;
+  for (const char* suffix : {"glb", "obj"}) {
+    SCOPED_TRACE(suffix);
+    Assimp::Importer importer;
+    const aiScene* scene = importer.ReadFile(Export(*document, folder, suffix), 0);
+    ASSERT_NE(scene, nullptr) << importer.GetErrorString();
+    std::size_t faces = 0;
+    for (unsigned m = 0; m < scene->mNumMeshes; ++m) {
+      const aiMesh& mesh = *scene->mMeshes[m];
+      ASSERT_TRUE(mesh.HasNormals());
+      for (unsigned f = 0; f < mesh.mNumFaces; ++f, ++faces) {
+        const unsigned* i = mesh.mFaces[f].mIndices;
+        aiVector3D n = (mesh.mVertices[i[1]] - mesh.mVertices[i[0]]) ^
+                       (mesh.mVertices[i[2]] - mesh.mVertices[i[0]]);
+        n.Normalize();
+        for (int k = 0; k < 3; ++k) {
+          const aiVector3D& got = mesh.mNormals[i[k]];
+          EXPECT_NEAR((got - n).Length(), 0.0, 1e-5) << "face " << faces << " corner " << k;
+        }
+      }
+    }
+    EXPECT_EQ(faces, 120u);
   }
 }
 

@@ -4,17 +4,21 @@
 // repair, at the size asked for. The kits' manifests then place the part files' copies in
 // the ball: with no clearance they fill the shell, with a clearance they keep it.
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 #include <cctype>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <map>
+#include <set>
 
 #include "file_fixtures.h"
 #include "geometry/model_size.h"
 #include "io/export_formats.h"
 #include "io/kit_export.h"
 #include "kit_geometry.h"
+#include "support/document_tables.h"
 #include "support/test_support.h"
 #include "surface/solid_check.h"
 
@@ -115,6 +119,22 @@ void ExpectAdmeshClosed(const std::string& path, std::size_t facets) {
   }
 }
 
+// ADMesh with all its repairs on (as a user runs it): it finds nothing to mend, no normal
+// to fix, no facet to remove, no edge to join.
+void ExpectAdmeshMendsNothing(const std::string& path) {
+  int status = 0;
+  const std::string report = RunCommand("admesh '" + path + "'", status);
+  EXPECT_EQ(status, 0) << report;
+  for (const char* label : {"Degenerate facets", "Edges fixed", "Facets removed", "Facets added",
+                            "Facets reversed", "Backwards edges", "Normals fixed"}) {
+    const std::size_t at = report.find(label);
+    ASSERT_NE(at, std::string::npos) << label << "\n" << report;
+    EXPECT_EQ(std::strtol(report.c_str() + report.find(':', at) + 1, nullptr, 10), 0)
+        << label << "\n"
+        << report;
+  }
+}
+
 bool ReadersPresent() {
   return HasProgram("prusa-slicer") && HasProgram("admesh");
 }
@@ -126,13 +146,24 @@ TEST(PrintReadersTest, EveryKitPartIsASoundSolid) {
   std::vector<std::string> files;
   std::map<std::string, std::size_t> facets;
   std::map<std::string, std::size_t> partsOfPackage;
-  for (std::size_t f = 0; f < ClosedFixtures().size(); ++f) {
+  // Each fixture's kit plain and with magnet pockets, whose cuts must leave no sliver.
+  TileKitOptions pocketed;
+  pocketed.diameterMm = 200.0;
+  pocketed.thicknessMm = 4.0;
+  pocketed.magnetDiameterMm = 6.0;
+  pocketed.magnetDepthMm = 2.0;
+  std::size_t pockets = 0;
+  for (std::size_t k = 0; k < 2 * ClosedFixtures().size(); ++k) {
+    const std::size_t f = k % ClosedFixtures().size();
     auto d = testing::MakeDocument();
     ClosedFixtures()[f].build(*d);
-    const std::string kit = folder.Path("kit" + std::to_string(f));
+    const std::string kit = folder.Path("kit" + std::to_string(k));
     std::string reason;
     TileKit built;
-    ASSERT_EQ(ExportTileKit(*d, TileKitOptions{}, kit, &reason, &built), 1) << reason;
+    const TileKitOptions options = k < ClosedFixtures().size() ? TileKitOptions{} : pocketed;
+    ASSERT_EQ(ExportTileKit(*d, options, kit, &reason, &built), 1) << reason;
+    for (const KitPart& part : built.parts)
+      pockets += part.pocket ? 1 : 0;
     for (std::size_t p = 0; p < built.parts.size(); ++p) {
       const std::string path = kit + "/" + KitPartFileName(p);
       files.push_back(path);
@@ -152,8 +183,10 @@ TEST(PrintReadersTest, EveryKitPartIsASoundSolid) {
     if (facets.count(path)) {
       SCOPED_TRACE(path);
       ExpectAdmeshClosed(path, facets[path]);
+      ExpectAdmeshMendsNothing(path);
     }
   }
+  EXPECT_GT(pockets, 0u);
   // One entry per part file, and one per object of each package.
   std::size_t expected = facets.size();
   for (const auto& [package, parts] : partsOfPackage)
@@ -213,6 +246,135 @@ TEST(PrintReadersTest, ExportsAreSoundSolidsAtTheirSize) {
     if (!path.ends_with(".stl")) continue;
     SCOPED_TRACE(path);
     ExpectAdmeshClosed(path, facets[path]);
+  }
+}
+
+// The part of a ZIP package (as 3MF is) named name, inflated; "" when there is none. Found
+// through the central directory, which holds the sizes whether or not the local headers do.
+std::string ZipPart(const std::string& zip, const std::string& name) {
+  const auto u16 = [&](std::size_t at) {
+    return std::uint32_t(std::uint8_t(zip[at])) | std::uint32_t(std::uint8_t(zip[at + 1])) << 8;
+  };
+  const auto u32 = [&](std::size_t at) { return u16(at) | u16(at + 2) << 16; };
+  const std::size_t end = zip.rfind(std::string("PK\x05\x06", 4));
+  if (end == std::string::npos || end + 22 > zip.size()) return "";
+  for (std::size_t at = u32(end + 16); at + 46 <= end && u32(at) == 0x02014b50u;
+       at += 46 + u16(at + 28) + u16(at + 30) + u16(at + 32)) {
+    if (zip.compare(at + 46, u16(at + 28), name) != 0) continue;
+    const std::uint32_t method = u16(at + 10), packed = u32(at + 20), size = u32(at + 24);
+    const std::size_t local = u32(at + 42);
+    const std::size_t data = local + 30 + u16(local + 26) + u16(local + 28);
+    if (method == 0) return zip.substr(data, size);
+    std::string out(size, '\0');
+    z_stream stream{};
+    inflateInit2(&stream, -MAX_WBITS);
+    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(zip.data() + data));
+    stream.avail_in = packed;
+    stream.next_out = reinterpret_cast<Bytef*>(out.data());
+    stream.avail_out = size;
+    inflate(&stream, Z_FINISH);
+    inflateEnd(&stream);
+    return out;
+  }
+  return "";
+}
+
+// Every value of the attribute in the XML text, in order.
+std::vector<std::string> AttributeValues(const std::string& xml, const std::string& attribute) {
+  std::vector<std::string> values;
+  const std::string key = attribute + "=\"";
+  for (std::size_t at = xml.find(key); at != std::string::npos; at = xml.find(key, at + 1)) {
+    const std::size_t from = at + key.size();
+    values.push_back(xml.substr(from, xml.find('"', from) - from));
+  }
+  return values;
+}
+
+// The colour of each face in a package's painting, as PrusaSlicer reads it: sliced for a
+// printer with one extruder per colour (its nozzles and a wipe tower given on the command
+// line), the G-code changes to every extruder and lists the colours as its filaments; the
+// package PrusaSlicer writes again (--export-3mf) paints every triangle as before.
+TEST(PrintReadersTest, TheSlicerPrintsEveryColour) {
+  if (!ReadersPresent()) GTEST_SKIP() << "prusa-slicer or admesh is missing";
+  ScratchFolder folder;
+  struct Case {
+    const char* name;
+    void (*build)(TilingDocument&);
+    bool kit;
+    std::size_t colours;
+  };
+  const Case cases[] = {
+      {"two colours", [](TilingDocument& d) { testing::BuildClosedTiling(d, false); }, false, 2},
+      {"four colours",
+       [](TilingDocument& d) {
+         testing::BuildClosedTiling(d, false);
+         ASSERT_EQ(d.AppendFaceColor(20, 60, 220, 255), 2);
+         ASSERT_EQ(d.AppendFaceColor(250, 250, 250, 255), 3);
+         testing::EditTables(d, [](testing::DocumentTables& t) {
+           for (std::size_t i = 0; i < t.triangles.size(); ++i)
+             t.triangles[i].face = std::int32_t(i % 4);
+         });
+       },
+       false, 4},
+      {"kit of two colours", [](TilingDocument& d) { testing::BuildClosedTiling(d, false); }, true,
+       2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto d = testing::MakeDocument();
+    c.build(*d);
+    const std::string base = folder.Path(c.kit ? "kit" : std::to_string(c.colours) + "colours");
+    std::string package = base + ".3mf", reason;
+    if (c.kit) {
+      TileKitOptions options;
+      options.diameterMm = 40.0;
+      ASSERT_EQ(ExportTileKit(*d, options, base, &reason), 1) << reason;
+      package = base + "/kit.3mf";
+    } else {
+      ASSERT_EQ(
+          ExportTiling(*d, *ExportFormatForPath(package), package, ExportOptions{20.0}, &reason), 1)
+          << reason;
+    }
+    const std::string bytes = ReadFileBytes(package);
+    const std::string config = ZipPart(bytes, "Metadata/Slic3r_PE.config");
+    const std::size_t listed = config.find("; filament_colour = ");
+    ASSERT_NE(listed, std::string::npos) << config;
+    const std::string colours = config.substr(listed, config.find('\n', listed) - listed);
+    EXPECT_EQ(std::count(colours.begin(), colours.end(), '#'), long(c.colours)) << colours;
+
+    std::string nozzles = "0.4";
+    for (std::size_t k = 1; k < c.colours; ++k)
+      nozzles += ",0.4";
+    int status = 0;
+    const std::string printer = " --nozzle-diameter " + nozzles +
+                                " --wipe-tower --use-relative-e-distances --layer-height 0.3";
+    std::string out = RunCommand(
+        "prusa-slicer --export-gcode" + printer + " -o '" + base + ".gcode' '" + package + "'",
+        status);
+    ASSERT_EQ(status, 0) << out;
+    const std::string gcode = ReadFileBytes(base + ".gcode");
+    std::set<std::string> tools;
+    for (std::size_t at = 0; at < gcode.size(); at = gcode.find('\n', at) + 1) {
+      if (gcode[at] == 'T' && std::isdigit(static_cast<unsigned char>(gcode[at + 1])))
+        tools.insert(gcode.substr(at, gcode.find_first_of(" \n;", at) - at));
+      if (gcode.find('\n', at) == std::string::npos) break;
+    }
+    std::set<std::string> expected;
+    for (std::size_t k = 0; k < c.colours; ++k)
+      expected.insert("T" + std::to_string(k));
+    EXPECT_EQ(tools, expected);
+    EXPECT_NE(gcode.find(colours + "\n"), std::string::npos) << colours;
+
+    out = RunCommand(
+        "prusa-slicer --export-3mf" + printer + " -o '" + base + "-again.3mf' '" + package + "'",
+        status);
+    ASSERT_EQ(status, 0) << out;
+    const auto painted =
+        AttributeValues(ZipPart(bytes, "3D/3dmodel.model"), "slic3rpe:mmu_segmentation");
+    EXPECT_EQ(std::set<std::string>(painted.begin(), painted.end()).size(), c.colours);
+    EXPECT_EQ(AttributeValues(ZipPart(ReadFileBytes(base + "-again.3mf"), "3D/3dmodel.model"),
+                              "slic3rpe:mmu_segmentation"),
+              painted);
   }
 }
 

@@ -353,6 +353,36 @@ TEST(ConvertTest, DiameterSizesTheExport) {
   }
 }
 
+// A tiling with no triangle is refused by every 3-D export, with the reason and nothing
+// written; a ball larger than a usual bed is written with a note on standard output.
+TEST(ConvertTest, NoEmptyExportsAndSizeNotes) {
+  ScratchFolder folder;
+  auto empty = testing::MakeDocument(kIcosahedral);
+  empty->ClearTiling();
+  ASSERT_EQ(WriteTiling(*empty, folder.Path("empty.til")), 1);
+  WriteFileBytes(folder.Path("closed.til"), ClosedFile(false));
+  for (const char* suffix : {".stl", ".obj", ".glb", ".3mf"}) {
+    SCOPED_TRACE(suffix);
+    const std::string out = folder.Path("out") + suffix;
+    const ConverterRun refused = RunConverter(folder, {folder.Path("empty.til"), out});
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_EQ(refused.err, "orvalis-convert: " + out + ": the tiling has no triangles to export\n");
+    EXPECT_FALSE(testing::PathExists(out));
+    if (std::string(suffix) == ".obj") {
+      EXPECT_FALSE(testing::PathExists(folder.Path("out.mtl")));
+    }
+
+    const ConverterRun fits = RunConverter(folder, {folder.Path("closed.til"), out});
+    EXPECT_EQ(fits.status, 0) << fits.err;
+    EXPECT_EQ(fits.out, "");
+    const ConverterRun large =
+        RunConverter(folder, {"--diameter", "300", folder.Path("closed.til"), out});
+    EXPECT_EQ(large.status, 0) << large.err;
+    EXPECT_TRUE(large.out.starts_with("The ball is ")) << large.out;
+    EXPECT_NE(large.out.find("larger than 250 mm"), std::string::npos) << large.out;
+  }
+}
+
 TEST(ConvertTest, RefusesAnUnknownSuffix) {
   ScratchFolder folder;
   WriteFileBytes(folder.Path("in.til"), SampleFile());
