@@ -14,7 +14,7 @@
 #include "app/file_lifecycle.h"
 #include "app/window_dialogs.h"
 #include "io/net_export.h"
-#include "surface/tile_kit.h"
+#include "make/tile_kit.h"
 
 #include <QFileDialog>
 #include <QLabel>

@@ -1,7 +1,7 @@
 // The paper net export: from the tiling to the SVG or PDF files and the notes about them.
 #include "io/net_export.h"
 
-#include "surface/paper_net.h"
+#include "make/paper_net.h"
 
 namespace orvalis {
 namespace {

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "surface/paper_net.h"
+#include "make/paper_net.h"
 
 namespace orvalis {
 

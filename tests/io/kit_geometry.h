@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "surface/tile_parts.h"
+#include "make/tile_parts.h"
 
 namespace orvalis::testing {
 

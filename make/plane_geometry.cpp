@@ -1,5 +1,5 @@
 // The separating-axis overlap test of convex shapes in the plane.
-#include "surface/plane_geometry.h"
+#include "make/plane_geometry.h"
 
 #include <algorithm>
 #include <limits>

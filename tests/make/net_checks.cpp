@@ -11,7 +11,7 @@
 #include <tuple>
 #include <unordered_map>
 
-#include "surface/tile_parts.h"
+#include "make/tile_parts.h"
 
 namespace orvalis::testing {
 namespace {

@@ -1,6 +1,6 @@
 // Tiles and parts: the face's triangles joined through their sides, and tiles matched under
 // the group's rotations.
-#include "surface/tile_parts.h"
+#include "make/tile_parts.h"
 
 #include <algorithm>
 #include <array>

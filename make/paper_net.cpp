@@ -1,5 +1,5 @@
 // Unfolding the tile kit's parts into pieces of paper: placing, side kinds, seams and tabs.
-#include "surface/paper_net.h"
+#include "make/paper_net.h"
 
 #include <algorithm>
 #include <cmath>
@@ -8,9 +8,9 @@
 #include <unordered_map>
 
 #include "geometry/model_size.h"
-#include "surface/mesh_symmetry.h"
+#include "make/mesh_symmetry.h"
+#include "make/tile_parts.h"
 #include "surface/surface_mesh.h"
-#include "surface/tile_parts.h"
 
 namespace orvalis {
 namespace {

@@ -1,6 +1,6 @@
 // Building the tile kit: each part's solid (outer surface, base, walls, a magnet pocket), its
 // own frame, and the placement of every copy.
-#include "surface/tile_kit.h"
+#include "make/tile_kit.h"
 
 #include <GL/glu.h>
 

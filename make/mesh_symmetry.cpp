@@ -1,5 +1,5 @@
 // Images of mesh vertices and sides under the rotation group, found by position.
-#include "surface/mesh_symmetry.h"
+#include "make/mesh_symmetry.h"
 
 #include <algorithm>
 #include <cmath>
