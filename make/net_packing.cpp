@@ -10,8 +10,8 @@ namespace orvalis {
 namespace {
 
 constexpr std::array<PageFormat, 2> kPageFormats = {{
-    {"A4", 210.0, 297.0},
-    {"Letter", 215.9, 279.4},
+    {"A4", 210.0, 297.0},      // PaperSize::A4
+    {"Letter", 215.9, 279.4},  // PaperSize::Letter
 }};
 
 // The line above a scaled piece that says its scale.
@@ -125,8 +125,13 @@ void PackShelves(const std::vector<Sized>& pieces, double scale, const Rect& are
 
 }  // namespace
 
+std::span<const PageFormat> PageFormats() {
+  return kPageFormats;
+}
+
 const PageFormat& PageFormatOf(PaperSize size) {
-  return kPageFormats[size == PaperSize::Letter ? 1 : 0];
+  const std::size_t row = std::size_t(size);
+  return kPageFormats[row < kPageFormats.size() ? row : 0];
 }
 
 bool PaperSizeNamed(std::string_view name, PaperSize& size) {
@@ -137,7 +142,7 @@ bool PaperSizeNamed(std::string_view name, PaperSize& size) {
     for (std::size_t k = 0; k < name.size() && same; ++k)
       same = Lower(name[k]) == Lower(candidate[k]);
     if (same) {
-      size = i == 1 ? PaperSize::Letter : PaperSize::A4;
+      size = PaperSize(i);
       return true;
     }
   }

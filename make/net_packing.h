@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -11,6 +12,7 @@
 
 namespace orvalis {
 
+// A page size: the index of its row in PageFormats().
 enum class PaperSize { A4, Letter };
 
 struct PageFormat {
@@ -19,8 +21,11 @@ struct PageFormat {
   double height;
 };
 
+// Every page size, one row each, in PaperSize's order: the paper net's dialog, orvalis-convert
+// --page and the layout read them here.
+std::span<const PageFormat> PageFormats();
 const PageFormat& PageFormatOf(PaperSize size);
-// "A4" or "Letter", in any case; false for anything else.
+// A row's name, in any case; false for anything else.
 bool PaperSizeNamed(std::string_view name, PaperSize& size);
 
 // The blank border of every page, in millimetres: no piece reaches into it.
