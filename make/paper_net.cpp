@@ -249,12 +249,12 @@ struct NetBuild {
   const MeshSymmetry& symmetry;
   double scale = 0.0;  // millimetres per unit of the tiling
   PaperNet& net;
-  std::vector<char> inTile;  // per mesh triangle: printed as part of a tile (in some copy)
+  std::vector<char> inTile{};  // per mesh triangle: printed as part of a tile (in some copy)
   // For each mesh triangle printed in the net: its piece and place there.
-  std::unordered_map<std::int32_t, std::pair<std::int32_t, std::int32_t>> printedAt;
-  std::vector<std::vector<std::int32_t>> pieceMesh;  // per piece: each triangle's mesh index
-  std::unordered_map<std::int32_t, std::int32_t> sideClass;
-  std::vector<ShapeGrid> grids;  // per piece: its triangles and the tabs given so far
+  std::unordered_map<std::int32_t, std::pair<std::int32_t, std::int32_t>> printedAt{};
+  std::vector<std::vector<std::int32_t>> pieceMesh{};  // per piece: each triangle's mesh index
+  std::unordered_map<std::int32_t, std::int32_t> sideClass{};
+  std::vector<ShapeGrid> grids{};  // per piece: its triangles and the tabs given so far
 };
 
 Vector3d ScaledVertex(const NetBuild& b, std::uint32_t v) {
@@ -562,7 +562,7 @@ PaperNetStatus BuildPaperNet(const TilingDocument& document, double diameter, Pa
 
   const SurfaceMesh& mesh = tiling.mesh;
   const MeshSymmetry symmetry(mesh, document.Group());
-  NetBuild b{mesh, symmetry, MillimetresPerUnit(diameter), net, {}, {}, {}, {}, {}};
+  NetBuild b{.mesh = mesh, .symmetry = symmetry, .scale = MillimetresPerUnit(diameter), .net = net};
   b.inTile.assign(mesh.triangles.size(), 0);
   for (const Tile& tile : tiling.tiles) {
     for (const std::uint32_t t : tile.triangles)

@@ -187,7 +187,7 @@ class PartSolid {
     return true;
   }
 
-  // Per tile vertex not on the border, and per corner: an outer and an inner point.
+  // Per tile vertex (on the border or not), and per corner: an outer and an inner point.
   void MakeVertices() {
     outerOf_.assign(unit_.size(), 0);
     for (std::uint32_t v = 0; v < unit_.size(); ++v) {
