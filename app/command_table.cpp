@@ -232,7 +232,6 @@ std::string RedoName(const Editor& e) {
   return e.Session().History().RedoName();
 }
 
-constexpr char kRecentMenu[] = "&File/Open &Recent";
 constexpr char kSphereMenu[] = "&View/&Sphere";
 constexpr char kSelectedMenu[] = "&View/&Points/&Selected";
 constexpr char kUnselectedMenu[] = "&View/&Points/&Unselected";

@@ -56,6 +56,10 @@ class CommandWindow {
   virtual void ShowAbout() = 0;
 };
 
+// The submenu of the recent files: the table's Clear List item and its separator are in it,
+// the window puts the files above them.
+inline constexpr char kRecentMenu[] = "&File/Open &Recent";
+
 // The selection mode a key or gesture acts in, when it acts in every mode.
 inline constexpr std::int32_t kAnyMode = -1;
 

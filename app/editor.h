@@ -19,11 +19,13 @@ namespace orvalis {
 // Key-state flags of a mouse event.
 enum MouseFlags : int { kLeftButton = 1, kRightButton = 2, kShift = 4 };
 
-// Key codes of the keys the editor acts on: Esc, Delete, and letters as their capitals' codes.
+// Key codes of the keys the editor acts on: letters as their capitals' codes and digits as
+// theirs; Esc and Delete as the ASCII control codes ESC and DEL, which no printable key shares.
+// The view translates Qt's keys into these where they arrive (ViewEvents::KeyCodeOf).
 enum VirtualKeys : int {
   kNoKey = 0,  // a key the editor has no code for
   kKeyEscape = 27,
-  kKeyDelete = 46,
+  kKeyDelete = 127,
   kKeyA = 'A',
   kKeyC = 'C',
   kKeyF = 'F',

@@ -5,7 +5,7 @@
 #include <QDialog>
 
 #include "io/export_formats.h"
-#include "surface/tile_kit.h"
+#include "make/tile_kit.h"
 
 class QCheckBox;
 class QDoubleSpinBox;

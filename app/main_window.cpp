@@ -52,8 +52,7 @@
 namespace orvalis {
 namespace {
 
-// The submenu of the recent files, and the menu of the selection modes.
-constexpr char kRecentMenu[] = "&File/Open &Recent";
+// The menu of the selection modes.
 constexpr char kSelectMenu[] = "&Select";
 
 // The client area at start-up: 452 × 334 dialog units of an 8-point dialog font

@@ -15,7 +15,7 @@
 #include "app/window_dialogs.h"
 #include "io/export_formats.h"
 #include "io/net_export.h"
-#include "surface/tile_kit.h"
+#include "make/tile_kit.h"
 
 #include <QColor>
 #include <QFileDialog>

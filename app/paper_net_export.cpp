@@ -44,9 +44,10 @@ PaperNetDialog::PaperNetDialog(const PaperNetOptions& options, QWidget* parent) 
   diameterBox->setValue(options.diameterMm);
   form->addRow("Sphere &diameter:", diameterBox);
   paperBox = new QComboBox(this);
-  for (const PaperSize size : {PaperSize::A4, PaperSize::Letter})
-    paperBox->addItem(PageFormatOf(size).name, int(size));
-  paperBox->setCurrentIndex(options.paper == PaperSize::Letter ? 1 : 0);
+  const std::span<const PageFormat> formats = PageFormats();
+  for (std::size_t i = 0; i < formats.size(); ++i)
+    paperBox->addItem(formats[i].name, int(i));
+  paperBox->setCurrentIndex(int(options.paper));
   form->addRow("&Paper:", paperBox);
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
   connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);

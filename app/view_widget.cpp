@@ -371,8 +371,8 @@ int ViewEvents::MouseFlagsOf(Qt::MouseButtons buttons, Qt::KeyboardModifiers mod
   return flags;
 }
 
-// Qt's codes for letters and digits are their characters' codes, as the editor's are. Other
-// keys get no code: Qt's code for '.' is the editor's Delete.
+// Qt's codes for letters and digits are their characters' codes, as the editor's are; Esc and
+// Delete have codes of the editor's own. Other keys get no code.
 int ViewEvents::KeyCodeOf(int qtKey) {
   if (qtKey == Qt::Key_Escape) return kKeyEscape;
   if (qtKey == Qt::Key_Delete) return kKeyDelete;

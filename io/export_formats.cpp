@@ -13,8 +13,8 @@
 #include "io/mesh_formats.h"
 #include "io/safe_file.h"
 #include "io/slide_export.h"
+#include "make/tile_parts.h"
 #include "surface/surface_mesh.h"
-#include "surface/tile_parts.h"
 
 namespace orvalis {
 namespace {

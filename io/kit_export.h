@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "io/export_formats.h"
-#include "surface/tile_kit.h"
+#include "make/tile_kit.h"
 
 namespace orvalis {
 

@@ -1,8 +1,8 @@
 // The paper net export: from the tiling to the SVG or PDF files and the notes about them.
 #include "io/net_export.h"
 
-#include "surface/paper_net.h"
-#include "surface/tile_parts.h"
+#include "make/paper_net.h"
+#include "make/tile_parts.h"
 
 namespace orvalis {
 namespace {

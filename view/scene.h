@@ -37,7 +37,9 @@ struct SceneState {
   std::int32_t highlightFace = NoIndex;
 };
 
-// The fixed colours; the defaults of those the View menu sets are in view/appearance.h.
+// Colours the View menu does not set. The dots, lines and sphere it sets are drawn in the
+// colours of the view settings' Appearance, whose initialisers (view/appearance.h) are the
+// defaults; kPointColor and kLineColor repeat two of them for bench/view's reference scene.
 inline constexpr Rgb kPointColor{0.0f, 0.0f, 1.0f};
 // Selections are orange, clear on the white sphere, on the blue lines and on black.
 inline constexpr Rgb kSelectedMemberColor{1.0f, 0.45f, 0.0f};  // the selected point or line

@@ -12,10 +12,10 @@
 #include "io/export_formats.h"
 #include "io/kit_export.h"
 #include "io/slide_export.h"
+#include "make/tile_kit.h"
 #include "model/tiling_document.h"
 #include "surface/solid_check.h"
 #include "surface/surface_mesh.h"
-#include "surface/tile_kit.h"
 
 namespace orvalis {
 namespace {

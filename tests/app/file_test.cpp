@@ -46,7 +46,7 @@
 #include "io/file_status.h"
 #include "io/net_export.h"
 #include "io/tiling_file.h"
-#include "surface/tile_kit.h"
+#include "make/tile_kit.h"
 #include "tests/app/test_home.h"
 #include "window_driver.h"
 

@@ -549,12 +549,15 @@ void WindowTest::KeyCodes() {
     int qtKey;
     int code;
   };
-  // Qt's code for '.' is 46, the editor's Delete: keys without a code of their own get none.
+  // Keys without a code of their own get none; no printable key takes Esc's or Delete's.
   for (const Case& c :
        {Case{Qt::Key_Escape, kKeyEscape}, Case{Qt::Key_Delete, kKeyDelete}, Case{Qt::Key_G, 'G'},
         Case{Qt::Key_T, 'T'}, Case{Qt::Key_7, '7'}, Case{Qt::Key_Period, kNoKey},
         Case{Qt::Key_Shift, kNoKey}, Case{Qt::Key_Backspace, kNoKey}}) {
     QCOMPARE(ViewEvents::KeyCodeOf(c.qtKey), c.code);
+  }
+  for (int ascii = 0x20; ascii < 0x7f; ++ascii) {
+    QVERIFY(ascii != kKeyEscape && ascii != kKeyDelete);
   }
 }
 

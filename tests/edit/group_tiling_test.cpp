@@ -20,11 +20,11 @@
 #include "geometry/symmetry_kind.h"
 #include "io/export_formats.h"
 #include "io/tiling_file.h"
+#include "make/paper_net.h"
+#include "make/tile_parts.h"
 #include "model/document_invariants.h"
 #include "support/test_support.h"
-#include "surface/paper_net.h"
 #include "surface/solid_check.h"
-#include "surface/tile_parts.h"
 
 namespace orvalis {
 namespace {

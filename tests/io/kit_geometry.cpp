@@ -9,41 +9,19 @@
 
 namespace orvalis::testing {
 
-P operator-(const P& a, const P& b) {
-  return {a.x - b.x, a.y - b.y, a.z - b.z};
-}
-P operator+(const P& a, const P& b) {
-  return {a.x + b.x, a.y + b.y, a.z + b.z};
-}
-P operator*(double s, const P& a) {
-  return {s * a.x, s * a.y, s * a.z};
-}
-double Dot(const P& a, const P& b) {
-  return a.x * b.x + a.y * b.y + a.z * b.z;
-}
-P Cross(const P& a, const P& b) {
-  return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
-}
-double Length(const P& a) {
-  return std::sqrt(Dot(a, a));
-}
-P Of(const Vector3& v) {
-  return {v.x, v.y, v.z};
-}
-
 Placed Place(const std::vector<Vector3>& points,
              const std::vector<std::array<std::uint32_t, 3>>& triangles,
              const std::array<double, 16>& m) {
   Placed placed;
   for (const Vector3& v : points) {
-    const P p = Of(v);
+    const Vector3d p = InDouble(v);
     placed.points.push_back({m[0] * p.x + m[1] * p.y + m[2] * p.z + m[3],
                              m[4] * p.x + m[5] * p.y + m[6] * p.z + m[7],
                              m[8] * p.x + m[9] * p.y + m[10] * p.z + m[11]});
   }
   placed.triangles = triangles;
   placed.low = placed.high = placed.points.front();
-  for (const P& p : placed.points) {
+  for (const Vector3d& p : placed.points) {
     placed.low = {std::min(placed.low.x, p.x), std::min(placed.low.y, p.y),
                   std::min(placed.low.z, p.z)};
     placed.high = {std::max(placed.high.x, p.x), std::max(placed.high.y, p.y),
@@ -63,16 +41,17 @@ double Volume6(const Placed& solid) {
 namespace {
 
 // The distance from p to the triangle a b c (its nearest point, found by region).
-double DistanceToTriangle(const P& p, const P& a, const P& b, const P& c) {
-  const P ab = b - a, ac = c - a, ap = p - a;
+double DistanceToTriangle(const Vector3d& p, const Vector3d& a, const Vector3d& b,
+                          const Vector3d& c) {
+  const Vector3d ab = b - a, ac = c - a, ap = p - a;
   const double d1 = Dot(ab, ap), d2 = Dot(ac, ap);
   if (d1 <= 0 && d2 <= 0) return Length(ap);
-  const P bp = p - b;
+  const Vector3d bp = p - b;
   const double d3 = Dot(ab, bp), d4 = Dot(ac, bp);
   if (d3 >= 0 && d4 <= d3) return Length(bp);
   const double vc = d1 * d4 - d3 * d2;
   if (vc <= 0 && d1 >= 0 && d3 <= 0) return Length(p - (a + (d1 / (d1 - d3)) * ab));
-  const P cp = p - c;
+  const Vector3d cp = p - c;
   const double d5 = Dot(ab, cp), d6 = Dot(ac, cp);
   if (d6 >= 0 && d5 <= d6) return Length(cp);
   const double vb = d5 * d2 - d1 * d6;
@@ -90,7 +69,7 @@ double DistanceToTriangle(const P& p, const P& a, const P& b, const P& c) {
 double Gap(const Placed& one, const Placed& other) {
   double gap = INFINITY;
   for (const auto& [from, to] : {std::pair{&one, &other}, std::pair{&other, &one}}) {
-    for (const P& p : from->points) {
+    for (const Vector3d& p : from->points) {
       for (const auto& t : to->triangles) {
         gap = std::min(gap,
                        DistanceToTriangle(p, to->points[t[0]], to->points[t[1]], to->points[t[2]]));
@@ -109,7 +88,7 @@ bool BoxesNear(const Placed& a, const Placed& b, double margin) {
 std::vector<std::pair<std::int32_t, std::int32_t>> NeighbourTiles(const TileParts& tiling) {
   struct Side {
     std::int32_t tile;
-    P from, to;  // unit directions
+    Vector3d from, to;  // unit directions
   };
   std::vector<Side> border;
   for (std::size_t t = 0; t < tiling.tiles.size(); ++t) {
@@ -121,17 +100,18 @@ std::vector<std::pair<std::int32_t, std::int32_t>> NeighbourTiles(const TilePart
     }
     for (const auto& [a, b] : sides) {
       if (std::find(sides.begin(), sides.end(), std::pair{b, a}) != sides.end()) continue;
-      const P from = Of(tiling.mesh.vertices[a]), to = Of(tiling.mesh.vertices[b]);
+      const Vector3d from = InDouble(tiling.mesh.vertices[a]),
+                     to = InDouble(tiling.mesh.vertices[b]);
       border.push_back({std::int32_t(t), (1 / Length(from)) * from, (1 / Length(to)) * to});
     }
   }
   std::vector<std::pair<std::int32_t, std::int32_t>> pairs;
   for (const Side& s : border) {
-    const P n = Cross(s.from, s.to);
-    const P unit = (1 / Length(n)) * n;
+    const Vector3d n = Cross(s.from, s.to);
+    const Vector3d unit = (1 / Length(n)) * n;
     for (const Side& other : border) {
       if (other.tile == s.tile) continue;
-      P m = other.from + other.to;
+      Vector3d m = other.from + other.to;
       m = (1 / Length(m)) * m;
       if (std::abs(Dot(unit, other.from)) < 1e-3 && std::abs(Dot(unit, other.to)) < 1e-3 &&
           Dot(Cross(s.from, m), n) > 0 && Dot(Cross(m, s.to), n) > 0) {

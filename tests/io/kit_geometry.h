@@ -8,26 +8,16 @@
 #include <utility>
 #include <vector>
 
-#include "surface/tile_parts.h"
+#include "geometry/vector3d.h"
+#include "make/tile_parts.h"
 
 namespace orvalis::testing {
 
-struct P {
-  double x = 0.0, y = 0.0, z = 0.0;
-};
-P operator-(const P& a, const P& b);
-P operator+(const P& a, const P& b);
-P operator*(double s, const P& a);
-double Dot(const P& a, const P& b);
-P Cross(const P& a, const P& b);
-double Length(const P& a);
-P Of(const Vector3& v);
-
 // A solid placed in the ball: its points through a row-major 4 × 4 transform.
 struct Placed {
-  std::vector<P> points;
+  std::vector<Vector3d> points;
   std::vector<std::array<std::uint32_t, 3>> triangles;
-  P low, high;  // the bounding box
+  Vector3d low, high;  // the bounding box
 };
 Placed Place(const std::vector<Vector3>& points,
              const std::vector<std::array<std::uint32_t, 3>>& triangles,

@@ -200,7 +200,7 @@ TEST(PrintReadersTest, ExportsAreSoundSolidsAtTheirSize) {
   if (!ReadersPresent()) GTEST_SKIP() << "prusa-slicer or admesh is missing";
   ScratchFolder folder;
   std::vector<std::string> files;
-  std::map<std::string, std::pair<testing::P, testing::P>>
+  std::map<std::string, std::pair<Vector3d, Vector3d>>
       bounds;  // the expected low and high corners (mm)
   std::map<std::string, std::size_t> facets;
   for (std::size_t f = 0; f < ClosedFixtures().size(); ++f) {
@@ -210,7 +210,7 @@ TEST(PrintReadersTest, ExportsAreSoundSolidsAtTheirSize) {
     ASSERT_EQ(BuildSurfaceMesh(*d, mesh), SurfaceMeshStatus::Built);
     for (const double diameter : {kDefaultDiameterMm, 250.0}) {
       const double mm = MillimetresPerUnit(diameter);
-      testing::P low{INFINITY, INFINITY, INFINITY}, high{-INFINITY, -INFINITY, -INFINITY};
+      Vector3d low{INFINITY, INFINITY, INFINITY}, high{-INFINITY, -INFINITY, -INFINITY};
       for (const Vector3& v : mesh.vertices) {
         low = {std::min(low.x, v.x * mm), std::min(low.y, v.y * mm), std::min(low.z, v.z * mm)};
         high = {std::max(high.x, v.x * mm), std::max(high.y, v.y * mm), std::max(high.z, v.z * mm)};
@@ -382,7 +382,7 @@ TEST(PrintReadersTest, TheSlicerPrintsEveryColour) {
 struct PlacedKit {
   std::vector<testing::ManifestPart> parts;
   std::vector<testing::Placed> copies;  // by tile
-  double volume = 0.0;                  // of all copies
+  double volume = 0.0;                // of all copies
 };
 
 void PlaceKit(const std::string& folder, std::size_t tiles, PlacedKit& kit) {
@@ -428,13 +428,13 @@ TEST(PrintReadersTest, ManifestPlacesTheCopies) {
     double base = 0.0;
     for (const Tile& tile : built.tiling.tiles) {
       for (std::uint32_t t : tile.triangles) {
-        testing::P c[3];
+        Vector3d c[3];
         for (int k = 0; k < 3; ++k) {
-          const testing::P v = testing::Of(
-              built.tiling.mesh.vertices[built.tiling.mesh.triangles[t][std::size_t(k)]]);
-          c[k] = (inner / testing::Length(v)) * v;
+          const Vector3d v =
+              InDouble(built.tiling.mesh.vertices[built.tiling.mesh.triangles[t][std::size_t(k)]]);
+          c[k] = (inner / Length(v)) * v;
         }
-        base += testing::Dot(c[0], testing::Cross(c[1], c[2])) / 6;
+        base += Dot(c[0], Cross(c[1], c[2])) / 6;
       }
     }
     EXPECT_NEAR(tight.volume, outer - base, 0.001 * (outer - base));

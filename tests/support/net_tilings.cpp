@@ -1,6 +1,8 @@
 // Geodesic spheres and their symmetric colourings, for the paper net tests and benchmark.
 #include "support/net_tilings.h"
 
+#include "geometry/matrix.h"
+#include "geometry/vector3d.h"
 #include "support/document_tables.h"
 
 #include <bit>
@@ -14,24 +16,14 @@
 namespace orvalis::testing {
 namespace {
 
-struct Position {
-  double x, y, z;
-};
-
-Position Rotated(const Matrix& m, const Position& p) {
-  const double* e = m.Elements();
-  return {e[0] * p.x + e[1] * p.y + e[2] * p.z, e[3] * p.x + e[4] * p.y + e[5] * p.z,
-          e[6] * p.x + e[7] * p.y + e[8] * p.z};
-}
-
 // Points in a grid of cells, for finding the point nearest a rotated one.
 class NearestPoints {
  public:
-  explicit NearestPoints(const std::vector<Position>& points) : points_(points) {
+  explicit NearestPoints(const std::vector<Vector3d>& points) : points_(points) {
     for (std::size_t i = 0; i < points.size(); ++i)
       cells_[Key(Cell(points[i]))].push_back(std::int32_t(i));
   }
-  std::int32_t Nearest(const Position& p) const {
+  std::int32_t Nearest(const Vector3d& p) const {
     const auto c = Cell(p);
     std::int32_t best = -1;
     double bestDistance = 1e-8;
@@ -42,7 +34,7 @@ class NearestPoints {
               cells_.find(Key({std::get<0>(c) + dx, std::get<1>(c) + dy, std::get<2>(c) + dz}));
           if (it == cells_.end()) continue;
           for (const std::int32_t i : it->second) {
-            const Position& q = points_[std::size_t(i)];
+            const Vector3d& q = points_[std::size_t(i)];
             const double d =
                 (q.x - p.x) * (q.x - p.x) + (q.y - p.y) * (q.y - p.y) + (q.z - p.z) * (q.z - p.z);
             if (d < bestDistance) {
@@ -58,7 +50,7 @@ class NearestPoints {
 
  private:
   using Cell3 = std::tuple<long, long, long>;
-  static Cell3 Cell(const Position& p) {
+  static Cell3 Cell(const Vector3d& p) {
     return {std::lround(std::floor(p.x * 1000)), std::lround(std::floor(p.y * 1000)),
             std::lround(std::floor(p.z * 1000))};
   }
@@ -66,12 +58,12 @@ class NearestPoints {
     return (std::uint64_t(std::get<0>(c) + 4096) << 26) ^
            (std::uint64_t(std::get<1>(c) + 4096) << 13) ^ std::uint64_t(std::get<2>(c) + 4096);
   }
-  const std::vector<Position>& points_;
+  const std::vector<Vector3d>& points_;
   std::unordered_map<std::uint64_t, std::vector<std::int32_t>> cells_;
 };
 
 // Orbits of points under the group: each point's orbit number, in order of first member.
-std::vector<std::int32_t> Orbits(const TilingDocument& d, const std::vector<Position>& points,
+std::vector<std::int32_t> Orbits(const TilingDocument& d, const std::vector<Vector3d>& points,
                                  std::int32_t& orbitCount) {
   const NearestPoints nearest(points);
   std::vector<std::int32_t> orbit(points.size(), -1);
@@ -79,7 +71,7 @@ std::vector<std::int32_t> Orbits(const TilingDocument& d, const std::vector<Posi
   for (std::size_t i = 0; i < points.size(); ++i) {
     if (orbit[i] >= 0) continue;
     for (const Matrix& r : d.Group().rotations) {
-      const std::int32_t image = nearest.Nearest(Rotated(r, points[i]));
+      const std::int32_t image = nearest.Nearest(TransformInDouble(r, points[i]));
       if (image >= 0) orbit[std::size_t(image)] = orbitCount;
     }
     orbit[i] = orbitCount++;
@@ -87,9 +79,8 @@ std::vector<std::int32_t> Orbits(const TilingDocument& d, const std::vector<Posi
   return orbit;
 }
 
-Position PositionOf(const TilingDocument& d, std::int32_t point) {
-  const Vector3& p = d.Point(point).position;
-  return {p.x, p.y, p.z};
+Vector3d PositionOf(const TilingDocument& d, std::int32_t point) {
+  return InDouble(d.Point(point).position);
 }
 
 }  // namespace
@@ -138,10 +129,10 @@ void BuildGeodesicSphere(TilingDocument& d, int frequency) {
 }
 
 std::vector<std::int32_t> TriangleOrbits(const TilingDocument& d, std::int32_t& orbitCount) {
-  std::vector<Position> centres;
+  std::vector<Vector3d> centres;
   for (std::int32_t t = 0; t < d.triangleCount(); ++t) {
     const TileTriangle& tri = d.triangles()[std::size_t(t)];
-    const Position a = PositionOf(d, tri.corner0), b = PositionOf(d, tri.corner1),
+    const Vector3d a = PositionOf(d, tri.corner0), b = PositionOf(d, tri.corner1),
                    c = PositionOf(d, tri.corner2);
     centres.push_back({(a.x + b.x + c.x) / 3, (a.y + b.y + c.y) / 3, (a.z + b.z + c.z) / 3});
   }
@@ -149,7 +140,7 @@ std::vector<std::int32_t> TriangleOrbits(const TilingDocument& d, std::int32_t& 
 }
 
 std::vector<std::int32_t> PointOrbits(const TilingDocument& d, std::int32_t& orbitCount) {
-  std::vector<Position> points;
+  std::vector<Vector3d> points;
   for (std::int32_t p = 0; p < d.pointCount(); ++p)
     points.push_back(PositionOf(d, p));
   return Orbits(d, points, orbitCount);

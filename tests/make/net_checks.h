@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "io/net_layout.h"
+#include "make/paper_net.h"
 #include "model/tiling_document.h"
-#include "surface/paper_net.h"
 
 namespace orvalis::testing {
 

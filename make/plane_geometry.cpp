@@ -1,5 +1,5 @@
-// The separating-axis overlap test of convex shapes in the plane.
-#include "surface/plane_geometry.h"
+// Plane geometry: the convex hull of points and the separating-axis overlap test of convex shapes.
+#include "make/plane_geometry.h"
 
 #include <algorithm>
 #include <limits>
@@ -39,6 +39,27 @@ bool Separated(std::span<const Point2> edges, std::span<const Point2> a, std::sp
 
 bool ConvexOverlap(std::span<const Point2> a, std::span<const Point2> b, double tolerance) {
   return !Separated(a, a, b, tolerance) && !Separated(b, a, b, tolerance);
+}
+
+// Andrew's monotone chain.
+std::vector<Point2> PlaneHull(std::vector<Point2> points) {
+  std::sort(points.begin(), points.end(),
+            [](Point2 a, Point2 b) { return a.x < b.x || (a.x == b.x && a.y < b.y); });
+  if (points.size() < 3) return points;
+  std::vector<Point2> hull(2 * points.size());
+  std::size_t k = 0;
+  for (std::size_t i = 0; i < points.size(); ++i) {
+    while (k >= 2 && Cross(hull[k - 1] - hull[k - 2], points[i] - hull[k - 2]) <= 0)
+      --k;
+    hull[k++] = points[i];
+  }
+  for (std::size_t i = points.size() - 1, t = k + 1; i > 0; --i) {
+    while (k >= t && Cross(hull[k - 1] - hull[k - 2], points[i - 1] - hull[k - 2]) <= 0)
+      --k;
+    hull[k++] = points[i - 1];
+  }
+  hull.resize(k - 1);
+  return hull;
 }
 
 }  // namespace orvalis

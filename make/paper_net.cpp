@@ -1,5 +1,5 @@
 // Unfolding the tile kit's parts into pieces of paper: placing, side kinds, seams and tabs.
-#include "surface/paper_net.h"
+#include "make/paper_net.h"
 
 #include <algorithm>
 #include <cmath>
@@ -8,9 +8,10 @@
 #include <unordered_map>
 
 #include "geometry/model_size.h"
-#include "surface/mesh_symmetry.h"
+#include "geometry/vector3d.h"
+#include "make/mesh_symmetry.h"
+#include "make/tile_parts.h"
 #include "surface/surface_mesh.h"
-#include "surface/tile_parts.h"
 
 namespace orvalis {
 namespace {
@@ -23,23 +24,6 @@ constexpr double kJoinedGap = 0.2;
 // from other first triangles, and the fewest pieces win.
 constexpr std::size_t kRetriedPartSize = 400;
 constexpr int kUnfoldAttempts = 6;
-
-struct Position {
-  double x, y, z;
-};
-
-Position Minus(const Position& a, const Position& b) {
-  return {a.x - b.x, a.y - b.y, a.z - b.z};
-}
-double Dot3(const Position& a, const Position& b) {
-  return a.x * b.x + a.y * b.y + a.z * b.z;
-}
-Position Cross3(const Position& a, const Position& b) {
-  return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
-}
-double Length3(const Position& a) {
-  return std::sqrt(Dot3(a, a));
-}
 
 // Convex shapes of one piece in a uniform grid, for the overlap tests. A shape that would
 // cover too many cells (one long triangle among many small ones) is kept aside and tested
@@ -117,7 +101,7 @@ class ShapeGrid {
 // One triangle of the part being unfolded.
 struct PartTriangle {
   std::int32_t mesh = 0;                 // index in the surface mesh
-  std::array<Position, 3> corners{};     // millimetres
+  std::array<Vector3d, 3> corners{};     // millimetres
   std::array<double, 3> lengths{};       // side s: from corner s to corner s + 1
   std::array<std::int32_t, 3> across{};  // the part triangle a fold could reach, or −1
   std::array<std::int32_t, 3> acrossSide{};
@@ -218,10 +202,10 @@ class Unfolder {
 // The triangle whose centre lies nearest the part's mean centre: pieces grown from the
 // middle stay compact.
 std::int32_t CentralTriangle(const std::vector<PartTriangle>& triangles) {
-  Position mean{0, 0, 0};
-  std::vector<Position> centres;
+  Vector3d mean{0, 0, 0};
+  std::vector<Vector3d> centres;
   for (const PartTriangle& t : triangles) {
-    const Position c{(t.corners[0].x + t.corners[1].x + t.corners[2].x) / 3,
+    const Vector3d c{(t.corners[0].x + t.corners[1].x + t.corners[2].x) / 3,
                      (t.corners[0].y + t.corners[1].y + t.corners[2].y) / 3,
                      (t.corners[0].z + t.corners[1].z + t.corners[2].z) / 3};
     centres.push_back(c);
@@ -230,10 +214,10 @@ std::int32_t CentralTriangle(const std::vector<PartTriangle>& triangles) {
   std::int32_t best = 0;
   double bestDistance = INFINITY;
   for (std::size_t i = 0; i < centres.size(); ++i) {
-    const Position d{centres[i].x * triangles.size() - mean.x,
+    const Vector3d d{centres[i].x * triangles.size() - mean.x,
                      centres[i].y * triangles.size() - mean.y,
                      centres[i].z * triangles.size() - mean.z};
-    const double distance = Dot3(d, d);
+    const double distance = Dot(d, d);
     if (distance < bestDistance) {
       bestDistance = distance;
       best = std::int32_t(i);
@@ -265,17 +249,16 @@ struct NetBuild {
   const MeshSymmetry& symmetry;
   double scale = 0.0;  // millimetres per unit of the tiling
   PaperNet& net;
-  std::vector<char> inTile;  // per mesh triangle: printed as part of a tile (in some copy)
+  std::vector<char> inTile{};  // per mesh triangle: printed as part of a tile (in some copy)
   // For each mesh triangle printed in the net: its piece and place there.
-  std::unordered_map<std::int32_t, std::pair<std::int32_t, std::int32_t>> printedAt;
-  std::vector<std::vector<std::int32_t>> pieceMesh;  // per piece: each triangle's mesh index
-  std::unordered_map<std::int32_t, std::int32_t> sideClass;
-  std::vector<ShapeGrid> grids;  // per piece: its triangles and the tabs given so far
+  std::unordered_map<std::int32_t, std::pair<std::int32_t, std::int32_t>> printedAt{};
+  std::vector<std::vector<std::int32_t>> pieceMesh{};  // per piece: each triangle's mesh index
+  std::unordered_map<std::int32_t, std::int32_t> sideClass{};
+  std::vector<ShapeGrid> grids{};  // per piece: its triangles and the tabs given so far
 };
 
-Position ScaledVertex(const NetBuild& b, std::uint32_t v) {
-  const Vector3& p = b.mesh.vertices[v];
-  return {p.x * b.scale, p.y * b.scale, p.z * b.scale};
+Vector3d ScaledVertex(const NetBuild& b, std::uint32_t v) {
+  return b.scale * InDouble(b.mesh.vertices[v]);
 }
 
 std::vector<PartTriangle> PartTrianglesOf(const NetBuild& b, const NetPart& part,
@@ -290,7 +273,7 @@ std::vector<PartTriangle> PartTrianglesOf(const NetBuild& b, const NetPart& part
     for (std::size_t c = 0; c < 3; ++c)
       pt.corners[c] = ScaledVertex(b, b.mesh.triangles[std::size_t(m)][c]);
     for (std::size_t s = 0; s < 3; ++s)
-      pt.lengths[s] = Length3(Minus(pt.corners[(s + 1) % 3], pt.corners[s]));
+      pt.lengths[s] = Length(pt.corners[(s + 1) % 3] - pt.corners[s]);
     localOf[m] = std::int32_t(triangles.size());
     triangles.push_back(pt);
   }
@@ -316,13 +299,13 @@ NetSideKind FoldKind(const NetBuild& b, std::int32_t side, std::int32_t partner)
   const auto& t = b.mesh.triangles[std::size_t(side / 3)];
   const auto& u = b.mesh.triangles[std::size_t(partner / 3)];
   const std::size_t s = std::size_t(side % 3);
-  const Position a = ScaledVertex(b, t[s]);
-  const Position normal =
-      Cross3(Minus(ScaledVertex(b, t[(s + 1) % 3]), a), Minus(ScaledVertex(b, t[(s + 2) % 3]), a));
-  const Position far = ScaledVertex(b, u[std::size_t((partner % 3 + 2) % 3)]);
-  const Position out = Minus(far, a);
-  return Dot3(normal, out) <= 1e-6 * Length3(normal) * Length3(out) ? NetSideKind::Mountain
-                                                                    : NetSideKind::Valley;
+  const Vector3d a = ScaledVertex(b, t[s]);
+  const Vector3d normal =
+      Cross(ScaledVertex(b, t[(s + 1) % 3]) - a, ScaledVertex(b, t[(s + 2) % 3]) - a);
+  const Vector3d far = ScaledVertex(b, u[std::size_t((partner % 3 + 2) % 3)]);
+  const Vector3d out = far - a;
+  return Dot(normal, out) <= 1e-6 * Length(normal) * Length(out) ? NetSideKind::Mountain
+                                                                 : NetSideKind::Valley;
 }
 
 // The pieces of one part into the net, with every side's kind: a fold where the paper stays
@@ -580,7 +563,7 @@ PaperNetStatus BuildPaperNet(const TilingDocument& document, double diameter, Pa
 
   const SurfaceMesh& mesh = tiling.mesh;
   const MeshSymmetry symmetry(mesh, document.Group());
-  NetBuild b{mesh, symmetry, MillimetresPerUnit(diameter), net, {}, {}, {}, {}, {}};
+  NetBuild b{.mesh = mesh, .symmetry = symmetry, .scale = MillimetresPerUnit(diameter), .net = net};
   b.inTile.assign(mesh.triangles.size(), 0);
   for (const Tile& tile : tiling.tiles) {
     for (const std::uint32_t t : tile.triangles)

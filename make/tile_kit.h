@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "geometry/model_size.h"
+#include "make/tile_parts.h"
 #include "model/tiling_document.h"
 #include "surface/surface_mesh.h"
-#include "surface/tile_parts.h"
 
 namespace orvalis {
 

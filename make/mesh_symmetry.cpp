@@ -1,11 +1,13 @@
 // Images of mesh vertices and sides under the rotation group, found by position.
-#include "surface/mesh_symmetry.h"
+#include "make/mesh_symmetry.h"
 
 #include <algorithm>
 #include <cmath>
 #include <tuple>
 
 #include "geometry/grid_cell.h"
+#include "geometry/matrix.h"
+#include "geometry/vector3d.h"
 
 namespace orvalis {
 namespace {
@@ -14,23 +16,13 @@ namespace {
 // one cell, whose few vertices are then compared.
 constexpr double kCell = 100 * kImageTolerance;
 
-struct Position {
-  double x, y, z;
-};
-
-GridCell CellOf(const Position& p) {
+GridCell CellOf(const Vector3d& p) {
   return GridCellOf(p.x, p.y, p.z, kCell);
 }
 
 std::uint64_t EdgeKey(std::uint32_t a, std::uint32_t b) {
   if (a > b) std::swap(a, b);
   return (std::uint64_t(a) << 32) | b;
-}
-
-Position Rotated(const Matrix& m, const Vector3& v) {
-  const double* e = m.Elements();
-  return {e[0] * v.x + e[1] * v.y + e[2] * v.z, e[3] * v.x + e[4] * v.y + e[5] * v.z,
-          e[6] * v.x + e[7] * v.y + e[8] * v.z};
 }
 
 }  // namespace
@@ -79,7 +71,8 @@ std::int32_t MeshSymmetry::ImageOfVertex(std::int32_t v, std::int32_t g) const {
 }
 
 std::int32_t MeshSymmetry::FindImage(std::int32_t v, std::int32_t g) const {
-  const Position p = Rotated(group_.rotations[std::size_t(g)], mesh_.vertices[std::size_t(v)]);
+  const Vector3d p =
+      TransformInDouble(group_.rotations[std::size_t(g)], InDouble(mesh_.vertices[std::size_t(v)]));
   // The cells the ball of radius kImageTolerance around p touches: at most two per axis.
   const GridCell low =
       CellOf({p.x - kImageTolerance, p.y - kImageTolerance, p.z - kImageTolerance});
@@ -95,8 +88,8 @@ std::int32_t MeshSymmetry::FindImage(std::int32_t v, std::int32_t g) const {
                                    std::pair<GridCell, std::int32_t>{near, -1}, CellBefore);
         for (; it != vertexCells_.end() && it->first == near; ++it) {
           const Vector3& q = mesh_.vertices[std::size_t(it->second)];
-          const double ex = q.x - p.x, ey = q.y - p.y, ez = q.z - p.z;
-          const double distance = ex * ex + ey * ey + ez * ez;
+          const Vector3d e = InDouble(q) - p;
+          const double distance = Dot(e, e);
           if (distance <= bestDistance) {
             bestDistance = distance;
             best = it->second;

@@ -11,29 +11,15 @@
 #include <tuple>
 #include <unordered_map>
 
-#include "surface/tile_parts.h"
+#include "geometry/matrix.h"
+#include "geometry/vector3d.h"
+#include "make/tile_parts.h"
 
 namespace orvalis::testing {
 namespace {
 
-struct Position {
-  double x, y, z;
-};
-
-Position PositionOf(const TilingDocument& d, std::int32_t point) {
-  const Vector3& p = d.Point(point).position;
-  return {p.x, p.y, p.z};
-}
-
-double Distance3(const Position& a, const Position& b) {
-  return std::sqrt((a.x - b.x) * (a.x - b.x) + (a.y - b.y) * (a.y - b.y) +
-                   (a.z - b.z) * (a.z - b.z));
-}
-
-Position Rotated(const Matrix& m, const Position& p) {
-  const double* e = m.Elements();
-  return {e[0] * p.x + e[1] * p.y + e[2] * p.z, e[3] * p.x + e[4] * p.y + e[5] * p.z,
-          e[6] * p.x + e[7] * p.y + e[8] * p.z};
+Vector3d PositionOf(const TilingDocument& d, std::int32_t point) {
+  return InDouble(d.Point(point).position);
 }
 
 double SignedArea(const std::vector<Point2>& p) {
@@ -51,13 +37,13 @@ std::vector<Point2> CounterClockwise(std::vector<Point2> p) {
 // Points in cells of 1e-3, for finding a point again after a rotation (within 1e-6).
 class PointIndex {
  public:
-  void Add(const Position& p, std::int32_t value) {
+  void Add(const Vector3d& p, std::int32_t value) {
     points_.push_back(p);
     values_.push_back(value);
     cells_[Key(Cell(p, 0), Cell(p, 1), Cell(p, 2))].push_back(std::int32_t(points_.size() - 1));
   }
   // Every value stored at a point within 1e-6 of p.
-  std::vector<std::int32_t> Near(const Position& p) const {
+  std::vector<std::int32_t> Near(const Vector3d& p) const {
     std::vector<std::int32_t> found;
     for (long dx = -1; dx <= 1; ++dx) {
       for (long dy = -1; dy <= 1; ++dy) {
@@ -65,7 +51,7 @@ class PointIndex {
           const auto it = cells_.find(Key(Cell(p, 0) + dx, Cell(p, 1) + dy, Cell(p, 2) + dz));
           if (it == cells_.end()) continue;
           for (const std::int32_t i : it->second) {
-            if (Distance3(points_[std::size_t(i)], p) <= 1e-6)
+            if (Distance(points_[std::size_t(i)], p) <= 1e-6)
               found.push_back(values_[std::size_t(i)]);
           }
         }
@@ -75,12 +61,12 @@ class PointIndex {
   }
 
  private:
-  static long Cell(const Position& p, int axis) {
+  static long Cell(const Vector3d& p, int axis) {
     const double v = axis == 0 ? p.x : axis == 1 ? p.y : p.z;
     return std::lround(std::floor(v * 1000));
   }
   static std::tuple<long, long, long> Key(long x, long y, long z) { return {x, y, z}; }
-  std::vector<Position> points_;
+  std::vector<Vector3d> points_;
   std::vector<std::int32_t> values_;
   std::map<std::tuple<long, long, long>, std::vector<std::int32_t>> cells_;
 };
@@ -185,13 +171,12 @@ void ExpectPageSound(const std::vector<PrintedShape>& shapes, double width, doub
 
 bool IsPrinted(const TilingDocument& d, std::int32_t t) {
   const TileTriangle& tri = d.triangles()[std::size_t(t)];
-  const Position a = PositionOf(d, tri.corner0), b = PositionOf(d, tri.corner1),
+  const Vector3d a = PositionOf(d, tri.corner0), b = PositionOf(d, tri.corner1),
                  c = PositionOf(d, tri.corner2);
-  const Position u{b.x - a.x, b.y - a.y, b.z - a.z}, v{c.x - a.x, c.y - a.y, c.z - a.z};
-  const Position n{u.y * v.z - u.z * v.y, u.z * v.x - u.x * v.z, u.x * v.y - u.y * v.x};
-  const Position m{a.x + b.x + c.x, a.y + b.y + c.y, a.z + b.z + c.z};
-  const double lengths = Distance3(n, {0, 0, 0}) * Distance3(m, {0, 0, 0});
-  return lengths > 0.0 && (n.x * m.x + n.y * m.y + n.z * m.z) / lengths > -kMinFacing;
+  const Vector3d n = Cross(b - a, c - a);
+  const Vector3d m = a + b + c;
+  const double lengths = Length(n) * Length(m);
+  return lengths > 0.0 && Dot(n, m) / lengths > -kMinFacing;
 }
 
 void ExpectTrianglesTrue(const TilingDocument& d, const PaperNet& net,
@@ -204,7 +189,7 @@ void ExpectTrianglesTrue(const TilingDocument& d, const PaperNet& net,
     const TileTriangle& t = d.triangles()[std::size_t(shape.triangle)];
     for (std::int32_t s = 0; s < 3; ++s) {
       const double expected =
-          Distance3(PositionOf(d, Corner(t, s)), PositionOf(d, Corner(t, (s + 1) % 3))) *
+          Distance(PositionOf(d, Corner(t, s)), PositionOf(d, Corner(t, (s + 1) % 3))) *
           net.diameter / 2;
       const double length =
           Distance(shape.points[std::size_t(s)], shape.points[std::size_t((s + 1) % 3)]) /
@@ -265,9 +250,9 @@ void ExpectSeamsSound(const TilingDocument& d, const PaperNet& net) {
   };
   const auto centre = [&](std::int32_t t) {
     const TileTriangle& tri = d.triangles()[std::size_t(t)];
-    const Position a = PositionOf(d, tri.corner0), b = PositionOf(d, tri.corner1),
+    const Vector3d a = PositionOf(d, tri.corner0), b = PositionOf(d, tri.corner1),
                    c = PositionOf(d, tri.corner2);
-    return Position{(a.x + b.x + c.x) / 3, (a.y + b.y + c.y) / 3, (a.z + b.z + c.z) / 3};
+    return Vector3d{(a.x + b.x + c.x) / 3, (a.y + b.y + c.y) / 3, (a.z + b.z + c.z) / 3};
   };
 
   // Where each printed triangle lies, and every rotated copy of it by its centre.
@@ -285,7 +270,7 @@ void ExpectSeamsSound(const TilingDocument& d, const PaperNet& net) {
     for (std::int32_t g = 0; g < order; ++g) {
       // Paper is turned, never mirrored: a part's copies are its images under rotations.
       if (d.Group().IsImproper(g)) continue;
-      copies.Add(Rotated(d.Group().rotations[std::size_t(g)], centre(t)), t * order + g);
+      copies.Add(TransformInDouble(d.Group().rotations[std::size_t(g)], centre(t)), t * order + g);
     }
   }
   const auto sideAt = [&](std::int32_t t, std::int32_t s) -> const NetSide& {
@@ -306,7 +291,7 @@ void ExpectSeamsSound(const TilingDocument& d, const PaperNet& net) {
   // Each printed cut side's seam as positions: the edge's middle, the corners off the edge
   // of the two triangles it joins; and the label.
   struct SeamAt {
-    Position middle, own, other;
+    Vector3d middle, own, other;
     std::int32_t label;
   };
   std::vector<SeamAt> cutSides;
@@ -338,15 +323,15 @@ void ExpectSeamsSound(const TilingDocument& d, const PaperNet& net) {
       }
       if (side.label <= 0) fault(name + " is cut without a label");
       // The printed side glued here: on some copy of a part, the side that lands on u's.
-      const Position q = PositionOf(d, Corner(d.triangles()[std::size_t(u)], us));
+      const Vector3d q = PositionOf(d, Corner(d.triangles()[std::size_t(u)], us));
       bool matched = false;
       for (const std::int32_t code : copies.Near(centre(u))) {
         const std::int32_t other = code / order, g = code % order;
         const TileTriangle& o = d.triangles()[std::size_t(other)];
         for (std::int32_t os = 0; os < 3 && !matched; ++os) {
-          const Position start =
-              Rotated(d.Group().rotations[std::size_t(g)], PositionOf(d, Corner(o, os)));
-          if (Distance3(start, q) > 1e-6) continue;
+          const Vector3d start =
+              TransformInDouble(d.Group().rotations[std::size_t(g)], PositionOf(d, Corner(o, os)));
+          if (Distance(start, q) > 1e-6) continue;
           const NetSide& glued = sideAt(other, os);
           matched =
               glued.kind == NetSideKind::Cut && glued.label == side.label && tabs(side, glued);
@@ -355,8 +340,8 @@ void ExpectSeamsSound(const TilingDocument& d, const PaperNet& net) {
       if (!matched)
         fault(name + " (label " + std::to_string(side.label) +
               ") meets no side with its label and one tab");
-      const Position a = PositionOf(d, Corner(tri, s)), b = PositionOf(d, Corner(tri, (s + 1) % 3));
-      const Position m{(a.x + b.x) / 2, (a.y + b.y) / 2, (a.z + b.z) / 2};
+      const Vector3d a = PositionOf(d, Corner(tri, s)), b = PositionOf(d, Corner(tri, (s + 1) % 3));
+      const Vector3d m{(a.x + b.x) / 2, (a.y + b.y) / 2, (a.z + b.z) / 2};
       midpoints.Add(m, std::int32_t(cutSides.size()));
       cutSides.push_back({m, PositionOf(d, Corner(tri, (s + 2) % 3)),
                           PositionOf(d, Corner(d.triangles()[std::size_t(u)], (us + 2) % 3)),
@@ -375,12 +360,12 @@ void ExpectSeamsSound(const TilingDocument& d, const PaperNet& net) {
     for (std::int32_t g = 0; g < order; ++g) {
       if (d.Group().IsImproper(g)) continue;
       const Matrix& r = d.Group().rotations[std::size_t(g)];
-      const Position own = Rotated(r, seam.own), other = Rotated(r, seam.other);
-      for (const std::int32_t j : midpoints.Near(Rotated(r, seam.middle))) {
+      const Vector3d own = TransformInDouble(r, seam.own), other = TransformInDouble(r, seam.other);
+      for (const std::int32_t j : midpoints.Near(TransformInDouble(r, seam.middle))) {
         const SeamAt& image = cutSides[std::size_t(j)];
         const bool same =
-            (Distance3(own, image.own) <= 1e-6 && Distance3(other, image.other) <= 1e-6) ||
-            (Distance3(own, image.other) <= 1e-6 && Distance3(other, image.own) <= 1e-6);
+            (Distance(own, image.own) <= 1e-6 && Distance(other, image.other) <= 1e-6) ||
+            (Distance(own, image.other) <= 1e-6 && Distance(other, image.own) <= 1e-6);
         if (!same) continue;
         if (image.label != seam.label) {
           fault("labels " + std::to_string(seam.label) + " and " + std::to_string(image.label) +

@@ -1,6 +1,6 @@
 // Tiles, parts and the tile kit: counts, closed solids in their own frames, magnet pockets,
 // refusals and open tilings.
-#include "surface/tile_kit.h"
+#include "make/tile_kit.h"
 
 #include <gtest/gtest.h>
 
@@ -8,9 +8,9 @@
 #include <cmath>
 
 #include "file_fixtures.h"
+#include "make/tile_parts.h"
 #include "support/test_support.h"
 #include "surface/solid_check.h"
-#include "surface/tile_parts.h"
 
 namespace orvalis {
 namespace {

@@ -1,6 +1,6 @@
 // Building the tile kit: each part's solid (outer surface, base, walls, a magnet pocket), its
 // own frame, and the placement of every copy.
-#include "surface/tile_kit.h"
+#include "make/tile_kit.h"
 
 #include <GL/glu.h>
 
@@ -9,7 +9,9 @@
 #include <deque>
 #include <unordered_map>
 
+#include "geometry/grid_cell.h"
 #include "geometry/rounding.h"
+#include "geometry/vector3d.h"
 
 namespace orvalis {
 namespace {
@@ -24,35 +26,6 @@ constexpr double kSelfMeetingPartingMm = 0.005;
 // from another, and the triangles between them would be slivers a slicer mends. A tenth of a
 // micrometre: far below a printer's resolution, far above the rounding of the cuts.
 constexpr double kCornerMergeMm = 1e-4;
-
-struct P3 {
-  double x = 0.0, y = 0.0, z = 0.0;
-};
-P3 operator+(const P3& a, const P3& b) {
-  return {a.x + b.x, a.y + b.y, a.z + b.z};
-}
-P3 operator-(const P3& a, const P3& b) {
-  return {a.x - b.x, a.y - b.y, a.z - b.z};
-}
-P3 operator*(double s, const P3& a) {
-  return {s * a.x, s * a.y, s * a.z};
-}
-double Dot(const P3& a, const P3& b) {
-  return a.x * b.x + a.y * b.y + a.z * b.z;
-}
-P3 Cross(const P3& a, const P3& b) {
-  return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
-}
-double Length(const P3& a) {
-  return std::sqrt(Dot(a, a));
-}
-P3 Unit(const P3& a) {
-  const double l = Length(a);
-  return l > 0.0 ? (1.0 / l) * a : P3{};
-}
-P3 Of(const Vector3& v) {
-  return {v.x, v.y, v.z};
-}
 
 bool Fail(std::string* reason, const std::string& text) {
   if (reason) *reason = text;
@@ -79,7 +52,7 @@ struct Corner {
   std::uint32_t vertex = 0;
   std::uint32_t in = 0, out = 0;
   std::vector<std::uint32_t> fan;
-  P3 offset;
+  Vector3d offset;
 };
 
 std::uint64_t Key(std::uint32_t a, std::uint32_t b) {
@@ -110,20 +83,20 @@ class PartSolid {
 
   // The direction of the tile's centre: its triangles' centres weighted by their areas, on
   // the unit sphere; +z for a tile with no centre (a whole sphere).
-  P3 Centre() const {
-    P3 sum;
+  Vector3d Centre() const {
+    Vector3d sum;
     for (const auto& t : triangles_) {
-      const P3 a = unit_[t[0]], b = unit_[t[1]], c = unit_[t[2]];
+      const Vector3d a = unit_[t[0]], b = unit_[t[1]], c = unit_[t[2]];
       sum = sum + Length(Cross(b - a, c - a)) * (a + b + c);
     }
-    return Length(sum) > 1e-12 ? Unit(sum) : P3{0.0, 0.0, 1.0};
+    return Length(sum) > 1e-12 ? Unit(sum) : Vector3d{0.0, 0.0, 1.0};
   }
 
   // Cuts a magnet pocket into the inner side round the axis; false (nothing changes) when
   // it does not fit.
-  bool CutPocket(const P3& axis, const P3& xAxis, const P3& yAxis);
+  bool CutPocket(const Vector3d& axis, const Vector3d& xAxis, const Vector3d& yAxis);
 
-  const std::vector<P3>& Points() const { return points_; }
+  const std::vector<Vector3d>& Points() const { return points_; }
   const std::vector<std::array<std::uint32_t, 3>>& Faces() const { return faces_; }
 
  private:
@@ -134,7 +107,7 @@ class PartSolid {
       for (int k = 0; k < 3; ++k) {
         const std::uint32_t v = tiling.mesh.triangles[t][std::size_t(k)];
         const auto [at, added] = local.try_emplace(v, std::uint32_t(unit_.size()));
-        if (added) unit_.push_back(Of(tiling.mesh.vertices[v]));
+        if (added) unit_.push_back(InDouble(tiling.mesh.vertices[v]));
         tri[std::size_t(k)] = at->second;
       }
       triangles_.push_back(tri);
@@ -212,8 +185,8 @@ class PartSolid {
       if (half == 0.0) continue;
       const BorderEdge& in = border_[c.in];
       const BorderEdge& out = border_[c.out];
-      const P3 n1 = Unit(Cross(unit_[in.a], unit_[in.b]));
-      const P3 n2 = Unit(Cross(unit_[out.a], unit_[out.b]));
+      const Vector3d n1 = Unit(Cross(unit_[in.a], unit_[in.b]));
+      const Vector3d n2 = Unit(Cross(unit_[out.a], unit_[out.b]));
       const double denominator = 1.0 + Dot(n1, n2);
       if (!(denominator > 1e-9)) return false;
       c.offset = (half / denominator) * (n1 + n2);
@@ -221,7 +194,7 @@ class PartSolid {
     return true;
   }
 
-  // Per tile vertex not on the border, and per corner: an outer and an inner point.
+  // Per tile vertex (on the border or not), and per corner: an outer and an inner point.
   void MakeVertices() {
     outerOf_.assign(unit_.size(), 0);
     for (std::uint32_t v = 0; v < unit_.size(); ++v) {
@@ -270,7 +243,7 @@ class PartSolid {
     for (std::size_t i = 0; i < border_.size(); ++i) {
       const BorderEdge& e = border_[i];
       const std::uint32_t a = cornerOuter_[std::size_t(e.startCorner)], b = cornerOuter_[i];
-      const P3 along = unit_[e.b] - unit_[e.a];
+      const Vector3d along = unit_[e.b] - unit_[e.a];
       if (!(Dot(points_[b] - points_[a], along) > 0.0) ||
           !(Dot(points_[b + 1] - points_[a + 1], along) > 0.0)) {
         return false;
@@ -290,7 +263,7 @@ class PartSolid {
     }
     for (std::size_t w = 0; w < walls_.size(); ++w) {
       const BorderEdge& e = border_[w / 2];
-      const P3 inward = Cross(unit_[e.a], unit_[e.b]);
+      const Vector3d inward = Cross(unit_[e.a], unit_[e.b]);
       if (!(Dot(normal(walls_[w]), inward) < 0.0)) return false;
     }
     return true;
@@ -309,7 +282,7 @@ class PartSolid {
   const TileKitOptions& options_;
   double radius_;
   double innerRadius_;
-  std::vector<P3> unit_;  // the tile's vertices on the unit sphere (drawn positions)
+  std::vector<Vector3d> unit_;  // the tile's vertices on the unit sphere (drawn positions)
   std::vector<std::array<std::uint32_t, 3>> triangles_;
   std::unordered_map<std::uint64_t, std::uint32_t> sides_;     // directed side → triangle
   std::unordered_map<std::uint64_t, std::uint32_t> borderOf_;  // directed side → border edge
@@ -317,7 +290,7 @@ class PartSolid {
   std::vector<Corner> corners_;
   std::unordered_map<std::uint64_t, std::uint32_t> cornerAt_;  // (triangle, vertex) → corner
   std::vector<std::uint32_t> outerOf_, cornerOuter_;
-  std::vector<P3> points_;
+  std::vector<Vector3d> points_;
   std::vector<std::array<std::uint32_t, 3>> faces_, inner_, walls_;
 };
 
@@ -382,19 +355,19 @@ double Turn(const double* p, const double* q, const double* r) {
 
 // The height along the axis at which the point (u, v) meets the plane of a b c, or NaN when
 // the plane runs along the axis.
-double HeightOn(const P3& a, const P3& b, const P3& c, const P3& axis, const P3& xAxis,
-                const P3& yAxis, double u, double v) {
-  const P3 n = Cross(b - a, c - a);
+double HeightOn(const Vector3d& a, const Vector3d& b, const Vector3d& c, const Vector3d& axis,
+                const Vector3d& xAxis, const Vector3d& yAxis, double u, double v) {
+  const Vector3d n = Cross(b - a, c - a);
   const double along = Dot(n, axis);
   if (std::abs(along) < 1e-12 * Length(n)) return NAN;
-  const P3 across = u * xAxis + v * yAxis;
+  const Vector3d across = u * xAxis + v * yAxis;
   return (Dot(n, a) - Dot(n, across)) / along;
 }
 
-bool PartSolid::CutPocket(const P3& axis, const P3& xAxis, const P3& yAxis) {
+bool PartSolid::CutPocket(const Vector3d& axis, const Vector3d& xAxis, const Vector3d& yAxis) {
   const double ringRadius =
       options_.magnetDiameterMm / 2 / std::cos(kPi / kPocketSides);  // round the magnet
-  const auto view = [&](const P3& p, double* uv) {
+  const auto view = [&](const Vector3d& p, double* uv) {
     uv[0] = Dot(p, xAxis);
     uv[1] = Dot(p, yAxis);
     uv[2] = 0.0;
@@ -430,7 +403,7 @@ bool PartSolid::CutPocket(const P3& axis, const P3& xAxis, const P3& yAxis) {
                     ringFirst + std::uint32_t(k)});
   }
   std::vector<char> covered(inner_.size(), 0);
-  std::vector<P3> ringPoints(kPocketSides);
+  std::vector<Vector3d> ringPoints(kPocketSides);
   std::vector<char> ringLifted(kPocketSides, 0);
   for (std::size_t t = 0; t < inner_.size(); ++t) {
     double c[3][3];
@@ -450,7 +423,8 @@ bool PartSolid::CutPocket(const P3& axis, const P3& xAxis, const P3& yAxis) {
     if (!near) continue;
     if (!(Turn(c[0], c[1], c[2]) < 0.0)) return false;  // seen edge-on or from behind
     covered[t] = 1;
-    const P3 &a = points_[inner_[t][0]], &b = points_[inner_[t][1]], &e = points_[inner_[t][2]];
+    const Vector3d &a = points_[inner_[t][0]], &b = points_[inner_[t][1]],
+                   &e = points_[inner_[t][2]];
     for (int k = 0; k < kPocketSides; ++k) {
       const double* r = ring[std::size_t(k)].xyz;
       if (ringLifted[std::size_t(k)] || Turn(c[0], c[1], r) > 0.0 || Turn(c[1], c[2], r) > 0.0 ||
@@ -470,7 +444,7 @@ bool PartSolid::CutPocket(const P3& axis, const P3& xAxis, const P3& yAxis) {
   std::deque<PocketCorner> cuts;
   const std::uint32_t firstCut = ringFirst + kPocketSides;
   std::vector<std::array<std::uint32_t, 3>> inner;
-  std::vector<P3> cutPoints;
+  std::vector<Vector3d> cutPoints;
   for (std::size_t t = 0; t < inner_.size(); ++t) {
     if (!covered[t]) {
       inner.push_back(inner_[t]);
@@ -508,7 +482,8 @@ bool PartSolid::CutPocket(const P3& axis, const P3& xAxis, const P3& yAxis) {
     gluDeleteTess(tess);
     if (tessellation.failed || tessellation.corners.size() % 3 != 0) return false;
     // New cut points lie on this triangle's edges: lifted onto its plane.
-    const P3 &a = points_[inner_[t][0]], &b = points_[inner_[t][1]], &e = points_[inner_[t][2]];
+    const Vector3d &a = points_[inner_[t][0]], &b = points_[inner_[t][1]],
+                   &e = points_[inner_[t][2]];
     while (cutPoints.size() < cuts.size()) {
       const PocketCorner& cut = cuts[cutPoints.size()];
       const double h = HeightOn(a, b, e, axis, xAxis, yAxis, cut.xyz[0], cut.xyz[1]);
@@ -526,7 +501,7 @@ bool PartSolid::CutPocket(const P3& axis, const P3& xAxis, const P3& yAxis) {
   struct RimPoint {
     double angle;
     std::uint32_t point;
-    P3 at;
+    Vector3d at;
   };
   std::vector<RimPoint> rim;
   for (int k = 0; k < kPocketSides; ++k) {
@@ -555,11 +530,11 @@ bool PartSolid::CutPocket(const P3& axis, const P3& xAxis, const P3& yAxis) {
   const double floor = top + options_.magnetDepthMm;
 
   // The floor must stay under the outer surface with the margin, seen along the axis.
-  std::vector<P3> floorPoints;
+  std::vector<Vector3d> floorPoints;
   for (const RimPoint& r : rim)
     floorPoints.push_back(r.at + (floor - Dot(r.at, axis)) * axis);
   floorPoints.push_back(floor * axis);
-  for (const P3& f : floorPoints) {
+  for (const Vector3d& f : floorPoints) {
     double at[3];
     view(f, at);
     bool under = false;
@@ -599,49 +574,43 @@ bool PartSolid::CutPocket(const P3& axis, const P3& xAxis, const P3& yAxis) {
 // A rotation taking the axis to +z: rows x, y, axis (right-handed), x the world axis least
 // along the axis with its share of the axis taken out.
 struct Frame {
-  P3 x, y, z;
+  Vector3d x, y, z;
 };
 
-Frame FrameFor(const P3& axis) {
-  P3 least{1.0, 0.0, 0.0};
+Frame FrameFor(const Vector3d& axis) {
+  Vector3d least{1.0, 0.0, 0.0};
   if (std::abs(axis.y) < std::abs(axis.x) && std::abs(axis.y) <= std::abs(axis.z)) {
     least = {0.0, 1.0, 0.0};
   } else if (std::abs(axis.z) < std::abs(axis.x) && std::abs(axis.z) < std::abs(axis.y)) {
     least = {0.0, 0.0, 1.0};
   }
-  const P3 x = Unit(least - Dot(least, axis) * axis);
+  const Vector3d x = Unit(least - Dot(least, axis) * axis);
   return {x, Cross(axis, x), axis};
 }
 
 // The part's solid in its own frame (rotated by the frame, then moved so that it rests on
 // z = 0 centred over the origin), its unused points dropped, as floats; and the translation
 // that was taken off.
-P3 MakeSolid(const PartSolid& built, const Frame& frame, const FaceColor& color, std::int32_t face,
-             SurfaceMesh& solid) {
+Vector3d MakeSolid(const PartSolid& built, const Frame& frame, const FaceColor& color,
+                   std::int32_t face, SurfaceMesh& solid) {
   const std::vector<std::array<std::uint32_t, 3>> faces = built.Solid();
-  const std::vector<P3>& points = built.Points();
+  const std::vector<Vector3d>& points = built.Points();
   std::vector<std::int32_t> used(points.size(), -1);
-  std::vector<P3> turned;
+  std::vector<Vector3d> turned;
   // Corners within kCornerMergeMm of an earlier one become that one (found through a grid of
   // cells that size: a match lies in a neighbouring cell).
-  std::unordered_map<std::uint64_t, std::vector<std::int32_t>> cells;
-  const auto cellKey = [](std::int64_t x, std::int64_t y, std::int64_t z) {
-    return (std::uint64_t(x) * 0x9E3779B97F4A7C15ull) ^ (std::uint64_t(y) * 0xBF58476D1CE4E5B9ull) ^
-           (std::uint64_t(z) * 0x94D049BB133111EBull);
-  };
+  std::unordered_map<GridCell, std::vector<std::int32_t>, GridCellHash> cells;
   for (const auto& t : faces) {
     for (std::uint32_t v : t) {
       if (used[v] >= 0) continue;
-      const P3 p{Dot(frame.x, points[v]), Dot(frame.y, points[v]), Dot(frame.z, points[v])};
-      const std::int64_t cx = std::int64_t(std::floor(p.x / kCornerMergeMm)),
-                         cy = std::int64_t(std::floor(p.y / kCornerMergeMm)),
-                         cz = std::int64_t(std::floor(p.z / kCornerMergeMm));
+      const Vector3d p{Dot(frame.x, points[v]), Dot(frame.y, points[v]), Dot(frame.z, points[v])};
+      const GridCell cell = GridCellOf(p.x, p.y, p.z, kCornerMergeMm);
       for (std::int64_t dx = -1; dx <= 1 && used[v] < 0; ++dx) {
         for (std::int64_t dy = -1; dy <= 1 && used[v] < 0; ++dy) {
           for (std::int64_t dz = -1; dz <= 1 && used[v] < 0; ++dz) {
-            const auto cell = cells.find(cellKey(cx + dx, cy + dy, cz + dz));
-            if (cell == cells.end()) continue;
-            for (const std::int32_t earlier : cell->second) {
+            const auto near = cells.find({cell.x + dx, cell.y + dy, cell.z + dz});
+            if (near == cells.end()) continue;
+            for (const std::int32_t earlier : near->second) {
               if (Length(turned[std::size_t(earlier)] - p) <= kCornerMergeMm) {
                 used[v] = earlier;
                 break;
@@ -652,19 +621,19 @@ P3 MakeSolid(const PartSolid& built, const Frame& frame, const FaceColor& color,
       }
       if (used[v] >= 0) continue;
       used[v] = std::int32_t(turned.size());
-      cells[cellKey(cx, cy, cz)].push_back(used[v]);
+      cells[cell].push_back(used[v]);
       turned.push_back(p);
     }
   }
-  P3 low = turned.front(), high = turned.front();
-  for (const P3& p : turned) {
+  Vector3d low = turned.front(), high = turned.front();
+  for (const Vector3d& p : turned) {
     low = {std::min(low.x, p.x), std::min(low.y, p.y), std::min(low.z, p.z)};
     high = {std::max(high.x, p.x), std::max(high.y, p.y), std::max(high.z, p.z)};
   }
-  const P3 shift{(low.x + high.x) / 2, (low.y + high.y) / 2, low.z};
+  const Vector3d shift{(low.x + high.x) / 2, (low.y + high.y) / 2, low.z};
   solid = SurfaceMesh{};
-  for (const P3& p : turned) {
-    const P3 q = p - shift;
+  for (const Vector3d& p : turned) {
+    const Vector3d q = p - shift;
     solid.vertices.push_back(Vector3{float(q.x), float(q.y), float(q.z)});
     solid.normals.push_back(Vector3{0.0f, 0.0f, 1.0f});
   }
@@ -683,21 +652,24 @@ P3 MakeSolid(const PartSolid& built, const Frame& frame, const FaceColor& color,
 double VolumeOf(const SurfaceMesh& solid) {
   double sum = 0.0;
   for (const auto& t : solid.triangles) {
-    sum += Dot(Of(solid.vertices[t[0]]), Cross(Of(solid.vertices[t[1]]), Of(solid.vertices[t[2]])));
+    sum += Dot(InDouble(solid.vertices[t[0]]),
+               Cross(InDouble(solid.vertices[t[1]]), InDouble(solid.vertices[t[2]])));
   }
   return sum / 6.0;
 }
 
 // G · Fᵀ · (p + shift): the part's frame undone, then the copy's rotation.
-KitTransform Placement(const Matrix& g, const Frame& frame, const P3& shift) {
+KitTransform Placement(const Matrix& g, const Frame& frame, const Vector3d& shift) {
   KitTransform m{};
-  const P3 rows[3] = {frame.x, frame.y, frame.z};
+  const Vector3d rows[3] = {frame.x, frame.y, frame.z};
+  // Column c of G Fᵀ is G times F's row c, the frame's axis c.
+  for (int c = 0; c < 3; ++c) {
+    const Vector3d column = TransformInDouble(g, rows[c]);
+    m[std::size_t(c)] = column.x;
+    m[std::size_t(4 + c)] = column.y;
+    m[std::size_t(8 + c)] = column.z;
+  }
   for (int r = 0; r < 3; ++r) {
-    for (int c = 0; c < 3; ++c) {
-      // (G Fᵀ)(r, c) = Σ_k G(r, k) F(c, k), F's rows being the frame's axes.
-      const P3& axis = rows[c];
-      m[std::size_t(4 * r + c)] = g.At(r, 0) * axis.x + g.At(r, 1) * axis.y + g.At(r, 2) * axis.z;
-    }
     m[std::size_t(4 * r + 3)] = m[std::size_t(4 * r)] * shift.x +
                                 m[std::size_t(4 * r + 1)] * shift.y +
                                 m[std::size_t(4 * r + 2)] * shift.z;
@@ -776,7 +748,7 @@ bool BuildTileKit(const TilingDocument& document, const TileKitOptions& options,
                                     ") is too wide for " + name +
                                     ": a corner would move past its neighbours");
     }
-    const P3 axis = built.Centre();
+    const Vector3d axis = built.Centre();
     const Frame frame = FrameFor(axis);
     KitPart& out = kit.parts.emplace_back();
     out.face = part.face;
@@ -785,7 +757,7 @@ bool BuildTileKit(const TilingDocument& document, const TileKitOptions& options,
       out.pocket = built.CutPocket(axis, frame.x, frame.y);
       if (!out.pocket) kit.pocketMisfits.push_back(std::int32_t(p));
     }
-    const P3 shift = MakeSolid(built, frame, part.color, part.face, out.solid);
+    const Vector3d shift = MakeSolid(built, frame, part.color, part.face, out.solid);
     out.volumeMm3 = VolumeOf(out.solid);
     for (const PartCopy& copy : part.copies) {
       out.tiles.push_back(copy.tile);

@@ -1,5 +1,5 @@
 // The paper net: fixture and random tilings unfolded, laid out and checked as a maker would.
-#include "surface/paper_net.h"
+#include "make/paper_net.h"
 
 #include <gtest/gtest.h>
 
@@ -11,10 +11,10 @@
 
 #include "file_fixtures.h"
 #include "io/net_layout.h"
+#include "make/tile_kit.h"
 #include "net_checks.h"
 #include "support/net_tilings.h"
 #include "support/test_support.h"
-#include "surface/tile_kit.h"
 
 namespace orvalis {
 namespace {

@@ -1,6 +1,6 @@
 // Tiles and parts: the face's triangles joined through their sides, and tiles matched under
 // the group's rotations.
-#include "surface/tile_parts.h"
+#include "make/tile_parts.h"
 
 #include <algorithm>
 #include <array>
@@ -8,28 +8,11 @@
 #include <unordered_map>
 
 #include "geometry/grid_cell.h"
+#include "geometry/matrix.h"
+#include "geometry/vector3d.h"
 
 namespace orvalis {
 namespace {
-
-struct Point3 {
-  double x = 0.0, y = 0.0, z = 0.0;
-};
-
-Point3 Of(const Vector3& v) {
-  return {v.x, v.y, v.z};
-}
-
-Point3 Apply(const Matrix& m, const Point3& p) {
-  return {m.At(0, 0) * p.x + m.At(0, 1) * p.y + m.At(0, 2) * p.z,
-          m.At(1, 0) * p.x + m.At(1, 1) * p.y + m.At(1, 2) * p.z,
-          m.At(2, 0) * p.x + m.At(2, 1) * p.y + m.At(2, 2) * p.z};
-}
-
-double Distance(const Point3& a, const Point3& b) {
-  const double dx = a.x - b.x, dy = a.y - b.y, dz = a.z - b.z;
-  return std::sqrt(dx * dx + dy * dy + dz * dz);
-}
 
 bool IsIdentity(const Matrix& m) {
   for (int r = 0; r < 3; ++r) {
@@ -43,13 +26,11 @@ bool IsIdentity(const Matrix& m) {
 // The cosine between the triangle's normal and the direction of its centre, in double; 0
 // for a triangle with no area or a centre at the origin.
 double Facing(const Vector3& a, const Vector3& b, const Vector3& c) {
-  const Point3 p = Of(a), q = Of(b), r = Of(c);
-  const double ux = q.x - p.x, uy = q.y - p.y, uz = q.z - p.z;
-  const double vx = r.x - p.x, vy = r.y - p.y, vz = r.z - p.z;
-  const Point3 n{uy * vz - uz * vy, uz * vx - ux * vz, ux * vy - uy * vx};
-  const Point3 centre{p.x + q.x + r.x, p.y + q.y + r.y, p.z + q.z + r.z};
-  const double lengths = Distance(n, Point3{}) * Distance(centre, Point3{});
-  return lengths > 0.0 ? (n.x * centre.x + n.y * centre.y + n.z * centre.z) / lengths : 0.0;
+  const Vector3d p = InDouble(a), q = InDouble(b), r = InDouble(c);
+  const Vector3d n = Cross(q - p, r - p);
+  const Vector3d centre = p + q + r;
+  const double lengths = Length(n) * Length(centre);
+  return lengths > 0.0 ? Dot(n, centre) / lengths : 0.0;
 }
 
 // Union-find over the triangles.
@@ -149,9 +130,9 @@ void FindTiles(TileParts& out, bool standing) {
 // vertex near a point), its triangles as vertex triples turned to start at their lowest
 // vertex (sorted), and its area-weighted centre, which the group moves as it moves the tile.
 struct TileShape {
-  std::vector<std::pair<Point3, std::uint32_t>> vertices;
+  std::vector<std::pair<Vector3d, std::uint32_t>> vertices;
   std::vector<std::array<std::uint32_t, 3>> triangles;
-  Point3 centre;
+  Vector3d centre;
 };
 
 std::array<std::uint32_t, 3> Turned(std::array<std::uint32_t, 3> t) {
@@ -168,13 +149,9 @@ TileShape ShapeOf(const SurfaceMesh& mesh, const Tile& tile) {
     const auto& tri = mesh.triangles[t];
     shape.triangles.push_back(Turned(tri));
     ids.insert(ids.end(), tri.begin(), tri.end());
-    const Point3 a = Of(mesh.vertices[tri[0]]), b = Of(mesh.vertices[tri[1]]),
-                 c = Of(mesh.vertices[tri[2]]);
-    const double ux = b.x - a.x, uy = b.y - a.y, uz = b.z - a.z;
-    const double vx = c.x - a.x, vy = c.y - a.y, vz = c.z - a.z;
-    const double area = std::sqrt((uy * vz - uz * vy) * (uy * vz - uz * vy) +
-                                  (uz * vx - ux * vz) * (uz * vx - ux * vz) +
-                                  (ux * vy - uy * vx) * (ux * vy - uy * vx));
+    const Vector3d a = InDouble(mesh.vertices[tri[0]]), b = InDouble(mesh.vertices[tri[1]]),
+                   c = InDouble(mesh.vertices[tri[2]]);
+    const double area = Length(Cross(b - a, c - a));
     shape.centre.x += area * (a.x + b.x + c.x);
     shape.centre.y += area * (a.y + b.y + c.y);
     shape.centre.z += area * (a.z + b.z + c.z);
@@ -187,17 +164,17 @@ TileShape ShapeOf(const SurfaceMesh& mesh, const Tile& tile) {
   std::sort(ids.begin(), ids.end());
   ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
   for (std::uint32_t v : ids)
-    shape.vertices.push_back({Of(mesh.vertices[v]), v});
+    shape.vertices.push_back({InDouble(mesh.vertices[v]), v});
   std::sort(shape.vertices.begin(), shape.vertices.end(),
             [](const auto& p, const auto& q) { return p.first.x < q.first.x; });
   return shape;
 }
 
 // The vertex of shape within kTileMatchTolerance of p (the nearest), or none.
-bool VertexNear(const TileShape& shape, const Point3& p, std::uint32_t& vertex) {
+bool VertexNear(const TileShape& shape, const Vector3d& p, std::uint32_t& vertex) {
   auto it = std::lower_bound(
       shape.vertices.begin(), shape.vertices.end(), p.x - kTileMatchTolerance,
-      [](const std::pair<Point3, std::uint32_t>& v, double x) { return v.first.x < x; });
+      [](const std::pair<Vector3d, std::uint32_t>& v, double x) { return v.first.x < x; });
   double best = kTileMatchTolerance;
   bool found = false;
   for (; it != shape.vertices.end() && it->first.x <= p.x + kTileMatchTolerance; ++it) {
@@ -219,7 +196,7 @@ bool Takes(const Matrix& m, const SurfaceMesh& mesh, const TileShape& from, cons
   std::unordered_map<std::uint32_t, std::uint32_t> image;
   for (const auto& [p, v] : from.vertices) {
     std::uint32_t w = 0;
-    if (!VertexNear(to, Apply(m, Of(mesh.vertices[v])), w)) return false;
+    if (!VertexNear(to, TransformInDouble(m, InDouble(mesh.vertices[v])), w)) return false;
     image[v] = w;
   }
   for (const auto& t : from.triangles) {
@@ -233,11 +210,11 @@ bool Takes(const Matrix& m, const SurfaceMesh& mesh, const TileShape& from, cons
 // centre lies near a point.
 class CentreGrid {
  public:
-  void Add(const Point3& p, std::int32_t tile) { cells_[CellOf(p.x, p.y, p.z)].push_back(tile); }
+  void Add(const Vector3d& p, std::int32_t tile) { cells_[CellOf(p.x, p.y, p.z)].push_back(tile); }
 
   // The tiles whose cell lies within the tolerance of p.
   template <typename Visit>
-  void Near(const Point3& p, Visit visit) const {
+  void Near(const Vector3d& p, Visit visit) const {
     const double t = kTileMatchTolerance;
     std::array<GridCell, 8> seen{};
     int count = 0;
@@ -291,7 +268,7 @@ void FindParts(const TilingDocument& document, TileParts& out) {
     out.partOfTile[t] = part;
     for (std::int32_t e : rotations) {
       const Matrix& m = group.rotations[std::size_t(e)];
-      grid.Near(Apply(m, shapes[t].centre), [&](std::int32_t other) {
+      grid.Near(TransformInDouble(m, shapes[t].centre), [&](std::int32_t other) {
         if (out.partOfTile[std::size_t(other)] >= 0 || out.tiles[std::size_t(other)].face != face) {
           return;
         }

@@ -1,8 +1,10 @@
-// Plane geometry of the paper nets: points in millimetres and the overlap test of convex shapes.
+// Plane geometry of the paper nets: points in millimetres, rectangles, the convex hull and the
+// overlap test of convex shapes.
 #pragma once
 
 #include <cmath>
 #include <span>
+#include <vector>
 
 namespace orvalis {
 
@@ -34,6 +36,17 @@ inline double Length(Point2 a) {
 inline double Distance(Point2 a, Point2 b) {
   return Length(b - a);
 }
+
+// A rectangle with sides along the axes; on a page y runs downwards, so top ≤ bottom.
+struct Rect {
+  double left, top, right, bottom;
+  double Width() const { return right - left; }
+  double Height() const { return bottom - top; }
+};
+
+// The convex hull of the points, counter-clockwise (y up), without collinear corners; fewer
+// than three points come back sorted by x, then y.
+std::vector<Point2> PlaneHull(std::vector<Point2> points);
 
 // True when the interiors of two convex polygons (corners in either order, at least two
 // each) overlap by more than tolerance: along every edge normal of both, their extents

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "make/plane_geometry.h"
 #include "model/tiling_document.h"
-#include "surface/plane_geometry.h"
 
 namespace orvalis {
 
