@@ -1230,11 +1230,12 @@ void FileTest::NoExportOverTheTilingsOwnFile() {
     QVERIFY(!QFile::exists(folder_.filePath("manifest.json")));
   }
   QFile::remove(part);
-  // Another name in the same folder is written, and the tiling still counts as saved.
-  const QString other = folder_.filePath("other.stl");
+  // Another name in the same folder is written, and the tiling still counts as saved (SLIDE,
+  // which writes a tiling without triangles too).
+  const QString other = folder_.filePath("other.slf");
   {
     ModalScript script({ChooseFile(other)});
-    window->Action("ExportSTL")->trigger();
+    window->Action("ExportSLIDE")->trigger();
     QVERIFY2(script.AllAnswered(), script.Seen());
     QVERIFY(QFile::exists(other));
   }
