@@ -1240,6 +1240,18 @@ void FileTest::NoExportOverTheTilingsOwnFile() {
     QVERIFY(QFile::exists(other));
   }
   QVERIFY(unchanged());
+  // The tiling has no triangle: a 3-D export is refused with the reason and writes nothing.
+  const QString empty = folder_.filePath("empty.stl");
+  {
+    ModalScript script({ChooseFile(empty), Press(QMessageBox::Ok)});
+    window->Action("ExportSTL")->trigger();
+    QVERIFY2(script.AllAnswered(), script.Seen());
+    QVERIFY2(script.messages.value(0).contains("no triangles to export"),
+             qPrintable(script.messages.value(0)));
+    QVERIFY(!QFile::exists(empty));
+    QVERIFY(window->StatusMessageIsWarning());
+  }
+  QVERIFY(unchanged());
   ModalScript script({});
   QVERIFY(window->close());
   QVERIFY2(script.AllAnswered(), script.Seen());
