@@ -197,7 +197,8 @@ void EditDriver::FileStep(TilingDocument& d) {
     case 4:
       Note("session Restore", {(what >> 4) & 1});
       if (!Exists(path)) break;
-      if (session_.Restore(d, s, history_, path, what & 0x40 ? other : "", &reason) != 1) {
+      if (session_.Restore(d, s, history_, path, what & 0x40 ? other : "", FileStamp{}, &reason) !=
+          1) {
         problem_ = "a saved file does not restore: " + reason;
         break;
       }
